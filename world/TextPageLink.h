@@ -1,0 +1,11 @@
+#pragma once
+// Whether a typed text page shows: while one does, the world stands still and the
+// game clock does not move. The text pages sit in a layer above and install
+// themselves on the game; the base never shows a page.
+
+class CTextPageLink
+{
+public:
+    virtual ~CTextPageLink() = default;
+    virtual bool IsAnyPageShowing() const { return false; }
+};
