@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# A person at the keyboard and mouse of a real X window (a private Xvfb, xdotool for
+# the hands): Return on the main menu opens the new game's popup, a name is typed over
+# the offered one, a click starts the game with the tutorial, the ship flies with the
+# arrow keys, Escape brings the exit warning and a click on "Quit game" ends the game
+# with status 0. TESSAVAR_TRACE shows the way: the main menu, then the flight.
+set -u
+bin=$1
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "Xvfb or xdotool missing: skipped"; echo "0 passed, 0 failed"; exit 0
+fi
+fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/private_xvfb.sh"
+home=$(mktemp -d)
+game=""
+trap 'for p in $game ${XVFB_PID:-}; do kill $p 2>/dev/null; done; rm -rf "$home"' EXIT
+export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start SDL_AUDIODRIVER=dummy TESSAVAR_LOG_STDERR=1
+unset SDL_VIDEODRIVER TESSAVAR_FRAMES TESSAVAR_SCRIPT
+mkdir -p "$home/Tessavar"
+printf 'Tessavar\n{\n\tg_runonce\ttrue\n\tr_renderer\td3d\n\tr_fullscreen\tfalse\n\tr_backBufferWidth\t640\n}\n' \
+  > "$home/Tessavar/Tessavar.cfg"
+start_private_xvfb 800x600x24 || fail "Xvfb did not start"
+
+TESSAVAR_TRACE="$home/trace" "$bin/tessavar" 2>"$home/log" &
+game=$!
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --onlyvisible --name '^Tessavar$' 2>/dev/null | tail -1)
+  [ -n "$window" ] && break
+  kill -0 $game 2>/dev/null || fail "the game ended early: $(tail -3 "$home/log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no game window"
+
+last() { tail -1 "$home/trace" 2>/dev/null; }
+# waits until the last trace line matches: "mode M screen S" and the rest as given.
+wait_for() { # PATTERN WHAT
+  for _ in $(seq 150); do
+    last | grep -q "$1" && return 0
+    kill -0 $game 2>/dev/null || return 1
+    sleep 0.1
+  done
+  fail "$2 (last frame: $(last))"
+}
+# Key presses as a hand makes them: down, a moment, up.
+press() { for key in "$@"; do xdotool keydown --window "$window" "$key"; sleep 0.08; xdotool keyup --window "$window" "$key"; sleep 0.15; done; }
+# A click at a point of the 640 x 480 window.
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"; sleep 0.3
+  xdotool mousedown --window "$window" 1; sleep 0.08; xdotool mouseup --window "$window" 1; sleep 0.3
+}
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
+
+wait_for "mode 1 screen 2 focus 2001" "the main menu did not come up with New game focused"
+sleep 0.5
+press Return
+wait_for "focus 102" "the name popup did not take the focus to its edit box"
+sleep 0.4
+# Eight characters write over the offered name.
+xdotool type --window "$window" --delay 120 "ALICE   "
+# "Start with the tutorial": the popup at (150, 130), its border 6, the button at
+# (14, 116) of 300 x 24.
+click 320 264
+wait_for "mode 0 screen 0" "the click did not start the flight"
+sleep 1
+xdotool keydown --window "$window" Up; sleep 1; xdotool keyup --window "$window" Up
+press Right Right
+sleep 0.5
+press Escape
+wait_for "mode 0 screen 0 focus 104" "Escape did not bring the exit warning with Carry on focused"
+# "Quit game": the popup at (70, 120), its border 6, the button at (340, 216) of 140 x 26.
+click 486 355
+for _ in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+kill -0 $game 2>/dev/null && fail "the game did not end after Quit game: $(last)"
+wait $game; status=$?; game=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status: $(tail -3 "$home/log")"
+order=$(awk '{ print $6 "/" $8 }' "$home/trace" | uniq | tr '\n' ' ')
+[ "$order" = "1/2 0/0 " ] || fail "modes and screens in this order: $order"
+echo "1 passed, 0 failed"
