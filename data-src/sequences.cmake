@@ -16,17 +16,22 @@ function(tess_animation folder name)
   set(TESS_DATA_OUTPUTS ${TESS_DATA_OUTPUTS} ${out}/${name}.cas ${ARGN} PARENT_SCOPE)
 endfunction()
 
-# tess_animation_sprite(FOLDER NAME FORMAT ARGS...): a sprite drawn from FOLDER/NAME.shape.
-function(tess_animation_sprite folder name format)
-  set(out ${TESS_RESPACK_DIR}/data/animations/${folder})
-  file(MAKE_DIRECTORY ${out})
-  add_custom_command(OUTPUT ${out}/${name}.spr
-    COMMAND $<TARGET_FILE:tesstool> sprite build ${out}/${name}.spr --format ${format} ${ARGN}
-            ${anim_src}/${folder}/${name}.shape
+# tess_sequence_sprite(SRCFOLDER NAME OUTFOLDER FORMAT ARGS...): the sprite OUTFOLDER/NAME.spr
+# (a path in the resource pack) drawn from animations/SRCFOLDER/NAME.shape.
+macro(tess_sequence_sprite folder name outfolder format)
+  file(MAKE_DIRECTORY ${TESS_RESPACK_DIR}/${outfolder})
+  add_custom_command(OUTPUT ${TESS_RESPACK_DIR}/${outfolder}/${name}.spr
+    COMMAND $<TARGET_FILE:tesstool> sprite build ${TESS_RESPACK_DIR}/${outfolder}/${name}.spr --format ${format}
+            ${ARGN} ${anim_src}/${folder}/${name}.shape
     DEPENDS tesstool ${anim_src}/${folder}/${name}.shape
-    COMMENT "Sprite animations/${folder}/${name}.spr" VERBATIM)
-  set(TESS_RESPACK_FILES ${TESS_RESPACK_FILES} ${out}/${name}.spr PARENT_SCOPE)
-endfunction()
+    COMMENT "Sprite ${outfolder}/${name}.spr" VERBATIM)
+  list(APPEND TESS_RESPACK_FILES ${TESS_RESPACK_DIR}/${outfolder}/${name}.spr)
+endmacro()
+
+# tess_animation_sprite(FOLDER NAME FORMAT ARGS...): a sprite drawn from FOLDER/NAME.shape.
+macro(tess_animation_sprite folder name format)
+  tess_sequence_sprite(${folder} ${name} data/animations/${folder} ${format} ${ARGN})
+endmacro()
 
 # The start-up logo: the emblem, its chime and the sequence.
 tess_animation_sprite(logo logo 2 --page 256)
@@ -72,3 +77,27 @@ endforeach()
 # The front end's backdrops: the main menu's still and the hub's turning station.
 tess_sequence(main start data/frontend/main)
 tess_sequence(bridge bridge data/frontend/bridge)
+
+# The pilot record's pictures, one for each number of zones reached (0 to 5; the hall
+# of fame shows the first): the belt's chart, its zones lit and the pilot's mark.
+tess_animation_sprite(drivesections fame 0 --page 1024 --font ${TESS_DEJAVU_SANS})
+tess_animation_sprite(drivesections famelit 2 --page 256)
+tess_animation_sprite(drivesections famemark 2 --page 32)
+foreach(n 0 1 2 3 4 5)
+  tess_animation(drivesections fame_${n})
+endforeach()
+
+# The backdrops of the zone map, research, hangar and ship construction, save and load,
+# and station screens: each a full-screen picture with a few lights of its own.
+foreach(backdrop warpmap:grid_bdrp:grid:2 randd:randd_bdrp:lab:0 shipconstruct:starbay_bdrp:bay:0
+                 saveLoad:Cryo_bdrp:cryo:0 station:station_bdrp:station:0)
+  string(REPLACE ":" ";" parts ${backdrop})
+  list(GET parts 0 folder)
+  list(GET parts 1 sequence)
+  list(GET parts 2 picture)
+  list(GET parts 3 format)
+  tess_sequence_sprite(backdrops ${picture} data/frontend/${folder}/backdrop ${format} --page 1024)
+  tess_sequence(backdrops ${sequence} data/frontend/${folder}/backdrop)
+endforeach()
+tess_sequence_sprite(backdrops scan data/frontend/warpmap/backdrop 2 --page 1024)
+tess_animation_sprite(backdrops glow 2 --page 64)
