@@ -29,7 +29,7 @@ case "$mode" in
   *) echo "tess.sh: unknown mode '$mode'" >&2; usage >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ pkg-config git
+packages=(cmake ninja-build g++ pkg-config git ccache
           libsdl2-dev libopenjp2-7-dev libopenjp2-tools libvorbis-dev libogg-dev
           libfreetype-dev fonts-dejavu-core
           libgtest-dev libbenchmark-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool x11-utils openbox python3 locales)

@@ -18,6 +18,24 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/TessLayers.cmake)
 
+# The compiler cache, where the machine has one (TESS_CCACHE=OFF turns it off). Paths
+# are cached relative to the source folder and the working folder is left out of the
+# hash, so a clone in another folder of the same machine reuses what an earlier build
+# compiled.
+option(TESS_CCACHE "Compile through ccache when it is installed" ON)
+macro(tess_use_compiler_cache)
+  if(TESS_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    find_program(TESS_CCACHE_PROGRAM ccache)
+    if(TESS_CCACHE_PROGRAM)
+      set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+          CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+          ${TESS_CCACHE_PROGRAM})
+      set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+      set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+    endif()
+  endif()
+endmacro()
+
 # The SDL barrier: a folder of headers named as SDL's own (each header of the SDL2
 # package, as <NAME> and as <SDL2/NAME>) whose only line stops the build with a message.
 # Put in front of a target's include path it keeps SDL out of that target's files even
