@@ -48,12 +48,14 @@ bool LoadDataFileNodes(const char* path, CDataNodeList& nodes, int depthLimit)
     return LoadDataFileNodesAt(path, nodes, 0, state);
 }
 
-bool ParseDataBytes(const uint8_t* bytes, size_t size, CDataNodeList& nodes, int depthLimit)
+bool ParseDataBytes(const uint8_t* bytes, size_t size, CDataNodeList& nodes, int depthLimit, uint32_t* stoppedLine)
 {
     SDataParseState state;
     state.depthLimit = depthLimit;
     std::u16string text = DecodeDataText(bytes, size);
     ParseDataText(text.c_str(), nodes, 0, state);
+    if (stoppedLine)
+        *stoppedLine = state.stoppedLine;
     return true;
 }
 

@@ -12,8 +12,10 @@ bool LoadDataFileNodes(const char* path, CDataNodeList& nodes, int depthLimit = 
 // the file cannot be read or holds no block. Free the tree with FreeDataNode.
 bool LoadDataTree(const char* path, CDataTree** tree, int depthLimit = DATA_DEPTH_LIMIT);
 
-// The same from bytes in memory (a file's whole contents).
-bool ParseDataBytes(const uint8_t* bytes, size_t size, CDataNodeList& nodes, int depthLimit = DATA_DEPTH_LIMIT);
+// The same from bytes in memory (a file's whole contents). Where a block that does not
+// parse ended the text early, its line goes into stoppedLine (else 0).
+bool ParseDataBytes(const uint8_t* bytes, size_t size, CDataNodeList& nodes, int depthLimit = DATA_DEPTH_LIMIT,
+                    uint32_t* stoppedLine = nullptr);
 
 // Writes UTF-16 text (scrambled while the scramble flag is set), indented with
 // tabs when indent is set. The file is replaced only when all of it was written.

@@ -99,7 +99,11 @@ void ParseDataText(const char16_t* text, CDataNodeList& nodes, int depth, SDataP
     {
         std::unique_ptr<CDataTree> block = ParseDataNode(cursor, depth, state);
         if (!block)
+        {
+            if (!outerStart && state.stoppedLine == 0)
+                state.stoppedLine = GetDataTextLine(state, SkipBlanksAndCommentsW(cursor));
             break;
+        }
         nodes.push_back(std::move(block));
     }
     state.failedBlocks = outer;

@@ -27,6 +27,9 @@ struct SDataParseState
     const char16_t* textStart = nullptr;
     const char16_t* countedTo = nullptr;
     uint32_t countedLine = 1;
+    // The line where the outermost text's blocks stopped short of its end (a block
+    // that does not parse ends the file), 0 while none has.
+    uint32_t stoppedLine = 0;
 };
 
 // The line (1 = first) of a place in the text being parsed.

@@ -38,17 +38,16 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
     return file->Close();
 }
 
-bool ReadWholeUserFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit)
+bool ReadWholeUserFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit, EFileRefusal* refusal)
 {
-    CQelFile file;
-    if (!OpenFileByPath(file, path.c_str(), FILE_OPEN_READ) || file.IsInPack())
-        return false;
-    const uint32_t size = file.GetFileSize();
-    if (size > limit)
-        return false;
-    bytes.resize(size);
-    uint32_t got = 0;
-    const bool ok = size == 0 || (file.Read(bytes.data(), size, &got) && got == size);
-    file.Close();
-    return ok;
+    EFileRefusal why = EFileRefusal::None;
+    const bool read = ReadPlainFile(path, limit, bytes, why);
+    if (refusal)
+        *refusal = why;
+    return read;
+}
+
+std::string DescribeUserFileRefusal(const std::string& path, EFileRefusal refusal)
+{
+    return path + " " + DescribeFileRefusal(refusal);
 }

@@ -4,6 +4,8 @@
 // over the old file by the file layer, so a failed write leaves the previous file.
 // Tests put a layer of their own in place to make writes fail.
 
+#include "utility/source/QelPlainFile.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +30,11 @@ void SetFileWriteLayer(CFileWriteLayer* layer);
 // One file written whole; false (the old file kept) when any part fails.
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// Reads a whole file from the disk (not the packs); false when it cannot be read or
-// holds more than `limit` bytes.
-bool ReadWholeUserFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit);
+// Reads a whole plain file from the disk (not the packs); false when it cannot be read
+// or holds more than `limit` bytes, with the reason in `refusal` when asked for.
+// Nothing but a plain file is ever opened, so a pipe or device there never blocks.
+bool ReadWholeUserFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit,
+                       EFileRefusal* refusal = nullptr);
+
+// "<path> <reason>", as the console says why a player's file was not read.
+std::string DescribeUserFileRefusal(const std::string& path, EFileRefusal refusal);

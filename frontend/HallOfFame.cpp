@@ -1,6 +1,6 @@
 #include "frontend/HallOfFame.h"
 
-#include "core/Console.h"
+#include "core/PlayerFiles.h"
 #include "frontend/FileTag.h"
 #include "frontend/FileWriteLayer.h"
 #include "frontend/ScoreCode.h"
@@ -11,6 +11,7 @@
 namespace
 {
 const char* const RECORDS_TAG = "V_3";
+const char* const FRESH_START = "the hall of fame starts afresh";
 // Far more than eight records with the longest names take.
 constexpr size_t RECORDS_FILE_LIMIT = 65536;
 
@@ -44,15 +45,17 @@ bool CHallOfFame::Load(const char* folder)
     SetDefaults();
     const std::string path = std::string(folder) + FILE_NAME;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeUserFile(path, bytes, RECORDS_FILE_LIMIT))
+    EFileRefusal refusal = EFileRefusal::None;
+    if (!ReadWholeUserFile(path, bytes, RECORDS_FILE_LIMIT, &refusal))
+    {
+        ReportRefusedPlayerFile("The records file", path, refusal, FRESH_START);
         return false;
+    }
     CQelMemoryFile file(std::move(bytes));
     std::string why;
     if (Read(file, why))
         return true;
-    if (g_console)
-        g_console->Printf("The records file %s is damaged (%s): the hall of fame starts afresh", path.c_str(),
-                          why.c_str());
+    ReportUnreadPlayerFile("The records file", path, "is damaged (" + why + ")", FRESH_START);
     return false;
 }
 

@@ -160,14 +160,20 @@ std::vector<uint8_t> EncodeKeyMap(const SKeyMap& map)
     return out;
 }
 
-EKeyMapRead LoadKeyMapFile(const char* path, CCoreInput* input, SKeyMap& map, std::string* reason)
+EKeyMapRead LoadKeyMapFile(const char* path, CCoreInput* input, SKeyMap& map, std::string* reason,
+                           EFileRefusal* refusal)
 {
     map = SKeyMap();
     // Room for a longer file, to say so.
     std::vector<uint8_t> bytes;
-    if (!path || !ReadWholeUserFile(path, bytes, READ_LIMIT))
+    EFileRefusal why = path ? EFileRefusal::None : EFileRefusal::Missing;
+    if (refusal)
+        *refusal = EFileRefusal::None;
+    if (!path || !ReadWholeUserFile(path, bytes, READ_LIMIT, &why))
     {
-        SetReason(reason, "cannot be read");
+        SetReason(reason, DescribeFileRefusal(why));
+        if (refusal)
+            *refusal = why;
         return EKeyMapRead::DefaultsWhole;
     }
     return ParseKeyMap(bytes.data(), bytes.size(), input, map, reason);

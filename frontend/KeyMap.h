@@ -18,6 +18,7 @@
 // joystick (a button or axis pair beyond its counts, a flag byte other than 0 or 1)
 // give the default bindings.
 
+#include "utility/source/QelPlainFile.h"
 #include "world/Controls.h"
 
 #include <cstddef>
@@ -74,7 +75,9 @@ EKeyMapRead ParseKeyMap(const uint8_t* data, size_t size, CCoreInput* input, SKe
 std::vector<uint8_t> EncodeKeyMap(const SKeyMap& map);
 
 // The file on disk: a missing or unreadable file gives the defaults
-// (EKeyMapRead::DefaultsWhole). Writing goes through the player's file-write layer
+// (EKeyMapRead::DefaultsWhole); `refusal` says why a file that was not read was not
+// (Missing when there was none). Writing goes through the player's file-write layer
 // (FileWriteLayer.h), so a failed write keeps the old file; false when it failed.
-EKeyMapRead LoadKeyMapFile(const char* path, CCoreInput* input, SKeyMap& map, std::string* reason = nullptr);
+EKeyMapRead LoadKeyMapFile(const char* path, CCoreInput* input, SKeyMap& map, std::string* reason = nullptr,
+                           EFileRefusal* refusal = nullptr);
 bool SaveKeyMapFile(const char* path, const SKeyMap& map);

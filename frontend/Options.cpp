@@ -1,6 +1,7 @@
 #include "frontend/Options.h"
 
 #include "core/Console.h"
+#include "core/PlayerFiles.h"
 #include "frontend/FatalError.h"
 #include "frontend/MusicOutput.h"
 #include "frontend/ScreenTime.h"
@@ -20,9 +21,15 @@ COptions::COptions(CControls& controls) : m_controls(controls), m_random(GetScre
     if (GetUserDataFolder(m_keyMapPath))
         m_keyMapPath += KEY_MAP_FILE;
     std::string reason;
-    if (LoadKeyMapFile(m_keyMapPath.c_str(), g_input, m_keyMap, &reason) != EKeyMapRead::Read && g_console &&
-        FileExists("", m_keyMapPath.c_str()))
-        g_console->Printf("The key map %s %s: the defaults stand in", m_keyMapPath.c_str(), reason.c_str());
+    EFileRefusal refusal = EFileRefusal::None;
+    const EKeyMapRead read = LoadKeyMapFile(m_keyMapPath.c_str(), g_input, m_keyMap, &reason, &refusal);
+    if (refusal != EFileRefusal::None)
+        ReportRefusedPlayerFile("The key map", m_keyMapPath, refusal, "the defaults stand in");
+    else if (read == EKeyMapRead::DefaultsWhole)
+        ReportUnreadPlayerFile("The key map", m_keyMapPath, reason, "the defaults stand in");
+    else if (read == EKeyMapRead::DefaultBindings && g_console)
+        g_console->Printf("The key map %s %s: the joystick's default bindings stand in", m_keyMapPath.c_str(),
+                          reason.c_str());
     ApplyKeyMap();
     ReadSettings();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Console.h"
 #include "frontend/DirectorBlock.h"
+#include "frontend/FileWriteLayer.h"
 #include "frontend/GameFlow.h"
 #include "frontend/UserFiles.h"
 #include "presentation/GuiManager.h"
@@ -81,7 +82,7 @@ bool CSaveGames::Save(int slot, const char* slotName)
     {
         campaign.AddSaveCount(-1);
         if (g_console)
-            g_console->Printf("The game could not be saved in slot %d", slot);
+            g_console->Printf("The game could not be saved in slot %d", slot + 1);
         return false;
     }
     campaign.EnterHallOfFame();
@@ -123,7 +124,7 @@ int CSaveGames::SaveToPilotSlots()
         return -1;
     for (int slot = 0; slot < SAVE_SLOT_COUNT; ++slot)
         if (owned[slot] && slot != newest && !WriteSlot(slot, names[slot]) && g_console)
-            g_console->Printf("The game could not be saved in slot %d", slot);
+            g_console->Printf("The game could not be saved in slot %d", slot + 1);
     game.GetZones().SetSlotName(names[newest]);
     m_flow.ShowTimedMessage(game.GetTime() + SAVE_NOTICE_MS);
     return newest;
@@ -135,14 +136,16 @@ bool CheckSlot(CGameFlow& flow, const std::string& folder, int slot, SCheckedSlo
 {
     if (folder.empty() || !ReadSlotFiles(folder, slot, out.files))
     {
-        why = "the slot's zone file cannot be read";
+        why = out.files.zoneRefusal == EFileRefusal::None || out.files.zoneRefusal == EFileRefusal::Missing
+                  ? std::string("the slot's zone file cannot be read")
+                  : DescribeUserFileRefusal(GetSlotZonePath(folder, slot), out.files.zoneRefusal);
         return false;
     }
     if (!CheckSlotHead(out.files, out.head, why))
         return false;
     if (!out.files.hasShips)
     {
-        why = "the ships file is missing";
+        why = DescribeShipsFileRefusal(out.files.shipsRefusal);
         return false;
     }
     if (!CheckShipsFile(out.files.ships, why))
@@ -183,7 +186,7 @@ bool CSaveGames::Load(int slot, std::string& why)
     if (!CheckSlot(m_flow, m_folder, slot, checked, why))
     {
         if (g_console)
-            g_console->Printf("Save slot %d is refused: %s", slot, why.c_str());
+            g_console->Printf("Save slot %d is refused: %s", slot + 1, why.c_str());
         return false;
     }
     CGame& game = m_flow.GetGame();

@@ -83,6 +83,13 @@ bool KeepShipsFile(const std::string& shipsPath, const std::vector<uint8_t>& mat
 }
 } // namespace
 
+std::string DescribeShipsFileRefusal(EFileRefusal refusal)
+{
+    return refusal == EFileRefusal::Missing || refusal == EFileRefusal::None
+               ? std::string("the ships file is missing")
+               : std::string("the ships file ") + DescribeFileRefusal(refusal);
+}
+
 bool IsSaveSlot(int slot)
 {
     return slot >= 0 && slot < SAVE_SLOT_COUNT;
@@ -140,15 +147,18 @@ int ReadSaveDifficulty(const std::vector<uint8_t>& bytes)
 bool ReadSlotFiles(const std::string& folder, int slot, SSlotFiles& files)
 {
     files = SSlotFiles();
-    if (!IsSaveSlot(slot) || !ReadWholeUserFile(GetSlotZonePath(folder, slot), files.zone, SAVE_FILE_LIMIT))
+    if (!IsSaveSlot(slot))
         return false;
-    files.hasShips = ReadSlotShips(GetSlotShipsPath(folder, slot), files.zone, files.ships);
+    if (!ReadWholeUserFile(GetSlotZonePath(folder, slot), files.zone, SAVE_FILE_LIMIT, &files.zoneRefusal))
+        return false;
+    files.hasShips = ReadSlotShips(GetSlotShipsPath(folder, slot), files.zone, files.ships, &files.shipsRefusal);
     return true;
 }
 
-bool ReadSlotShips(const std::string& shipsPath, const std::vector<uint8_t>& zone, std::vector<uint8_t>& ships)
+bool ReadSlotShips(const std::string& shipsPath, const std::vector<uint8_t>& zone, std::vector<uint8_t>& ships,
+                   EFileRefusal* refusal)
 {
-    const bool read = ReadWholeUserFile(shipsPath, ships, SAVE_FILE_LIMIT);
+    const bool read = ReadWholeUserFile(shipsPath, ships, SAVE_FILE_LIMIT, refusal);
     CQelMemoryFile file(zone);
     SSaveHead head;
     std::string why;
@@ -171,7 +181,7 @@ bool CheckSlotHead(const SSlotFiles& files, SSaveHead& head, std::string& why)
         return true;
     if (!files.hasShips)
     {
-        why = "the ships file is missing";
+        why = DescribeShipsFileRefusal(files.shipsRefusal);
         return false;
     }
     if (Crc32(files.ships.data(), files.ships.size()) != head.checksum)

@@ -15,6 +15,8 @@
 
 #include "core/WString.h"
 
+#include "utility/source/QelPlainFile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,13 +57,19 @@ struct SSlotFiles
     std::vector<uint8_t> zone;
     std::vector<uint8_t> ships;
     bool hasShips = false;
+    // Why the zone file, or the ships file, was not read (Missing when absent).
+    EFileRefusal zoneRefusal = EFileRefusal::None;
+    EFileRefusal shipsRefusal = EFileRefusal::None;
 };
 bool ReadSlotFiles(const std::string& folder, int slot, SSlotFiles& files);
 // The ships file that belongs to a zone file's bytes: the one at `shipsPath`, or, where a
 // save was cut short between its two renames (the new ships file in place beside the
 // old zone file), the old one that the save keeps beside it until its zone file is in.
-// False when there is none.
-bool ReadSlotShips(const std::string& shipsPath, const std::vector<uint8_t>& zone, std::vector<uint8_t>& ships);
+// False when there is none; `refusal` says why the one at `shipsPath` was not read.
+bool ReadSlotShips(const std::string& shipsPath, const std::vector<uint8_t>& zone, std::vector<uint8_t>& ships,
+                   EFileRefusal* refusal = nullptr);
+// Why a slot has no ships file, in words: "the ships file is missing", "... is a named pipe".
+std::string DescribeShipsFileRefusal(EFileRefusal refusal);
 // The head read and, for a headed file, its checksum held against the ships file.
 bool CheckSlotHead(const SSlotFiles& files, SSaveHead& head, std::string& why);
 // Whether the slot's zone file exists, and whether its head checks out.

@@ -5,6 +5,7 @@
 #include "utility/source/QelErrorLog.h"
 #include "utility/source/QelMemoryTracker.h"
 #include "utility/source/QelPathResolve.h"
+#include "utility/source/QelPlainFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,17 +45,6 @@ void ShowFatal(CKestrupDlg& dialog, const char* text)
     message.m_caption = "Fatal Error";
     message.m_text = text;
     dialog.Post(std::move(message));
-}
-
-// Makes a rename durable: the folder's entry is flushed too.
-bool SyncFolder(const std::string& folder)
-{
-    int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    bool ok = fsync(handle) == 0;
-    close(handle);
-    return ok;
 }
 } // namespace
 

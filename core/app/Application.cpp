@@ -89,8 +89,9 @@ void ClearSettingsReadOnly()
     char path[600];
     if (GetUserPath("Tessavar.cfg", path, sizeof(path)))
     {
+        // Only the file itself: a link's target is none of the game's business.
         struct stat info;
-        if (stat(path, &info) == 0)
+        if (lstat(path, &info) == 0 && S_ISREG(info.st_mode))
             chmod(path, info.st_mode | S_IWUSR);
     }
 }

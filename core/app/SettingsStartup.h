@@ -5,8 +5,8 @@
 class CDataTree;
 class CDialogView;
 
-// The settings file at `path`, or the default set when it cannot be read. The
-// launcher is due when the file is missing or its "g_runonce" is missing or false.
+// The settings file at `path`, or the default set when it cannot be read (the console
+// says why, and a damaged file is kept aside as "<path>.damaged"). The launcher is due when the file is missing or its "g_runonce" is missing or false.
 CDataTree* LoadSettingsOrDefaults(const char* path, bool& launcherDue);
 
 // The launcher, and the set-up dialog when the player asks for it. True when the

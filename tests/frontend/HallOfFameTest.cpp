@@ -2,7 +2,9 @@
 
 #include "frontend/ScoreCode.h"
 #include "tests/frontend/StreamBytes.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/core/ScopedConsole.h"
 #include "tests/support/frontend/FailingWriteLayer.h"
 #include "utility/source/QelMemoryFile.h"
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -175,7 +178,7 @@ TEST(HallOfFame, UntaggedFileKeepsTheSurvivalDefaults)
     EXPECT_EQ(loaded.GetSurvivalCode(0), 0u);
 }
 
-TEST(HallOfFame, DamagedFileGivesTheDefaultsAndStaysOnDisk)
+TEST(HallOfFame, DamagedFileGivesTheDefaultsAndIsKeptAside)
 {
     CHallOfFame hall;
     hall.Insert(MakePilot("ACE", 10));
@@ -201,15 +204,40 @@ TEST(HallOfFame, DamagedFileGivesTheDefaultsAndStaysOnDisk)
     for (const SCase& c : cases)
     {
         CTempDir dir;
+        CScopedConsole console;
         ASSERT_TRUE(dir.WriteFile(CHallOfFame::FILE_NAME, AsText(c.bytes)));
         CHallOfFame loaded;
         loaded.Insert(MakePilot("KEEP", 5));
         EXPECT_FALSE(loaded.Load(Folder(dir).c_str())) << c.what;
         EXPECT_EQ(loaded.GetEntry(0).score, 0u) << c.what;
         EXPECT_EQ(loaded.GetBestQuickActionTime(), 90000u) << c.what;
+        // The defaults written later cannot touch it: it went aside, and the player is told.
         std::string onDisk;
-        ASSERT_TRUE(dir.ReadFile(CHallOfFame::FILE_NAME, onDisk));
+        ASSERT_TRUE(dir.ReadFile(std::string(CHallOfFame::FILE_NAME) + ".damaged", onDisk)) << c.what;
         EXPECT_EQ(onDisk, AsText(c.bytes)) << c.what;
+        EXPECT_TRUE(console.Holds("records.bin.damaged")) << c.what;
+        ASSERT_TRUE(loaded.Save(Folder(dir).c_str()));
+        ASSERT_TRUE(dir.ReadFile(std::string(CHallOfFame::FILE_NAME) + ".damaged", onDisk)) << c.what;
+        EXPECT_EQ(onDisk, AsText(c.bytes)) << c.what;
+    }
+}
+
+TEST(HallOfFame, OddFilesAreRefusedWithTheirReasonAndLeftInPlace)
+{
+    std::vector<SOddFile> odds = GetOddFiles();
+    odds.push_back({"oversized", EFileRefusal::Oversized});
+    for (const SOddFile& odd : odds)
+    {
+        CTempDir dir;
+        CScopedConsole console;
+        const std::string path = dir.Join(CHallOfFame::FILE_NAME);
+        const bool oversized = odd.refusal == EFileRefusal::Oversized;
+        ASSERT_TRUE(oversized ? MakeSparseFile(path, 1ull << 30) : MakeOddFile(path, odd.what)) << odd.what;
+        CHallOfFame loaded;
+        EXPECT_FALSE(loaded.Load(Folder(dir).c_str())) << odd.what;
+        EXPECT_TRUE(console.Holds((path + " " + DescribeFileRefusal(odd.refusal)).c_str())) << odd.what;
+        // Only a plain file is the player's to keep.
+        EXPECT_EQ(access((path + ".damaged").c_str(), F_OK) == 0, oversized) << odd.what;
     }
 }
 

@@ -2,7 +2,11 @@
 // and the defaults that stand in for whatever cannot be used.
 
 #include "frontend/KeyMap.h"
+#include "frontend/Options.h"
+#include "tests/support/EnvOverride.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/core/ScopedConsole.h"
 #include "tests/support/frontend/FailingWriteLayer.h"
 #include "tests/support/world/WorldHarness.h"
 
@@ -298,4 +302,54 @@ TEST(KeyMap, AFailedSaveKeepsTheOldFile)
     input.m_joysticks.push_back(MakePad());
     EXPECT_EQ(LoadKeyMapFile(path.c_str(), &input, map), EKeyMapRead::Read);
     EXPECT_EQ(EncodeKeyMap(map), EncodeKeyMap(MakeCustomMap()));
+}
+
+TEST(KeyMap, TheOptionsKeepADamagedMapAsideAndSayWhyAnOddOneIsRefused)
+{
+    const std::vector<uint8_t> good = EncodeKeyMap(MakeCustomMap());
+    std::vector<uint8_t> stray = good;
+    stray.push_back(7);
+    const struct
+    {
+        const char* what;
+        std::string expected;  // in the console line
+        bool keptAside;
+    } cases[] = {
+        {"stray byte", "is too long", true},
+        {"oversized", DescribeFileRefusal(EFileRefusal::Oversized), true},
+        {"fifo", DescribeFileRefusal(EFileRefusal::Fifo), false},
+        {"device", DescribeFileRefusal(EFileRefusal::Device), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CTempDir user;
+        CEnvOverride home("TESSAVAR_HOME", user.GetPath().c_str());
+        CScopedConsole console;
+        const std::string path = user.Join("tessavar/data/keymap.dat");
+        ASSERT_TRUE(user.WriteFile("tessavar/data/other", ""));
+        if (std::string(c.what) == "stray byte")
+            ASSERT_TRUE(user.WriteFile("tessavar/data/keymap.dat", std::string(stray.begin(), stray.end())));
+        else if (std::string(c.what) == "oversized")
+            ASSERT_TRUE(MakeSparseFile(path, 1ull << 31));
+        else
+            ASSERT_TRUE(MakeOddFile(path, c.what));
+        CControls controls;
+        {
+            COptions options(controls);
+            EXPECT_TRUE(console.Holds((path + " " + c.expected).c_str()));
+            EXPECT_EQ(console.Holds((path + ".damaged").c_str()), c.keptAside);
+            EXPECT_EQ(controls.GetKey(0), CControls::DEFAULT_KEYS[0]);
+            // The defaults written now replace the name, never what was there.
+            ASSERT_TRUE(options.SaveKeyMap());
+        }
+        std::string bytes;
+        ASSERT_TRUE(user.ReadFile("tessavar/data/keymap.dat", bytes));
+        EXPECT_EQ(bytes.size(), SKeyMap::FILE_SIZE);
+        if (std::string(c.what) == "stray byte")
+        {
+            ASSERT_TRUE(user.ReadFile("tessavar/data/keymap.dat.damaged", bytes));
+            EXPECT_EQ(bytes, std::string(stray.begin(), stray.end()));
+        }
+    }
 }

@@ -8,6 +8,8 @@
 #include "tests/frontend/StreamBytes.h"
 #include "ships/ShipComponentDatabase.h"
 #include "ships/ShipLevelData.h"
+#include "tests/support/OddFiles.h"
+#include "tests/support/core/ScopedConsole.h"
 #include "tests/support/frontend/FailingWriteLayer.h"
 #include "utility/source/QelCrc32.h"
 #include "utility/source/QelFile.h"
@@ -259,6 +261,41 @@ TEST_F(SaveGamesTest, ADamagedSlotIsRefusedAndTheRunningGameStaysAsItWas)
     WriteBytes(ZonePath(1), loose);
     WriteBytes(ShipsPath(1), ships);
     EXPECT_TRUE(Saves().Check(1, why)) << why;
+}
+
+TEST_F(SaveGamesTest, OddFilesInASlotAreRefusedAtOnceNamingTheFileAndTheSlotAsShown)
+{
+    ASSERT_TRUE(Saves().Save(0, "ALPHA"));
+    const std::vector<uint8_t> zone = ReadBytes(ZonePath(0));
+    const std::vector<uint8_t> ships = ReadBytes(ShipsPath(0));
+    for (const SOddFile& odd : GetOddFiles())
+        for (bool zoneFile : {true, false})
+        {
+            SCOPED_TRACE(std::string(odd.what) + (zoneFile ? " as the zone file" : " as the ships file"));
+            std::filesystem::remove_all(ZonePath(1));
+            std::filesystem::remove_all(ShipsPath(1));
+            const std::string oddPath = zoneFile ? ZonePath(1) : ShipsPath(1);
+            WriteBytes(zoneFile ? ShipsPath(1) : ZonePath(1), zoneFile ? ships : zone);
+            ASSERT_TRUE(MakeOddFile(oddPath, odd.what));
+            CScopedConsole console;
+            std::string why;
+            EXPECT_FALSE(Saves().Load(1, why));
+            // The second slot on the screen is slot 2.
+            EXPECT_TRUE(console.Holds("Save slot 2 is refused")) << why;
+            if (zoneFile)
+                EXPECT_EQ(why, oddPath + " " + DescribeFileRefusal(odd.refusal));
+            else
+                EXPECT_EQ(why, std::string("the ships file ") + DescribeFileRefusal(odd.refusal));
+            std::filesystem::remove(oddPath + ".back");
+        }
+    std::filesystem::remove_all(ZonePath(1));
+    std::filesystem::remove_all(ShipsPath(1));
+    // A save over odd files puts plain files in their place, whatever they were.
+    ASSERT_TRUE(MakeOddFile(ShipsPath(1), "dangling link"));
+    ASSERT_TRUE(MakeOddFile(ZonePath(1), "fifo"));
+    ASSERT_TRUE(Saves().Save(1, "BRAVO"));
+    EXPECT_TRUE(CheckSaveSlot(m_folder, 1));
+    EXPECT_FALSE(std::filesystem::exists(ShipsPath(1) + ".nowhere"));
 }
 
 TEST_F(SaveGamesTest, AWriteThatFailsPartWayLeavesThePreviousSaveReadable)

@@ -331,13 +331,15 @@ TEST(QelFile, FailedOrAbandonedWritesKeepTheOldFile)
     EXPECT_EQ(bytes, "N");
 }
 
-TEST(QelFile, WritingThroughALinkReplacesTheFileItNames)
+TEST(QelFile, WritingReplacesALinkAndNeverItsTarget)
 {
-    // A settings file kept elsewhere and linked into the user folder stays linked.
+    // A link in the user folder may name anything (a device, another user's file):
+    // the new file takes the link's place and the target is left as it was.
     CTempDir dir;
     ASSERT_TRUE(dir.WriteFile("kept/real.cfg", "old"));
     ASSERT_TRUE(dir.WriteFile("user/other", ""));
     ASSERT_EQ(symlink("../kept/real.cfg", dir.Join("user/Link.cfg").c_str()), 0);
+    ASSERT_EQ(chmod(dir.Join("kept/real.cfg").c_str(), 0600), 0);
 
     CQelFile file;
     ASSERT_TRUE(file.Open((dir.GetPath() + "/user/").c_str(), "link.cfg", FILE_OPEN_WRITE));
@@ -346,10 +348,21 @@ TEST(QelFile, WritingThroughALinkReplacesTheFileItNames)
 
     struct stat info;
     ASSERT_EQ(lstat(dir.Join("user/Link.cfg").c_str(), &info), 0);
-    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0644u);  // not the target's permissions either
     std::string bytes;
-    ASSERT_TRUE(dir.ReadFile("kept/real.cfg", bytes));
+    ASSERT_TRUE(dir.ReadFile("user/Link.cfg", bytes));
     EXPECT_EQ(bytes, "n");
+    ASSERT_TRUE(dir.ReadFile("kept/real.cfg", bytes));
+    EXPECT_EQ(bytes, "old");
+
+    // Writing in place never goes through a link, and never waits on a pipe.
+    ASSERT_EQ(symlink("../kept/real.cfg", dir.Join("user/log.txt").c_str()), 0);
+    EXPECT_FALSE(file.Open((dir.GetPath() + "/user/").c_str(), "log.txt", FILE_OPEN_WRITE | FILE_OPEN_KEEP));
+    ASSERT_EQ(mkfifo(dir.Join("user/pipe.txt").c_str(), 0644), 0);
+    EXPECT_FALSE(file.Open((dir.GetPath() + "/user/").c_str(), "pipe.txt", FILE_OPEN_WRITE | FILE_OPEN_KEEP));
+    ASSERT_TRUE(dir.ReadFile("kept/real.cfg", bytes));
+    EXPECT_EQ(bytes, "old");
 }
 
 class LocalTimeIsUtc : public ::testing::Test

@@ -3,6 +3,7 @@
 #include "utility/source/QelCrc32.h"
 #include "utility/source/QelPackArchive.h"
 #include "utility/source/QelPathResolve.h"
+#include "utility/source/QelPlainFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -79,22 +80,6 @@ bool ReadAll(int fd, uint8_t* buffer, size_t count, size_t& done)
     return true;
 }
 
-// Opens an existing regular file for reading; fills the size.
-int OpenRegularFile(const std::string& path, uint32_t& size)
-{
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) > UINT32_MAX)
-    {
-        close(fd);
-        return -1;
-    }
-    size = static_cast<uint32_t>(info.st_size);
-    return fd;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- CQelFile
@@ -116,6 +101,7 @@ void CQelFile::Reset()
     m_isOpen = false;
     m_inPack = false;
     m_writeFailed = false;
+    m_refusal = EFileRefusal::None;
     m_tempPath[0] = '\0';
     m_finalPath[0] = '\0';
     delete m_view;
@@ -126,6 +112,7 @@ bool CQelFile::Open(const char* folder, const char* name, uint32_t flags)
 {
     if (m_isOpen || !folder || !name)
         return false;
+    m_refusal = EFileRefusal::None;
     std::string path = std::string(folder) + name;
     if (!CopyPath(m_path, sizeof(m_path), path))
     {
@@ -158,7 +145,7 @@ bool CQelFile::OpenFSFile(const char* path, uint32_t flags)
     uint32_t access = flags & (FILE_OPEN_READ | FILE_OPEN_WRITE);
     if (access == FILE_OPEN_READ)
     {
-        int fd = OpenRegularFile(ResolvePathNoCase(path), m_size);
+        int fd = OpenPlainFile(ResolvePathNoCase(path), UINT32_MAX, m_size, m_refusal);
         if (fd < 0)
             return false;
         m_fd = fd;
@@ -191,11 +178,15 @@ bool CQelFile::OpenForWriting(const char* path, bool keep)
     }
     if (keep)
     {
-        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        // Written in place, so only a plain file of its own: never through a link, and
+        // never blocking on a pipe.
+        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
         if (fd < 0)
             return false;
         struct stat info;
-        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) > UINT32_MAX)
+        const int flags = fcntl(fd, F_GETFL);
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) > UINT32_MAX ||
+            flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         {
             close(fd);
             errno = EINVAL;
@@ -206,17 +197,8 @@ bool CQelFile::OpenForWriting(const char* path, bool keep)
     }
     else
     {
-        // A link is followed: the file it names gets the new contents, and the link
-        // (a settings file kept elsewhere, say) stays in place.
-        struct stat entry;
-        if (lstat(target.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode))
-        {
-            if (char* real = realpath(target.c_str(), nullptr))
-            {
-                target = real;
-                free(real);
-            }
-        }
+        // The new file replaces whatever has the name, a link included: a link is never
+        // followed, so a write cannot reach a file (or device) elsewhere.
         std::string temp = target + FILE_TEMP_SUFFIX + std::string(FILE_TEMP_UNIQUE_LENGTH, 'X');
         if (temp.size() + 1 > sizeof(m_tempPath) || target.size() + 1 > sizeof(m_finalPath))
         {
@@ -234,7 +216,8 @@ bool CQelFile::OpenForWriting(const char* path, bool keep)
         }
         // The new file takes the old one's permissions, or the usual ones.
         struct stat info;
-        fchmod(fd, stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644);
+        const bool plainBefore = lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        fchmod(fd, plainBefore ? (info.st_mode & 07777) : 0644);
         std::memcpy(m_finalPath, target.c_str(), target.size() + 1);
         m_fd = fd;
         m_size = 0;
@@ -258,6 +241,8 @@ bool CQelFile::Close()
             ok = ok && rename(m_tempPath, m_finalPath) == 0;
             if (!ok)
                 unlink(m_tempPath);
+            else
+                SyncFolder(ParentFolder(m_finalPath));
         }
         else
         {
@@ -408,7 +393,8 @@ bool CQelFile::ReadWholeFile(const char* name, const uint8_t*& buffer, uint32_t&
         }
     }
     uint32_t fileSize = 0;
-    int fd = OpenRegularFile(ResolvePathNoCase(name), fileSize);
+    EFileRefusal refusal = EFileRefusal::None;
+    int fd = OpenPlainFile(ResolvePathNoCase(name), UINT32_MAX, fileSize, refusal);
     if (fd < 0)
         return false;
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "utility/source/QelPlainFile.h"
+
 class CWString;
 class CZipFileView;
 
@@ -119,6 +121,8 @@ public:
     void Abandon();
     bool IsOpen() const { return m_isOpen; }
     bool IsInPack() const { return m_inPack; }
+    // Why the last open for reading found nothing plain on disk under the name.
+    EFileRefusal GetRefusal() const { return m_refusal; }
 
 private:
     bool OpenFSFile(const char* path, uint32_t flags);
@@ -135,6 +139,7 @@ private:
     bool m_isOpen = false;
     bool m_inPack = false;
     bool m_writeFailed = false;
+    EFileRefusal m_refusal = EFileRefusal::None;
     char m_tempPath[FILE_PATH_SIZE + 16] = {};  // set while writing under a temporary name
     char m_finalPath[FILE_PATH_SIZE] = {};
     CZipFileView* m_view = nullptr;

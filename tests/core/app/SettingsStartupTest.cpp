@@ -2,12 +2,15 @@
 #include "core/DataTree.h"
 #include "core/ScriptedDialogView.h"
 #include "core/app/SettingsStartup.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/core/ScopedConsole.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -94,5 +97,51 @@ TEST(SettingsStartup, LauncherAnswersDecideWhetherTheGameGoesOn)
         // Only "Start Game!" of the set-up dialog rewrites the value, keeping the kind.
         EXPECT_EQ(Text(*settings, "r_renderer"), c.renderer) << c.script;
         delete settings;
+    }
+}
+
+TEST(SettingsStartup, ADamagedFileIsKeptAsideAndTheDefaultsStandIn)
+{
+    // One bad line breaks the whole block; written back at the end, the defaults
+    // would have replaced every setting the player had.
+    CTempDir folder;
+    CScopedConsole console;
+    const std::string text = "\xFF\xFE";
+    std::u16string wide = u"Tessavar\n{\n\tr_renderer \"ogl\"\n\t= broken\n}\n";
+    std::string bytes = text + std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    ASSERT_TRUE(folder.WriteFile("Tessavar.cfg", bytes));
+    bool due = false;
+    std::unique_ptr<CDataTree> tree(LoadSettingsOrDefaults(folder.Join("Tessavar.cfg").c_str(), due));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(due);
+    EXPECT_EQ(Text(*tree, "r_renderer"), "d3d");
+    std::string kept;
+    ASSERT_TRUE(folder.ReadFile("Tessavar.cfg.damaged", kept));
+    EXPECT_EQ(kept, bytes);
+    EXPECT_TRUE(console.Holds("does not parse from line 1"));
+    EXPECT_TRUE(console.Holds((folder.Join("Tessavar.cfg.damaged")).c_str()));
+}
+
+TEST(SettingsStartup, OddOrOversizedFilesAreRefusedAtOnceWithTheirReason)
+{
+    std::vector<SOddFile> odds = GetOddFiles();
+    odds.push_back({"oversized", EFileRefusal::Oversized});
+    for (const SOddFile& odd : odds)
+    {
+        SCOPED_TRACE(odd.what);
+        CTempDir folder;
+        CScopedConsole console;
+        const std::string path = folder.Join("Tessavar.cfg");
+        // Two gigabytes on paper were once read whole at start-up.
+        const bool oversized = odd.refusal == EFileRefusal::Oversized;
+        ASSERT_TRUE(oversized ? MakeSparseFile(path, 2ull << 30) : MakeOddFile(path, odd.what));
+        bool due = false;
+        std::unique_ptr<CDataTree> tree(LoadSettingsOrDefaults(path.c_str(), due));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_TRUE(due);
+        EXPECT_EQ(Text(*tree, "r_renderer"), "d3d");
+        EXPECT_TRUE(console.Holds((path + " " + DescribeFileRefusal(odd.refusal)).c_str()));
+        struct stat info;
+        EXPECT_EQ(lstat((path + ".damaged").c_str(), &info) == 0, oversized);
     }
 }
