@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -79,7 +80,7 @@ std::vector<uint32_t> DrawOverlay(std::unique_ptr<CRenderer> renderer, EOverlayS
 {
     std::vector<uint32_t> pixels;
     std::vector<uint8_t> level;
-    const std::string program = TESS_BIN_DIR;
+    const std::string program = TestBinDir();
     if (!ReadFileBytes((program + "/data/init1.txt").c_str(), level))
     {
         ADD_FAILURE() << "the sample level cannot be read";

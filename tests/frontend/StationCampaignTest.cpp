@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -615,7 +616,7 @@ TEST_F(StationCampaignTest, TheSampleStationBurnsTheCornersBehindItsDrift)
     // The sample station as shipped (its sprites left out): an engine on each corner of
     // the ring, each pushing toward the middle from its corner, so a drift lights the
     // corners it moves away from, and a push between two of them the one behind it.
-    std::ifstream in(std::string(TESS_SOURCE_DIR) + "/data-src/station/station.txt", std::ios::binary);
+    std::ifstream in(std::string(TestSourceDir()) + "/data-src/station/station.txt", std::ios::binary);
     std::ostringstream source;
     source << in.rdbuf();
     ASSERT_FALSE(source.str().empty());

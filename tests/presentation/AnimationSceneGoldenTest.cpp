@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -64,7 +65,7 @@ TEST(CrossRendererAnimationScene, OpenGLRendererDrawsTheAnimationScene)
     renderer.Close();
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> golden;
-    ASSERT_TRUE(ReadImageTga(std::string(TESS_SOURCE_DIR) + "/tests/presentation/golden/animation_scene.tga", width,
+    ASSERT_TRUE(ReadImageTga(std::string(TestSourceDir()) + "/tests/presentation/golden/animation_scene.tga", width,
                              height, golden));
     ASSERT_EQ(drawn.size(), golden.size());
     EXPECT_TRUE(IsNearRendererPicture("animation_scene", drawn, golden, width));

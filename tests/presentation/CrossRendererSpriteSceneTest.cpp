@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <string>
+#include "tests/support/TestPaths.h"
 
 TEST(CrossRendererSpriteScene, OpenGLRendererDrawsTheSpriteScene)
 {
@@ -35,7 +36,7 @@ TEST(CrossRendererSpriteScene, OpenGLRendererDrawsTheSpriteScene)
     const std::vector<uint32_t> drawn = ArgbFromBgraBytes(DrawSpriteScene(renderer, bank, dir));
 
     STgaImage golden;
-    ASSERT_TRUE(LoadTga((std::string(TESS_SOURCE_DIR) + "/tests/presentation/golden/sprite_scene.tga").c_str(),
+    ASSERT_TRUE(LoadTga((std::string(TestSourceDir()) + "/tests/presentation/golden/sprite_scene.tga").c_str(),
                         golden));
     const std::vector<uint32_t> expected = ArgbFromBgraBytes(golden.pixels);
     ASSERT_EQ(drawn.size(), expected.size());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ int MaxAlpha(const CVertexRecordingRenderer& renderer, const CFont& font, const 
 TEST_F(CFontTest, BakedFontsReadBackWithEveryGlyphOnOneBaseline)
 {
     const std::string folder = m_folder.GetDir().Join("data/gui");
-    const std::string command = "mkdir -p " + folder + " && " + TESS_BIN_DIR + "/tesstool font bake " + folder +
+    const std::string command = "mkdir -p " + folder + " && " + TestBinDir() + "/tesstool font bake " + folder +
                                 " baked " + DEJAVU_SANS + " 16 --page 128 --codes 1,32-126,160-255 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     MakeRenderer();
@@ -89,7 +90,7 @@ TEST_F(CFontTest, BakedFontsReadBackWithEveryGlyphOnOneBaseline)
 TEST_F(CFontTest, TheBakerRefusesWhatItCannotMake)
 {
     const std::string folder = m_folder.GetDir().Join("data/gui");
-    const std::string tool = "mkdir -p " + folder + " && " + TESS_BIN_DIR + "/tesstool font bake " + folder;
+    const std::string tool = "mkdir -p " + folder + " && " + TestBinDir() + "/tesstool font bake " + folder;
     ASSERT_EQ(std::system((tool + " x " + DEJAVU_SANS + " 12 >/dev/null").c_str()), 0);
     for (const std::string& arguments : {std::string(" x /no/such/font.ttf 12"),
                                          std::string(" x ") + DEJAVU_SANS + " 12 --codes 300-200",
@@ -100,7 +101,7 @@ TEST_F(CFontTest, TheBakerRefusesWhatItCannotMake)
 TEST_F(CFontTest, TheSampleFontsOfTheBuildLoad)
 {
     MakeRenderer();
-    CCurrentDir programFolder(TESS_BIN_DIR);
+    CCurrentDir programFolder(TestBinDir());
     for (const char* name : {"system_font", "gui_small", "gui_normal", "gui_large", "gui_title"})
     {
         CFont font;

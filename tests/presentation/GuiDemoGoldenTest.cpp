@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ std::vector<uint32_t> DrawDemo(CRenderer& renderer, EDemoState state)
     CTempDir dir;
     std::error_code error;
     std::filesystem::create_directories(dir.Join("data"), error);
-    std::filesystem::copy(std::string(TESS_BIN_DIR) + "/data/gui", dir.Join("data/gui"),
+    std::filesystem::copy(std::string(TestBinDir()) + "/data/gui", dir.Join("data/gui"),
                           std::filesystem::copy_options::recursive, error);
     if (error)
     {
@@ -134,7 +135,7 @@ TEST_P(GuiDemoGolden, OpenGLRendererDrawsTheDemonstration)
     renderer.Close();
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> golden;
-    ASSERT_TRUE(ReadImageTga(std::string(TESS_SOURCE_DIR) + "/tests/presentation/golden/" +
+    ASSERT_TRUE(ReadImageTga(std::string(TestSourceDir()) + "/tests/presentation/golden/" +
                                  GOLDEN_NAMES[GetParam()] + ".tga",
                              width, height, golden));
     ASSERT_EQ(drawn.size(), golden.size());

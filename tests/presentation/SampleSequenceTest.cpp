@@ -4,6 +4,7 @@
 #include "tests/presentation/CasFixture.h"
 
 #include "utility/source/QelPackArchive.h"
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ protected:
         CCasFixture::SetUp();
         StartAudio();
         m_cwd.reset();
-        m_cwd = std::make_unique<CCurrentDir>(TESS_BIN_DIR);
+        m_cwd = std::make_unique<CCurrentDir>(TestBinDir());
         ASSERT_TRUE(InitPackArchive());
         ASSERT_NE(g_packArchive, nullptr);
     }

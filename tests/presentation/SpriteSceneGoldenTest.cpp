@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ TEST(SpriteSceneGolden, SoftwareDeviceDrawsTheSceneExactly)
     const int kCropWidth = SPRITE_SCENE_WIDTH, kCropHeight = SPRITE_SCENE_HEIGHT;
     ASSERT_EQ(scene.size(), size_t(kCropWidth) * kCropHeight * 4);
 
-    const std::string golden = std::string(TESS_SOURCE_DIR) + "/tests/presentation/golden/sprite_scene.tga";
+    const std::string golden = std::string(TestSourceDir()) + "/tests/presentation/golden/sprite_scene.tga";
     const char* update = std::getenv("TESS_UPDATE_GOLDENS");
     if (update && *update == '1')
     {

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ void RegisterRealMothership()
 
 std::string ReadSource(const std::string& relative)
 {
-    std::ifstream in(std::string(TESS_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ifstream in(std::string(TestSourceDir()) + "/" + relative, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ struct SFlame
 // The flames of a sample file's engines block; false when the file or block is missing.
 bool ReadFlames(const std::string& file, const char* section, std::vector<SFlame>& flames)
 {
-    std::ifstream in(std::string(TESS_SOURCE_DIR) + "/data-src/enemies/" + file, std::ios::binary);
+    std::ifstream in(std::string(TestSourceDir()) + "/data-src/enemies/" + file, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CDataNodeList nodes;
     if (bytes.empty() || !ParseDataBytes(bytes.data(), bytes.size(), nodes))

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include "tests/support/TestPaths.h"
 
 std::vector<uint32_t> ArgbFromBgraBytes(const std::vector<uint8_t>& bytes)
 {
@@ -123,7 +124,7 @@ bool ReadImageTga(const std::string& path, uint32_t& width, uint32_t& height, st
 ::testing::AssertionResult MatchesGolden(const std::string& folder, const std::string& name, uint32_t width,
                                          uint32_t height, const std::vector<uint32_t>& argb, int tolerance)
 {
-    const std::string goldenPath = std::string(TESS_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".tga";
+    const std::string goldenPath = std::string(TestSourceDir()) + "/tests/" + folder + "/golden/" + name + ".tga";
     const char* update = std::getenv("TESS_UPDATE_GOLDENS");
     if (update != nullptr && std::string(update) == "1")
     {

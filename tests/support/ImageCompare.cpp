@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include "tests/support/TestPaths.h"
 
 SImageDifference CompareImages(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected,
                                uint32_t width, int tolerance, int neighbourTolerance)
@@ -73,7 +74,7 @@ SImageDifference CompareImages(const std::vector<uint32_t>& actual, const std::v
 {
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> golden;
-    if (!ReadImageTga(std::string(TESS_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".tga", width, height,
+    if (!ReadImageTga(std::string(TestSourceDir()) + "/tests/" + folder + "/golden/" + name + ".tga", width, height,
                       golden))
         return ::testing::AssertionFailure() << "the golden picture " << name << " cannot be read";
     if (actual.size() != golden.size())

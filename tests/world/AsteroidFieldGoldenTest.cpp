@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ constexpr int HEIGHT = 300;
 std::vector<uint32_t> DrawField(std::unique_ptr<CRenderer> renderer)
 {
     std::vector<uint8_t> level;
-    if (!ReadFileBytes((std::string(TESS_SOURCE_DIR) + "/data-src/levels/init1.txt").c_str(), level))
+    if (!ReadFileBytes((std::string(TestSourceDir()) + "/data-src/levels/init1.txt").c_str(), level))
     {
         ADD_FAILURE() << "the sample level cannot be read";
         return {};
@@ -42,7 +43,7 @@ std::vector<uint32_t> DrawField(std::unique_ptr<CRenderer> renderer)
     CTempDir dir;
     // The level names its sprites by program-folder paths; the build puts them under
     // the resource pack folder beside the program folder.
-    CCurrentDir respack(std::string(TESS_BIN_DIR) + "/../respack");
+    CCurrentDir respack(std::string(TestBinDir()) + "/../respack");
     CRenderer& device = *renderer;
     CWorldHarness harness(21, nullptr, std::move(renderer));
     if (!harness.StartLevel(std::string(level.begin(), level.end())))
@@ -85,7 +86,7 @@ TEST(AsteroidFieldGolden, OpenGLRendererDrawsTheField)
     const std::vector<uint32_t> drawn = DrawField(std::move(renderer));
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> golden;
-    ASSERT_TRUE(ReadImageTga(std::string(TESS_SOURCE_DIR) + "/tests/world/golden/asteroid_field.tga", width, height,
+    ASSERT_TRUE(ReadImageTga(std::string(TestSourceDir()) + "/tests/world/golden/asteroid_field.tga", width, height,
                              golden));
     ASSERT_EQ(drawn.size(), golden.size());
     EXPECT_TRUE(IsNearRendererPicture("asteroid_field", drawn, golden, width));

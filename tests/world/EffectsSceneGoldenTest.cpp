@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -143,7 +144,7 @@ TEST(EffectsSceneGolden, OpenGLRendererDrawsTheEffects)
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> golden;
     ASSERT_TRUE(
-        ReadImageTga(std::string(TESS_SOURCE_DIR) + "/tests/world/golden/effects_scene.tga", width, height, golden));
+        ReadImageTga(std::string(TestSourceDir()) + "/tests/world/golden/effects_scene.tga", width, height, golden));
     ASSERT_EQ(drawn.size(), golden.size());
     EXPECT_TRUE(IsNearRendererPicture("effects_scene", drawn, golden, width));
 }

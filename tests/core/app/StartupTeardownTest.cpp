@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -57,7 +58,7 @@ protected:
 
     void LinkSampleData()
     {
-        ASSERT_EQ(symlink((std::string(TESS_BIN_DIR) + "/data").c_str(), m_program.Join("data").c_str()), 0);
+        ASSERT_EQ(symlink((std::string(TestBinDir()) + "/data").c_str(), m_program.Join("data").c_str()), 0);
     }
 
     // Runs start-up afresh; the names of the stops that its end ran, in order.

@@ -11,6 +11,7 @@
 #include "utility/source/QelPackArchive.h"
 #include "utility/source/QelPathResolve.h"
 #include "world/GuiActions.h"
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ void CreateUserFolders(const std::string& home)
 CFrontEndHarness::CFrontEndHarness(bool makeScreens, CGameFlow::ScreenFactory factory,
                                    std::unique_ptr<CRenderer> renderer)
     : m_homeVariable("TESSAVAR_HOME", m_home.GetPath().c_str()),
-      m_folder(TESS_BIN_DIR)
+      m_folder(TestBinDir())
 {
     CreateUserFolders(m_home.GetPath());
     // The pictures ship in the patch pack, as a player's installation has them; the

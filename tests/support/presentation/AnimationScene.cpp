@@ -8,6 +8,7 @@
 #include "tests/support/presentation/SpriteScene.h"
 
 #include <cmath>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ void CAnimationScene::SetObjectPosition(int32_t handle, const CVector2D& positio
 
 bool CAnimationScene::LoadDefinitions(std::string& error)
 {
-    const std::string samples = std::string(TESS_SOURCE_DIR) + "/data-src/samples/";
+    const std::string samples = std::string(TestSourceDir()) + "/data-src/samples/";
     CDataNodeList planet, scout;
     if (!LoadDataFileNodes((samples + "planet.txt").c_str(), planet) ||
         !LoadDataFileNodes((samples + "scout.txt").c_str(), scout))
@@ -113,7 +114,7 @@ bool CAnimationScene::Build(CSpriteBank& bank, std::string& error)
     {
         // The definitions name their sprites by program-folder paths; the build puts
         // them under the resource pack folder beside the program folder.
-        CCurrentDir respack(std::string(TESS_BIN_DIR) + "/../respack");
+        CCurrentDir respack(std::string(TestBinDir()) + "/../respack");
         loaded = LoadDefinitions(error);
     }
     g_spriteBank = savedBank;
