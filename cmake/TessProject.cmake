@@ -36,6 +36,28 @@ macro(tess_use_compiler_cache)
   endif()
 endmacro()
 
+# The unity build: each target's files are compiled a batch at a time, so the headers they
+# share are parsed once a batch instead of once a file (TESS_UNITY_BUILD=OFF compiles file
+# by file). Two files of one target that define the same internal name (in an anonymous
+# namespace, or static) cannot share a batch: the second one is listed with
+# tess_unity_apart in its folder's CMakeLists.txt, or the name is made one.
+option(TESS_UNITY_BUILD "Compile each target's files in batches" ON)
+set(CMAKE_UNITY_BUILD ${TESS_UNITY_BUILD})
+set(TESS_UNITY_BATCH_SIZE 8 CACHE STRING "Files in one batch of the unity build (0: a target's files in one)")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TESS_UNITY_BATCH_SIZE})
+# GCC takes a file of the batch for a header and warns of every test fixture in an
+# anonymous namespace; compiled alone, the same file is fine.
+if(TESS_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TESS_WARNINGS $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
+# tess_unity_apart(FILES...): files of this folder's targets compiled on their own in
+# the unity build, each because it defines an internal name another file of its target
+# defines too.
+function(tess_unity_apart)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # The SDL barrier: a folder of headers named as SDL's own (each header of the SDL2
 # package, as <NAME> and as <SDL2/NAME>) whose only line stops the build with a message.
 # Put in front of a target's include path it keeps SDL out of that target's files even

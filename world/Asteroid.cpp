@@ -1,6 +1,7 @@
 #include "world/Asteroid.h"
 
 #include "core/Random.h"
+#include "presentation/AnimationClock.h"
 #include "presentation/SpriteRef.h"
 #include "world/AsteroidBreakup.h"
 #include "world/AsteroidDefs.h"
@@ -25,11 +26,6 @@ constexpr int32_t CREW_RELEASED = 5;
 // The frame (counter + 1) in which an asteroid last showed its contact effect:
 // one a frame over all asteroids.
 uint32_t s_contactEffectFrame = 0;
-
-bool HasTimeCome(uint32_t now, uint32_t when)
-{
-    return static_cast<int32_t>(now - when) >= 0;
-}
 } // namespace
 
 CAsteroid::CAsteroid() : CGameObject(OBJECT_ASTEROID)

@@ -3,6 +3,7 @@
 // blinking markers and the two ways a jump starts.
 
 #include "core/RealTimeClock.h"
+#include "presentation/AnimationClock.h"
 #include "presentation/GuiManager.h"
 #include "world/CampaignLink.h"
 #include "world/Controls.h"
@@ -17,11 +18,6 @@
 
 namespace
 {
-bool HasTimeCome(uint32_t now, uint32_t when)
-{
-    return static_cast<int32_t>(now - when) >= 0;
-}
-
 // The director's stage of the campaign's chats.
 constexpr int STAGE_CAMPAIGN = 3;
 } // namespace

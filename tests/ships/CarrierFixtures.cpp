@@ -22,7 +22,7 @@ std::vector<SPartSpec> RingParts(int count, float distance, int32_t health)
 
 std::string PartTag(int index)
 {
-    char tag[8];
+    char tag[16]; // room for any int, which GCC checks once the call is inlined
     std::snprintf(tag, sizeof(tag), "P%02d", index);
     return tag;
 }
