@@ -47,9 +47,9 @@ struct SScene
 };
 
 // shift: -0.5 where pixel centres lie on whole numbers; argb false swaps red and blue of
-// the vertex colours.
+// the vertex colours; sprites: how many (the same first ones whatever the count).
 template <typename V>
-SScene<V> MakeScene(float shift, bool argb)
+SScene<V> MakeScene(float shift, bool argb, uint32_t sprites = SPRITES)
 {
     uint32_t seed = 12345;
     auto next = [&seed] {
@@ -68,7 +68,7 @@ SScene<V> MakeScene(float shift, bool argb)
     };
     SScene<V> scene;
     add(scene.backdrop, 0, 0, WIDTH, HEIGHT, 1.0f, 0xFFFFFFFF);
-    for (uint32_t i = 0; i < SPRITES; ++i)
+    for (uint32_t i = 0; i < sprites; ++i)
     {
         const float x = static_cast<float>(next() % (WIDTH - 16)) - 8;
         const float y = static_cast<float>(next() % (HEIGHT - 16)) - 8;

@@ -4,9 +4,10 @@
 // the renderer's states (depth test off, sprites alpha tested above 0.1). Runs the SSE2 span
 // loops and the fastest ones this processor has (AVX2 where it can), each on one thread and
 // on every hardware thread, in turn for a number of rounds, and prints the median
-// milliseconds per frame of each and whether every run drew the same frame.
+// milliseconds per frame of each and whether every run drew the same frame. The number of
+// sprites sets the amount of work, to show how the time grows with it.
 //
-//   bench_device_scene [frames [threads [rounds]]]   (threads 0: every hardware thread)
+//   bench_device_scene [frames [threads [rounds [sprites]]]]   (threads 0: every hardware thread)
 
 #include "benchmarks/BusyScene.h"
 #include "core/CpuInfo.h"
@@ -26,7 +27,6 @@ namespace
 {
 constexpr uint32_t kWidth = busy::WIDTH;
 constexpr uint32_t kHeight = busy::HEIGHT;
-constexpr uint32_t kSprites = busy::SPRITES;
 constexpr uint32_t kGlyphs = busy::GLYPHS;
 constexpr uint32_t kBatchVertices = busy::BATCH_VERTICES;
 
@@ -49,9 +49,9 @@ CSoftTexture* MakeTexture(CSoftD3DDevice* device, uint32_t size, uint32_t kind)
 
 using SScene = busy::SScene<SSoftVertex>;
 
-SScene MakeScene()
+SScene MakeScene(uint32_t sprites)
 {
-    return busy::MakeScene<SSoftVertex>(-0.5f, true);
+    return busy::MakeScene<SSoftVertex>(-0.5f, true, sprites);
 }
 
 void DrawBatches(CSoftD3DDevice* device, CSoftVertexBuffer* buffer, const std::vector<SSoftVertex>& vertices)
@@ -83,7 +83,7 @@ double ProcessCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-SResult Run(uint32_t threads, ESpanLoops loops, int frames)
+SResult Run(uint32_t threads, ESpanLoops loops, int frames, uint32_t sprites)
 {
     SSoftAdapterProfile profile = CSoftD3D::GetDefaultProfile();
     CSoftD3D* d3d = CSoftD3D::Create(profile);
@@ -103,13 +103,13 @@ SResult Run(uint32_t threads, ESpanLoops loops, int frames)
     device->SetSpanLoops(loops);
     device->SetVertexFormat(SOFT_FVF_SCREEN);
     CSoftTexture* backdrop = MakeTexture(device, 256, 0);
-    CSoftTexture* sprites[4];
+    CSoftTexture* spriteTextures[4];
     for (uint32_t i = 0; i < 4; ++i)
-        sprites[i] = MakeTexture(device, 64, i + 1);
+        spriteTextures[i] = MakeTexture(device, 64, i + 1);
     CSoftTexture* font = MakeTexture(device, 128, 5);
     CSoftVertexBuffer* buffer = nullptr;
     device->CreateVertexBuffer(kBatchVertices * sizeof(SSoftVertex), &buffer);
-    const SScene scene = MakeScene();
+    const SScene scene = MakeScene(sprites);
 
     auto drawFrame = [&] {
         device->Clear(SOFT_CLEAR_TARGET | SOFT_CLEAR_ZBUFFER, 0xFF000000, 1.0f);
@@ -132,7 +132,7 @@ SResult Run(uint32_t threads, ESpanLoops loops, int frames)
         device->SetRenderState(SOFT_RS_ALPHAREF, 26);
         for (uint32_t i = 0; i < 4; ++i)
         {
-            device->SetTexture(0, sprites[i]);
+            device->SetTexture(0, spriteTextures[i]);
             DrawBatches(device, buffer, scene.sprites[i]);
         }
         device->SetTexture(0, font);
@@ -166,7 +166,7 @@ SResult Run(uint32_t threads, ESpanLoops loops, int frames)
     device->SetStreamSource(nullptr, 0);
     buffer->Release();
     font->Release();
-    for (CSoftTexture* texture : sprites)
+    for (CSoftTexture* texture : spriteTextures)
         texture->Release();
     backdrop->Release();
     device->Release();
@@ -180,11 +180,12 @@ int main(int argc, char** argv)
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     const uint32_t threads = argc > 2 ? static_cast<uint32_t>(std::max(0, std::atoi(argv[2]))) : 0;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const uint32_t sprites = argc > 4 ? static_cast<uint32_t>(std::max(0, std::atoi(argv[4]))) : busy::SPRITES;
     const bool avx2 = GetCpuInfo().avx2;
     const uint32_t all = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
     std::printf("device_scene: %ux%u, backdrop + %u sprites 32x32 + %u glyph quads, %d frames a run, medians of "
                 "%d rounds in turn; this processor %s AVX2\n",
-                kWidth, kHeight, kSprites, kGlyphs, frames, rounds, avx2 ? "has" : "has no");
+                kWidth, kHeight, sprites, kGlyphs, frames, rounds, avx2 ? "has" : "has no");
     struct SConfig
     {
         const char* loops;
@@ -204,7 +205,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
         for (SConfig& config : configs)
         {
-            const SResult result = Run(config.threads, config.kind, frames);
+            const SResult result = Run(config.threads, config.kind, frames, sprites);
             config.ms.push_back(result.msPerFrame);
             config.cpuMs.push_back(result.cpuMsPerFrame);
             if (checksum == 0)

@@ -5,6 +5,8 @@
 #include "platform/d3d8/SoftSdl.h"
 #include "platform/d3d8/SoftWorkerPool.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -20,6 +22,9 @@ constexpr uint32_t kVertexSize = sizeof(SSoftVertex);
 // Below this many covered pixels a draw is not worth waking the workers for.
 constexpr int64_t kParallelPixels = 8192;
 constexpr size_t kMaxQueuedVertices = 1 << 20;
+// Parts of the frame per drawing thread. More parts let a thread that the system delays hold
+// up less of the frame; each boundary sets up again the triangles that cross it.
+constexpr size_t kPartsPerThread = 2;
 
 bool IsBackBufferFormat(ESoftFormat format)
 {
@@ -201,29 +206,11 @@ struct SQueuedCommand
     uint32_t clearDepth = 0;
 };
 
-// The calls of one band of rows: runs of primitives of one command each, in call order.
-struct SBandRun
+// Rows [begin, end) of the frame, drawn by one worker from every queued call.
+struct SRowPart
 {
-    uint32_t command;
-    uint32_t begin;  // into SBandBin::primitives
-    uint32_t end;
-};
-
-struct SBandBin
-{
-    std::vector<SBandRun> runs;
-    std::vector<uint32_t> primitives;  // numbers within their command
-
-    void Add(uint32_t command, uint32_t primitive)
-    {
-        if (runs.empty() || runs.back().command != command)
-        {
-            const uint32_t at = static_cast<uint32_t>(primitives.size());
-            runs.push_back({command, at, at});
-        }
-        primitives.push_back(primitive);
-        runs.back().end = static_cast<uint32_t>(primitives.size());
-    }
+    int begin = 0;
+    int end = 0;
 };
 
 struct SFrameJob
@@ -231,76 +218,69 @@ struct SFrameJob
     const std::vector<SQueuedCommand>* commands = nullptr;
     const SRasterVertex* vertices = nullptr;
     SRasterTarget target;  // without clip; each command brings its own
-    int bandCount = 1;     // 1: the calling thread draws every row at once
-    const std::vector<SBandBin>* bins = nullptr;  // per band: what touches its rows
-    // Bands are handed out one at a time to whichever worker asks next, so a worker that
-    // the system keeps waiting holds up one band rather than a fixed share of the frame.
-    std::atomic<int> nextBand{0};
+    const std::vector<SRowPart>* parts = nullptr;
+    // Parts are handed out one at a time to whichever worker asks next, so a worker that the
+    // system keeps waiting holds up one part rather than its fixed share of the frame.
+    std::atomic<size_t> nextPart{0};
 };
 
-void ClearRows(const SRasterTarget& target, const SQueuedCommand& command, const SRasterBands& bands)
+// Fills with aligned 16-byte stores, four to a step: a clear runs at the speed of memory
+// whatever the compiler makes of a plain loop.
+void FillPixels(uint32_t* out, size_t count, uint32_t value)
 {
-    for (int y = command.clipY0; y < command.clipY1; ++y)
+    size_t i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i)
+        out[i] = value;
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 16 <= count; i += 16)
     {
-        if (bands.count > 1 && ((y >> kBandShift) % bands.count) != bands.index)
-            continue;
-        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
-        const size_t width = static_cast<size_t>(command.clipX1 - command.clipX0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i), four);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 4), four);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 8), four);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i + 12), four);
+    }
+    for (; i + 4 <= count; i += 4)
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i), four);
+    for (; i < count; ++i)
+        out[i] = value;
+}
+
+void ClearRows(const SRasterTarget& target, const SQueuedCommand& command)
+{
+    const size_t width = static_cast<size_t>(target.clipX1 - target.clipX0);
+    for (int y = target.clipY0; y < target.clipY1; ++y)
+    {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(target.clipX0);
         if (command.clearFlags & SOFT_CLEAR_TARGET)
-            std::fill_n(target.colour + row + command.clipX0, width, command.clearColour);
+            FillPixels(target.colour + row, width, command.clearColour);
         if ((command.clearFlags & SOFT_CLEAR_ZBUFFER) && target.depth != nullptr)
-            std::fill_n(target.depth + row + command.clipX0, width, command.clearDepth);
+            FillPixels(target.depth + row, width, command.clearDepth);
     }
 }
 
-void DrawBand(const SFrameJob& job, const SRasterBands& bands)
+// Draws every queued call within the rows of one part. A triangle is set up only by the
+// parts whose rows it reaches.
+void DrawPart(const SFrameJob& job, const SRowPart& part)
 {
     for (const SQueuedCommand& command : *job.commands)
     {
         SRasterTarget target = job.target;
         target.clipX0 = command.clipX0;
-        target.clipY0 = command.clipY0;
+        target.clipY0 = std::max(command.clipY0, part.begin);
         target.clipX1 = command.clipX1;
-        target.clipY1 = command.clipY1;
+        target.clipY1 = std::min(command.clipY1, part.end);
+        if (target.clipY0 >= target.clipY1)
+            continue;
         switch (command.kind)
         {
         case SQueuedCommand::Clear:
-            ClearRows(target, command, bands);
+            ClearRows(target, command);
             break;
         case SQueuedCommand::Lines:
-            RasterizeLines(target, command.state, job.vertices + command.first, command.count, bands);
+            RasterizeLines(target, command.state, job.vertices + command.first, command.count);
             break;
         case SQueuedCommand::Triangles:
-            RasterizeTriangles(target, command.state, job.vertices + command.first, command.count, bands);
-            break;
-        }
-    }
-}
-
-// Draws one band from its bin, so that no band walks the primitives of the others.
-void DrawBinnedBand(const SFrameJob& job, const SRasterBands& bands)
-{
-    const SBandBin& bin = (*job.bins)[static_cast<size_t>(bands.index)];
-    for (const SBandRun& run : bin.runs)
-    {
-        const SQueuedCommand& command = (*job.commands)[run.command];
-        SRasterTarget target = job.target;
-        target.clipX0 = command.clipX0;
-        target.clipY0 = command.clipY0;
-        target.clipX1 = command.clipX1;
-        target.clipY1 = command.clipY1;
-        const uint32_t* which = bin.primitives.data() + run.begin;
-        const size_t count = run.end - run.begin;
-        switch (command.kind)
-        {
-        case SQueuedCommand::Clear:
-            ClearRows(target, command, bands);
-            break;
-        case SQueuedCommand::Lines:
-            RasterizeLines(target, command.state, job.vertices + command.first, count, bands, which);
-            break;
-        case SQueuedCommand::Triangles:
-            RasterizeTriangles(target, command.state, job.vertices + command.first, count, bands, which);
+            RasterizeTriangles(target, command.state, job.vertices + command.first, command.count);
             break;
         }
     }
@@ -309,17 +289,12 @@ void DrawBinnedBand(const SFrameJob& job, const SRasterBands& bands)
 void RunFrameJob(void* context, uint32_t)
 {
     SFrameJob& job = *static_cast<SFrameJob*>(context);
-    if (job.bandCount == 1)
-    {
-        DrawBand(job, SRasterBands{});
-        return;
-    }
     for (;;)
     {
-        const int band = job.nextBand.fetch_add(1, std::memory_order_relaxed);
-        if (band >= job.bandCount)
+        const size_t part = job.nextPart.fetch_add(1, std::memory_order_relaxed);
+        if (part >= job.parts->size())
             return;
-        DrawBinnedBand(job, SRasterBands{job.bandCount, band});
+        DrawPart(job, (*job.parts)[part]);
     }
 }
 }  // namespace
@@ -354,9 +329,14 @@ struct SSoftDeviceState
     std::vector<SQueuedCommand> commands;
     std::vector<SRasterVertex> queuedVertices;
     std::vector<CSoftTexture*> queuedTextures;  // one reference each until the flush
-    std::vector<SBandBin> bins;                 // reused from flush to flush
+    std::vector<SRowPart> parts;                // reused from flush to flush
+    std::vector<int64_t> rowCosts;
     int64_t queuedPixels = 0;
     CSoftD3DDevice* owner = nullptr;
+    // A clear of the whole depth buffer waits until a draw uses depth: a frame drawn without
+    // the depth test never pays for it.
+    bool depthClearPending = false;
+    uint32_t pendingDepth = 0;
 
     ~SSoftDeviceState()
     {
@@ -390,50 +370,73 @@ struct SSoftDeviceState
         return command;
     }
 
-    // Sorts the queued calls into the bands of rows they may touch (a conservative range).
-    void BinCommands(int bandCount)
+    // Splits the frame's rows into `count` parts of about equal work, estimated from each
+    // call's rows and widths: a row of a primitive costs its set-up and half its bounding
+    // width in pixels (a triangle fills about half its box), a cleared row a quarter of its
+    // width (filling is cheap). The split only balances the threads: pixels never depend on it.
+    void SplitRows(size_t count, int height)
     {
-        bins.resize(static_cast<size_t>(bandCount));
-        for (SBandBin& bin : bins)
-        {
-            bin.runs.clear();
-            bin.primitives.clear();
-        }
-        const int lastRow = static_cast<int>(params.backBufferHeight) - 1;
-        auto addRows = [&](uint32_t command, uint32_t primitive, int first, int last) {
-            first = std::max(first, 0);
-            last = std::min(last, lastRow);
-            for (int band = first >> kBandShift; band <= (last >> kBandShift) && first <= last; ++band)
-                bins[static_cast<size_t>(band)].Add(command, primitive);
+        constexpr int64_t kRowSetup = 16;
+        rowCosts.assign(static_cast<size_t>(height) + 1, 0);
+        // rowCosts[y] - rowCosts[y - 1] is the cost added at row y, summed below.
+        auto addRows = [&](float top, float bottom, int64_t perRow) {
+            if (!(top < static_cast<float>(height)) || !(bottom >= 0.0f))
+                return;  // off the frame, or NaN
+            const int first = top > 0.0f ? static_cast<int>(top) : 0;
+            const int last = bottom < static_cast<float>(height - 1) ? static_cast<int>(bottom) : height - 1;
+            rowCosts[static_cast<size_t>(first)] += perRow;
+            rowCosts[static_cast<size_t>(last) + 1] -= perRow;
         };
-        for (size_t c = 0; c < commands.size(); ++c)
+        const float frameWidth = static_cast<float>(params.backBufferWidth);
+        for (const SQueuedCommand& command : commands)
         {
-            const SQueuedCommand& command = commands[c];
-            const uint32_t index = static_cast<uint32_t>(c);
             if (command.kind == SQueuedCommand::Clear)
             {
-                addRows(index, 0, command.clipY0, command.clipY1 - 1);
+                addRows(static_cast<float>(command.clipY0), static_cast<float>(command.clipY1 - 1),
+                        (command.clipX1 - command.clipX0) / 4);
                 continue;
             }
             const size_t stride = command.kind == SQueuedCommand::Lines ? 2 : 3;
-            for (size_t p = 0; p < command.count; ++p)
+            const SRasterVertex* v = &queuedVertices[command.first];
+            for (size_t p = 0; p < command.count; ++p, v += stride)
             {
-                const SRasterVertex* v = &queuedVertices[command.first + p * stride];
                 float top = v[0].y;
                 float bottom = v[0].y;
+                float left = v[0].x;
+                float right = v[0].x;
                 for (size_t k = 1; k < stride; ++k)
                 {
                     top = std::min(top, v[k].y);
                     bottom = std::max(bottom, v[k].y);
+                    left = std::min(left, v[k].x);
+                    right = std::max(right, v[k].x);
                 }
-                // Primitives without finite rows draw nothing.
-                if (!(top > -1.0e9f && bottom < 1.0e9f))
-                    continue;
-                // Rows drawn have their centres (triangles) or their rounded positions (lines)
-                // within the primitive's height, snapping moving it by less than a pixel.
-                addRows(index, static_cast<uint32_t>(p), static_cast<int>(std::floor(top)),
-                        static_cast<int>(std::ceil(bottom)));
+                const float width = std::min(right - left, frameWidth);
+                addRows(top, bottom, kRowSetup + (width > 0.0f ? static_cast<int64_t>(width) / 2 : 0));
             }
+        }
+        int64_t perRow = 0;
+        int64_t total = 0;
+        for (int y = 0; y < height; ++y)
+        {
+            perRow += rowCosts[static_cast<size_t>(y)];
+            total += perRow;
+            rowCosts[static_cast<size_t>(y)] = total;  // now the cost of rows [0, y]
+        }
+        parts.clear();
+        int begin = 0;
+        for (size_t k = 1; k <= count && begin < height; ++k)
+        {
+            int end = height;
+            if (k < count)
+            {
+                const int64_t goal = total / static_cast<int64_t>(count) * static_cast<int64_t>(k);
+                end = static_cast<int>(std::lower_bound(rowCosts.begin(), rowCosts.begin() + height, goal) -
+                                       rowCosts.begin()) + 1;
+                end = std::max(end, begin + 1);
+            }
+            parts.push_back({begin, std::min(end, height)});
+            begin = parts.back().end;
         }
     }
 
@@ -446,15 +449,15 @@ struct SSoftDeviceState
         job.commands = &commands;
         job.vertices = queuedVertices.data();
         job.target = MakeTarget();
+        job.parts = &parts;
         if (pool && pool->GetThreadCount() > 1 && queuedPixels >= kParallelPixels)
         {
-            job.bandCount = std::max(1, (job.target.height + (1 << kBandShift) - 1) >> kBandShift);
-            BinCommands(job.bandCount);
-            job.bins = &bins;
+            SplitRows(pool->GetThreadCount() * kPartsPerThread, job.target.height);
             pool->Run(&RunFrameJob, &job);
         }
         else
         {
+            parts.assign(1, SRowPart{0, job.target.height});
             RunFrameJob(&job, 0);
         }
         commands.clear();
@@ -534,14 +537,74 @@ struct SSoftDeviceState
         return total;
     }
 
+    bool ViewportIsWhole() const
+    {
+        return viewport.x == 0 && viewport.y == 0 && viewport.width == params.backBufferWidth &&
+               viewport.height == params.backBufferHeight;
+    }
+
+    // Queues the depth clear that waited, before a draw that uses depth or a partial clear.
+    void QueuePendingDepthClear()
+    {
+        if (!depthClearPending)
+            return;
+        depthClearPending = false;
+        SQueuedCommand command = MakeCommand(SQueuedCommand::Clear);
+        command.clipX0 = command.clipY0 = 0;
+        command.clipX1 = static_cast<int>(params.backBufferWidth);
+        command.clipY1 = static_cast<int>(params.backBufferHeight);
+        command.clearFlags = SOFT_CLEAR_ZBUFFER;
+        command.clearDepth = pendingDepth;
+        commands.push_back(command);
+        queuedPixels += int64_t{command.clipX1} * command.clipY1;
+    }
+
     void QueueClear(uint32_t flags, uint32_t colour, float z)
     {
+        if (depthBuffer.empty())
+            flags &= ~uint32_t{SOFT_CLEAR_ZBUFFER};
+        if ((flags & SOFT_CLEAR_ZBUFFER) != 0)
+        {
+            if (ViewportIsWhole())
+            {
+                depthClearPending = true;
+                pendingDepth = QuantizeSoftDepth(z, depthBits);
+                flags &= ~uint32_t{SOFT_CLEAR_ZBUFFER};
+            }
+            else
+            {
+                QueuePendingDepthClear();
+            }
+        }
+        if (flags == 0)
+            return;
         SQueuedCommand command = MakeCommand(SQueuedCommand::Clear);
         command.clearFlags = flags;
         command.clearColour = colour;
         command.clearDepth = QuantizeSoftDepth(z, depthBits);
         commands.push_back(command);
         queuedPixels += int64_t{viewport.width} * viewport.height;
+    }
+
+    // A colour clear that the draw after it paints over whole (an opaque backdrop: two
+    // triangles of a rectangle, written without test or blend) is dropped.
+    void DropCoveredClear(const SQueuedCommand& draw)
+    {
+        if (commands.empty() || draw.kind != SQueuedCommand::Triangles || draw.count < 2)
+            return;
+        SQueuedCommand& clear = commands.back();
+        if (clear.kind != SQueuedCommand::Clear || (clear.clearFlags & SOFT_CLEAR_TARGET) == 0)
+            return;
+        const SRasterState& state = draw.state;
+        const bool overwrites = !state.zTest && (!state.alphaTest || state.alphaFunc == SOFT_CMP_ALWAYS) &&
+                                (!state.blend || (state.srcBlend == SOFT_BLEND_ONE && state.dstBlend == SOFT_BLEND_ZERO));
+        if (!overwrites || draw.clipX0 > clear.clipX0 || draw.clipY0 > clear.clipY0 || draw.clipX1 < clear.clipX1 ||
+            draw.clipY1 < clear.clipY1 ||
+            !TrianglePairCoversArea(&queuedVertices[draw.first], clear.clipX0, clear.clipY0, clear.clipX1, clear.clipY1))
+            return;
+        clear.clearFlags &= ~uint32_t{SOFT_CLEAR_TARGET};
+        if (clear.clearFlags == 0)
+            commands.pop_back();
     }
 
     void QueueDraw(bool lines, size_t first)
@@ -553,6 +616,9 @@ struct SSoftDeviceState
         command.state = MakeRasterState();
         command.first = first;
         command.count = (queuedVertices.size() - first) / stride;
+        DropCoveredClear(command);
+        if (command.state.zTest || command.state.zWrite)
+            QueuePendingDepthClear();
         commands.push_back(command);
         if (command.state.texels != nullptr && texture->GetQueuedBy() == nullptr)
         {
@@ -650,6 +716,7 @@ bool CSoftD3DDevice::ApplyPresentParams(const SSoftPresentParams& params)
     s.backBuffer.assign(pixels, 0);
     s.frontBuffer.assign(pixels, 0);
     s.depthBuffer.clear();
+    s.depthClearPending = false;
     if (params.autoDepthStencil)
     {
         s.depthBits = params.depthFormat == ESoftFormat::D16 ? 16 : 24;

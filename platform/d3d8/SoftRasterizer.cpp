@@ -2,13 +2,14 @@
 // on whole coordinates, the top-left rule for pixels on an edge, and fixed-point attribute
 // steps along each span. Every row's span start is computed from the triangle's planes, never
 // carried from the previous row, so a row's pixels do not depend on which rows were drawn
-// before it (the band split between threads cannot change a pixel).
+// before it (how threads split the rows between them cannot change a pixel).
 
 #include "platform/d3d8/SoftRasterizer.h"
 #include "platform/d3d8/SoftSpan.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -49,12 +50,6 @@ bool IsUsable(const SRasterVertex& v)
 double ClampDepth(float z)
 {
     return z < 0.0f ? 0.0 : (z > 1.0f ? 1.0 : static_cast<double>(z));
-}
-
-// True when the row belongs to the band this call draws.
-bool OwnsRow(const SRasterBands& bands, int y)
-{
-    return bands.count == 1 || ((y >> kBandShift) % bands.count) == bands.index;
 }
 
 // A value that varies linearly over the triangle: base at the first vertex, steps per pixel.
@@ -148,19 +143,33 @@ struct SEdgeWalk
     }
 };
 
-// True when any row in [first, last] belongs to the band this call draws.
-bool TouchesBands(const SRasterBands& bands, int64_t first, int64_t last)
+// An edge along a row or a column keeps the same side of the triangle inside on every row:
+// it narrows the triangle's rows or columns once, and the row walk leaves it out (sprites are
+// quads of such edges, so most of their rows walk a single edge). The bounds are those the
+// walk would find, row by row.
+bool FoldAxisEdge(const SEdge& edge, int64_t& rowFirst, int64_t& rowLast, int64_t& colFirst, int64_t& colLast)
 {
-    if (bands.count == 1)
-        return true;
-    const int64_t firstBand = first >> kBandShift;
-    const int64_t lastBand = last >> kBandShift;
-    if (lastBand - firstBand + 1 >= bands.count)
-        return true;
-    for (int64_t band = firstBand; band <= lastBand; ++band)
+    if (edge.a == 0)
     {
-        if (band % bands.count == bands.index)
-            return true;
+        // Inside where b * 256 * py + c - bias >= 0.
+        const int64_t step = edge.b * 256;
+        const int64_t need = edge.bias - edge.c;
+        if (step > 0)
+            rowFirst = std::max(rowFirst, CeilDiv(need, step));
+        else
+            rowLast = std::min(rowLast, FloorDiv(-need, -step));
+        return true;
+    }
+    if (edge.b == 0)
+    {
+        // Inside where a * 256 * px + c - bias >= 0.
+        const int64_t d = (edge.a > 0 ? edge.a : -edge.a) * 256;
+        const int64_t q = FloorDiv(edge.c - edge.bias, d);
+        if (edge.a > 0)
+            colFirst = std::max(colFirst, -q);
+        else
+            colLast = std::min(colLast, q);
+        return true;
     }
     return false;
 }
@@ -183,19 +192,47 @@ double Channel(uint32_t colour, int shift)
 // Rows are handed to the span loop in batches, which pays its set-up once for them.
 constexpr int kRowBatch = 32;
 
-// rows: room for kRowBatch spans, made once by the caller for all its triangles.
-void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const SSpanContext& context, SSpan* rows,
-                  const SRasterVertex* in, const SRasterBands& bands)
+// Spans on their way to the span loop, made once for all the triangles of a call. Their steps
+// stay from triangle to triangle while they are the same (sprites of one size mostly have the
+// same), so a row writes only its own start values.
+struct SRowBatch
+{
+    SSpan rows[kRowBatch];
+    int ready = 0;  // rows holding the current triangle's steps
+
+    void BeginTriangle(const SSpan& steps)
+    {
+        const SSpan& held = rows[0];
+        if (ready > 0 &&
+            !(held.sStep == steps.sStep && held.tStep == steps.tStep && held.zStep == steps.zStep &&
+              held.colourChecked == steps.colourChecked && held.gouraud == steps.gouraud &&
+              std::equal(held.colourStep, held.colourStep + 4, steps.colourStep)))
+            ready = 0;
+    }
+
+    SSpan& Row(int index, const SSpan& steps)
+    {
+        SSpan& row = rows[index];
+        if (index >= ready)
+        {
+            row = steps;
+            ready = index + 1;
+        }
+        return row;
+    }
+};
+
+void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const SSpanContext& context,
+                  SRowBatch& batch, const SRasterVertex* in)
 {
     const SRasterVertex* v[3] = {&in[0], &in[1], &in[2]};
-    if (bands.count > 1)
     {
-        // Cheap early rejection for triangles that miss this call's bands (NaN passes
-        // through here and is refused below).
+        // Cheap early rejection for triangles above or below the clip rows, where a thread
+        // draws a part of the frame (NaN passes through here and is refused below). Snapping
+        // moves a vertex by less than a pixel.
         const float top = std::min({in[0].y, in[1].y, in[2].y});
         const float bottom = std::max({in[0].y, in[1].y, in[2].y});
-        if (top > -kMaxCoordinate && bottom < kMaxCoordinate &&
-            !TouchesBands(bands, static_cast<int64_t>(std::floor(top)), static_cast<int64_t>(std::ceil(bottom))))
+        if (top >= static_cast<float>(target.clipY1) + 1.0f || bottom <= static_cast<float>(target.clipY0) - 1.0f)
             return;
     }
     if (!IsUsable(*v[0]) || !IsUsable(*v[1]) || !IsUsable(*v[2]))
@@ -228,13 +265,28 @@ void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const 
     const int64_t rowLast = std::min<int64_t>(FloorDiv(maxY, 256), target.clipY1 - 1);
     const int64_t colFirst = std::max<int64_t>(CeilDiv(minX, 256), target.clipX0);
     const int64_t colLast = std::min<int64_t>(FloorDiv(maxX, 256), target.clipX1 - 1);
-    if (rowFirst > rowLast || colFirst > colLast || !TouchesBands(bands, rowFirst, rowLast))
+    if (rowFirst > rowLast || colFirst > colLast)
         return;
 
     SEdge edges[3];
     SetupEdge(edges[0], x[0], y[0], x[1], y[1]);
     SetupEdge(edges[1], x[1], y[1], x[2], y[2]);
     SetupEdge(edges[2], x[2], y[2], x[0], y[0]);
+    // Rows and columns left once the edges along them are applied; the colour check below
+    // keeps the clipped bounding columns, as the span loops' choice depends on it.
+    int64_t walkRowFirst = rowFirst;
+    int64_t walkRowLast = rowLast;
+    int64_t walkColFirst = colFirst;
+    int64_t walkColLast = colLast;
+    SEdge walked[3];
+    int walkedCount = 0;
+    for (const SEdge& edge : edges)
+    {
+        if (!FoldAxisEdge(edge, walkRowFirst, walkRowLast, walkColFirst, walkColLast))
+            walked[walkedCount++] = edge;
+    }
+    if (walkRowFirst > walkRowLast || walkColFirst > walkColLast)
+        return;
 
     // Attribute planes over the snapped positions, in pixels.
     const double x0 = static_cast<double>(x[0]) / kSubPixel;
@@ -315,57 +367,62 @@ void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const 
             span.colour[c] = flat[c];
     }
     span.z = flatZ;
+    batch.BeginTriangle(span);
     int batched = 0;
 
     SEdgeWalk walks[3];
-    for (int e = 0; e < 3; ++e)
-        walks[e].Start(edges[e], rowFirst);
-    for (int64_t py = rowFirst; py <= rowLast; ++py)
+    for (int e = 0; e < walkedCount; ++e)
+        walks[e].Start(walked[e], walkRowFirst);
+    for (int64_t py = walkRowFirst; py <= walkRowLast; ++py)
     {
-        if (py != rowFirst)
+        if (py != walkRowFirst)
         {
-            for (SEdgeWalk& walk : walks)
-                walk.Next();
+            for (int e = 0; e < walkedCount; ++e)
+                walks[e].Next();
         }
-        if (!OwnsRow(bands, static_cast<int>(py)))
-            continue;
-        int64_t left = colFirst;
-        int64_t right = colLast;
-        for (const SEdgeWalk& walk : walks)
-            walk.Clip(left, right);
+        int64_t left = walkColFirst;
+        int64_t right = walkColLast;
+        for (int e = 0; e < walkedCount; ++e)
+            walks[e].Clip(left, right);
         if (left > right)
             continue;
 
         const double dx = static_cast<double>(left) - x0;
         const double dy = static_cast<double>(py) - y0;
+        SSpan& row = batch.Row(batched++, span);
         // A plane without slope has its base everywhere; skipping its evaluation changes no value.
-        if (!flatColour)
+        if (flatColour)
+        {
+            std::memcpy(row.colour, span.colour, sizeof(row.colour));
+        }
+        else
         {
             for (int c = 0; c < 4; ++c)
-                span.colour[c] = static_cast<int32_t>(ToFixed(colour[c].At(dx, dy), 65536.0));
+                row.colour[c] = static_cast<int32_t>(ToFixed(colour[c].At(dx, dy), 65536.0));
         }
-        span.s = ToFixed(planeS.At(dx, dy), 65536.0);
-        span.t = ToFixed(planeT.At(dx, dy), 65536.0);
-        if (!flatDepth)
-            span.z = ToFixed(planeZ.At(dx, dy), kDepthOne);
-        span.count = static_cast<int>(right - left + 1);
+        row.s = ToFixed(planeS.At(dx, dy), 65536.0);
+        row.t = ToFixed(planeT.At(dx, dy), 65536.0);
+        if (flatDepth)
+            row.z = flatZ;
+        else
+            row.z = ToFixed(planeZ.At(dx, dy), kDepthOne);
+        row.count = static_cast<int>(right - left + 1);
         const size_t offset = static_cast<size_t>(py) * static_cast<size_t>(target.width) +
                               static_cast<size_t>(left);
-        span.colourOut = target.colour + offset;
-        span.depthOut = target.depth != nullptr ? target.depth + offset : nullptr;
-        rows[batched++] = span;
+        row.colourOut = target.colour + offset;
+        row.depthOut = target.depth != nullptr ? target.depth + offset : nullptr;
         if (batched == kRowBatch)
         {
-            DrawSpans(context, linear, rows, batched);
+            DrawSpans(context, linear, batch.rows, batched);
             batched = 0;
         }
     }
     if (batched > 0)
-        DrawSpans(context, linear, rows, batched);
+        DrawSpans(context, linear, batch.rows, batched);
 }
 
 void DrawLine(const SRasterTarget& target, const SSpanContext& context, const SRasterVertex& a,
-              const SRasterVertex& b, const SRasterBands& bands)
+              const SRasterVertex& b)
 {
     if (!IsUsable(a) || !IsUsable(b))
         return;
@@ -405,7 +462,7 @@ void DrawLine(const SRasterTarget& target, const SSpanContext& context, const SR
         const int64_t px = xMajor ? major : minor;
         const int64_t py = xMajor ? minor : major;
         if (px < target.clipX0 || px >= target.clipX1 || py < target.clipY0 ||
-            py >= target.clipY1 || !OwnsRow(bands, static_cast<int>(py)))
+            py >= target.clipY1)
             continue;
         for (int c = 0; c < 4; ++c)
         {
@@ -435,23 +492,63 @@ uint32_t QuantizeSoftDepth(float z, uint32_t depthBits)
 }
 
 void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
-                        const SRasterVertex* vertices, size_t count, const SRasterBands& bands,
-                        const uint32_t* which)
+                        const SRasterVertex* vertices, size_t count, const uint32_t* which)
 {
     const SSpanContext context = MakeSpanContext(target, state);
-    SSpan rows[kRowBatch];
+    SRowBatch batch;
     for (size_t i = 0; i < count; ++i)
-        DrawTriangle(target, state, context, rows, vertices + (which != nullptr ? which[i] : i) * 3, bands);
+        DrawTriangle(target, state, context, batch, vertices + (which != nullptr ? which[i] : i) * 3);
 }
 
 void RasterizeLines(const SRasterTarget& target, const SRasterState& state,
-                    const SRasterVertex* vertices, size_t count, const SRasterBands& bands,
-                    const uint32_t* which)
+                    const SRasterVertex* vertices, size_t count, const uint32_t* which)
 {
     const SSpanContext context = MakeSpanContext(target, state);
     for (size_t i = 0; i < count; ++i)
     {
         const size_t first = (which != nullptr ? which[i] : i) * 2;
-        DrawLine(target, context, vertices[first], vertices[first + 1], bands);
+        DrawLine(target, context, vertices[first], vertices[first + 1]);
     }
+}
+
+bool TrianglePairCoversArea(const SRasterVertex* six, int x0, int y0, int x1, int y1)
+{
+    int64_t x[6];
+    int64_t y[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        if (!IsUsable(six[i]))
+            return false;
+        x[i] = ToFixed(six[i].x, kSubPixel);
+        y[i] = ToFixed(six[i].y, kSubPixel);
+    }
+    const int64_t left = *std::min_element(x, x + 6);
+    const int64_t right = *std::max_element(x, x + 6);
+    const int64_t top = *std::min_element(y, y + 6);
+    const int64_t bottom = *std::max_element(y, y + 6);
+    if (left == right || top == bottom)
+        return false;
+    // Each triangle takes three different corners of the rectangle, so it is one half of it
+    // cut along a diagonal; two halves missing different corners make the whole rectangle.
+    int missing[2];
+    for (int t = 0; t < 2; ++t)
+    {
+        unsigned corners = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const int i = t * 3 + k;
+            if ((x[i] != left && x[i] != right) || (y[i] != top && y[i] != bottom))
+                return false;
+            corners |= 1u << ((x[i] == right ? 1 : 0) + (y[i] == bottom ? 2 : 0));
+        }
+        if (__builtin_popcount(corners) != 3)
+            return false;
+        missing[t] = __builtin_ctz(~corners & 0xFu);
+    }
+    if (missing[0] == missing[1])
+        return false;
+    // Centres on the left and top sides belong to the rectangle, those on the right and bottom
+    // sides to whatever lies beyond.
+    return CeilDiv(left, 256) <= x0 && CeilDiv(right, 256) >= x1 && CeilDiv(top, 256) <= y0 &&
+           CeilDiv(bottom, 256) >= y1;
 }

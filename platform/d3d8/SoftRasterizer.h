@@ -1,8 +1,9 @@
 #pragma once
 // The CPU rasteriser behind CSoftD3DDevice. It knows nothing of the device API: the device
 // hands it a target, a snapshot of the state that affects pixels, and triangles or line
-// segments in screen space. Rows are split into bands of 2^kBandShift rows; a call draws only
-// the rows of the bands it is given, so threads can share one draw without sharing a pixel.
+// segments in screen space. A call draws only the rows of the target's clip rectangle, and a
+// row's pixels do not depend on where that rectangle starts, so threads can share one draw by
+// taking rows of their own without sharing a pixel.
 
 #include "platform/d3d8/SoftD3DTypes.h"
 
@@ -72,27 +73,20 @@ struct SRasterState
     ESpanLoops spanLoops = ESpanLoops::Best;
 };
 
-// 32 rows: a sprite crosses one band edge or two at most, so few triangles are set up again
-// in a second band, and a frame still gives each of 8 threads a few bands to take.
-constexpr int kBandShift = 5;
-
-struct SRasterBands
-{
-    int count = 1;  // rows belong to band (y >> kBandShift) % count
-    int index = 0;  // the band this call draws
-};
-
 // Depth value stored for z (clamped to [0,1]) in a buffer of `depthBits`.
 uint32_t QuantizeSoftDepth(float z, uint32_t depthBits);
 
 // Draws `count` triangles (3 vertices each), or, with `which`, the `count` triangles whose
 // numbers it lists (in that order).
 void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
-                        const SRasterVertex* vertices, size_t count, const SRasterBands& bands,
-                        const uint32_t* which = nullptr);
+                        const SRasterVertex* vertices, size_t count, const uint32_t* which = nullptr);
 
 // Draws `count` segments (2 vertices each); the last pixel of a segment is left out so that
 // a closed strip draws each corner once.
 void RasterizeLines(const SRasterTarget& target, const SRasterState& state,
-                    const SRasterVertex* vertices, size_t count, const SRasterBands& bands,
-                    const uint32_t* which = nullptr);
+                    const SRasterVertex* vertices, size_t count, const uint32_t* which = nullptr);
+
+// True when the two triangles at `six` together cover every pixel centre of [x0, x1) x
+// [y0, y1) by the fill rule: two halves of one upright rectangle (corners drawn in any order)
+// that reaches over the area. Anything else gives false, which costs nothing but the chance.
+bool TrianglePairCoversArea(const SRasterVertex* six, int x0, int y0, int x1, int y1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -320,4 +321,97 @@ TEST(SoftDevicePixels, ClosedLineStripDrawsEachCornerOnce)
             const bool onBox = (x >= 2 && x <= 9 && (y == 3 || y == 8)) || (y >= 3 && y <= 8 && (x == 2 || x == 9));
             EXPECT_EQ(fixture.Pixel(frame, x, y), onBox ? 0xFF202020u : 0xFF000000u) << x << "," << y;
         }
+}
+
+TEST(SoftDevicePixels, AClearShowsWhereTheNextDrawLeavesItsPixels)
+{
+    // A colour clear may go unpainted only under a draw that writes every pixel it clears;
+    // each case leaves clear-coloured pixels that must still show it.
+    const uint32_t clearColour = 0xFF112233;
+    const uint32_t quadColour = 0x80C08040;
+    const struct
+    {
+        const char* name;
+        float x0, y0, x1, y1;  // the quad's pixel edges
+        bool blend;
+        bool alphaTest;
+        uint32_t viewportWidth;  // of the draw; the clear takes the whole frame
+        uint32_t cornerPixel;    // expected at (3, 3)
+        uint32_t insidePixel;    // expected at (1, 1)
+    } cases[] = {
+        {"covered", 0, 0, 4, 4, false, false, 4, quadColour, quadColour},
+        {"larger than the frame", -2, -3, 9, 7, false, false, 4, quadColour, quadColour},
+        {"a row short", 0, 0, 4, 3, false, false, 4, clearColour, quadColour},
+        {"a column short", 0, 0, 3, 4, false, false, 4, clearColour, quadColour},
+        {"clipped by a narrower viewport", 0, 0, 4, 4, false, false, 3, clearColour, quadColour},
+        {"blended over it", 0, 0, 4, 4, true, false, 4, 0, 0},  // worked out below
+        {"alpha tested", 0, 0, 4, 4, false, true, 4, clearColour, clearColour},
+    };
+    for (const auto& c : cases)
+    {
+        CSoftDeviceFixture fixture(4, 4, ESoftFormat::D16);
+        CSoftD3DDevice* device = fixture.Device();
+        ASSERT_NE(device, nullptr);
+        SetStage(device, SOFT_TOP_SELECTARG1, SOFT_TA_DIFFUSE, SOFT_TOP_SELECTARG1, SOFT_TA_DIFFUSE);
+        device->SetRenderState(SOFT_RS_ZENABLE, 0);
+        device->SetRenderState(SOFT_RS_ALPHABLENDENABLE, c.blend ? 1 : 0);
+        device->SetRenderState(SOFT_RS_SRCBLEND, SOFT_BLEND_SRCALPHA);
+        device->SetRenderState(SOFT_RS_DESTBLEND, SOFT_BLEND_INVSRCALPHA);
+        device->SetRenderState(SOFT_RS_ALPHATESTENABLE, c.alphaTest ? 1 : 0);
+        device->SetRenderState(SOFT_RS_ALPHAFUNC, SOFT_CMP_GREATER);
+        device->SetRenderState(SOFT_RS_ALPHAREF, 0x90);
+        device->Clear(SOFT_CLEAR_TARGET | SOFT_CLEAR_ZBUFFER, clearColour, 1.0f);
+        SSoftViewport viewport;
+        viewport.width = c.viewportWidth;
+        viewport.height = 4;
+        ASSERT_TRUE(device->SetViewport(viewport));
+        DrawQuad(device, c.x0, c.y0, c.x1, c.y1, quadColour);
+        const std::vector<uint32_t> frame = fixture.ReadBack();
+        uint32_t blended[4];
+        for (int i = 0; i < 4; ++i)
+            blended[i] = std::min(255u, Scale(Channel(quadColour, i), 0x80) + Scale(Channel(clearColour, i), 0x7F));
+        // The frame has no alpha channel: it reads back as 255.
+        const uint32_t opaque = 0xFF000000u;
+        EXPECT_EQ(fixture.Pixel(frame, 1, 1), (c.blend ? Pack(blended) : c.insidePixel) | opaque) << c.name;
+        EXPECT_EQ(fixture.Pixel(frame, 3, 3), (c.blend ? Pack(blended) : c.cornerPixel) | opaque) << c.name;
+    }
+}
+
+TEST(SoftDevicePixels, ADepthClearHoldsForTheFirstDrawThatTestsDepth)
+{
+    // Frames drawn without the depth test leave the depth clear for later; a later draw that
+    // tests depth must still find the value of the last clear, not the depth written before.
+    CSoftDeviceFixture fixture(4, 1, ESoftFormat::D16);
+    CSoftD3DDevice* device = fixture.Device();
+    ASSERT_NE(device, nullptr);
+    SetStage(device, SOFT_TOP_SELECTARG1, SOFT_TA_DIFFUSE, SOFT_TOP_SELECTARG1, SOFT_TA_DIFFUSE);
+    device->Clear(SOFT_CLEAR_TARGET | SOFT_CLEAR_ZBUFFER, 0xFF000000, 1.0f);
+    DrawQuad(device, 0, 0, 4, 1, 0xFF0000FF, 0, 0, 1, 1, 0.1f);  // writes depth 0.1
+    device->Present();
+    // A frame without depth: clear to 0.8, draw untested.
+    device->Clear(SOFT_CLEAR_TARGET | SOFT_CLEAR_ZBUFFER, 0xFF000000, 0.8f);
+    device->SetRenderState(SOFT_RS_ZENABLE, 0);
+    DrawQuad(device, 0, 0, 4, 1, 0xFF00FF00, 0, 0, 1, 1, 0.0f);
+    device->Present();
+    // Tested against 0.8: 0.5 passes (it would fail against the 0.1 written before), 0.9 not.
+    device->Clear(SOFT_CLEAR_TARGET, 0xFF000000, 0.0f);
+    device->SetRenderState(SOFT_RS_ZENABLE, 1);
+    DrawQuad(device, 0, 0, 2, 1, 0xFFFF0000, 0, 0, 1, 1, 0.5f);
+    DrawQuad(device, 2, 0, 4, 1, 0xFFFFFFFF, 0, 0, 1, 1, 0.9f);
+    // A clear of part of the frame keeps the rest at 0.8: column 0 back to 1.0.
+    SSoftViewport left;
+    left.width = 1;
+    left.height = 1;
+    device->SetViewport(left);
+    device->Clear(SOFT_CLEAR_ZBUFFER, 0, 1.0f);
+    SSoftViewport whole;
+    whole.width = 4;
+    whole.height = 1;
+    device->SetViewport(whole);
+    DrawQuad(device, 0, 0, 4, 1, 0xFF808080, 0, 0, 1, 1, 0.95f);
+    const std::vector<uint32_t> frame = fixture.ReadBack();
+    EXPECT_EQ(frame[0], 0xFF808080u);  // 0.95 against the partial clear's 1.0
+    EXPECT_EQ(frame[1], 0xFFFF0000u);  // 0.95 against the 0.5 written
+    EXPECT_EQ(frame[2], 0xFF000000u);  // 0.9 failed against 0.8, 0.95 too
+    EXPECT_EQ(frame[3], 0xFF000000u);
 }

@@ -1,7 +1,8 @@
-// The rasteriser's fast span loops and its band split never change a pixel: random
-// triangles under random states give the same colour and depth buffers as the reference
-// per-pixel loop with every kind of fast loop (SSE2, and AVX2 where the processor has it),
-// and the same when drawn band by band.
+// The rasteriser's fast span loops and its split of rows between threads never change a
+// pixel: random triangles under random states give the same colour and depth buffers as the
+// reference per-pixel loop with every kind of fast loop (SSE2, and AVX2 where the processor
+// has it), and the same when drawn in parts of rows. Which pixels a triangle covers follows
+// the edge rule: centres inside, or on a left or top edge.
 
 #include "core/CpuInfo.h"
 #include "platform/d3d8/SoftRasterizer.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -171,7 +173,7 @@ std::vector<ESpanLoops> FastLoopKinds()
     return kinds;
 }
 
-TEST(SoftRasterizer, FastLoopsAndBandsMatchTheReferenceLoop)
+TEST(SoftRasterizer, FastLoopsAndRowPartsMatchTheReferenceLoop)
 {
     std::mt19937 random(20261210);
     int changed = 0;
@@ -220,25 +222,34 @@ TEST(SoftRasterizer, FastLoopsAndBandsMatchTheReferenceLoop)
         }
         SBuffers reference = start;
         state.spanLoops = ESpanLoops::Reference;
-        RasterizeTriangles(MakeTarget(reference), state, triangles.data(), 4, SRasterBands{});
-        RasterizeLines(MakeTarget(reference), state, triangles.data(), 6, SRasterBands{});
+        RasterizeTriangles(MakeTarget(reference), state, triangles.data(), 4);
+        RasterizeLines(MakeTarget(reference), state, triangles.data(), 6);
         for (ESpanLoops kind : FastLoopKinds())
         {
             state.spanLoops = kind;
             const char* name = kind == ESpanLoops::Avx2 ? "AVX2" : "SSE2";
             SBuffers fast = start;
-            SBuffers banded = start;
-            RasterizeTriangles(MakeTarget(fast), state, triangles.data(), 4, SRasterBands{});
-            RasterizeLines(MakeTarget(fast), state, triangles.data(), 6, SRasterBands{});
-            for (int band = 0; band < 3; ++band)
+            SBuffers parted = start;
+            RasterizeTriangles(MakeTarget(fast), state, triangles.data(), 4);
+            RasterizeLines(MakeTarget(fast), state, triangles.data(), 6);
+            // Three parts of the clip rows, split at random rows.
+            int cuts[2] = {static_cast<int>(random() % kHeight), static_cast<int>(random() % kHeight)};
+            std::sort(cuts, cuts + 2);
+            const SRasterTarget whole = MakeTarget(parted);
+            const int bounds[4] = {whole.clipY0, std::max(cuts[0], whole.clipY0), std::max(cuts[1], whole.clipY0),
+                                   whole.clipY1};
+            for (int part = 0; part < 3; ++part)
             {
-                RasterizeTriangles(MakeTarget(banded), state, triangles.data(), 4, SRasterBands{3, band});
-                RasterizeLines(MakeTarget(banded), state, triangles.data(), 6, SRasterBands{3, band});
+                SRasterTarget rows = whole;
+                rows.clipY0 = bounds[part];
+                rows.clipY1 = bounds[part + 1];
+                RasterizeTriangles(rows, state, triangles.data(), 4);
+                RasterizeLines(rows, state, triangles.data(), 6);
             }
             ASSERT_TRUE(fast.colour == reference.colour) << name << " colour, round " << round;
             ASSERT_TRUE(fast.depth == reference.depth) << name << " depth, round " << round;
-            ASSERT_TRUE(banded.colour == fast.colour) << name << " bands, round " << round;
-            ASSERT_TRUE(banded.depth == fast.depth) << name << " bands depth, round " << round;
+            ASSERT_TRUE(parted.colour == fast.colour) << name << " parts, round " << round;
+            ASSERT_TRUE(parted.depth == fast.depth) << name << " parts depth, round " << round;
         }
         changed += reference.colour != start.colour ? 1 : 0;
     }
@@ -338,15 +349,15 @@ TEST(SoftRasterizer, DegenerateAndExtremeInputsStayInsideTheTarget)
                                  std::vector<uint32_t>(kWidth * kHeight, 0xFFFFFFu)};
             SBuffers reference = start;
             state.spanLoops = ESpanLoops::Reference;
-            RasterizeTriangles(MakeTarget(reference), state, triangles.data(), count, SRasterBands{});
-            RasterizeLines(MakeTarget(reference), state, triangles.data(), triangles.size() / 2, SRasterBands{});
+            RasterizeTriangles(MakeTarget(reference), state, triangles.data(), count);
+            RasterizeLines(MakeTarget(reference), state, triangles.data(), triangles.size() / 2);
             SBuffers fast = start;
             for (ESpanLoops kind : FastLoopKinds())
             {
                 state.spanLoops = kind;
                 fast = start;
-                RasterizeTriangles(MakeTarget(fast), state, triangles.data(), count, SRasterBands{});
-                RasterizeLines(MakeTarget(fast), state, triangles.data(), triangles.size() / 2, SRasterBands{});
+                RasterizeTriangles(MakeTarget(fast), state, triangles.data(), count);
+                RasterizeLines(MakeTarget(fast), state, triangles.data(), triangles.size() / 2);
                 EXPECT_TRUE(fast.colour == reference.colour) << "wrap " << wrap << " linear " << linear;
                 EXPECT_TRUE(fast.depth == reference.depth) << "wrap " << wrap << " linear " << linear;
             }
@@ -364,4 +375,126 @@ TEST(SoftRasterizer, DegenerateAndExtremeInputsStayInsideTheTarget)
             }
             EXPECT_TRUE(fast.colour != start.colour) << "the usable triangles drew";
         }
+}
+
+namespace
+{
+// True when the pixel centre (px, py) belongs to the triangle by the edge rule, worked out on
+// the 1/256-pixel grid the vertices snap to: inside every edge, or exactly on an edge that is
+// a left edge (inside to its right) or a top edge (horizontal, inside below).
+bool Covers(const int64_t (&x)[3], const int64_t (&y)[3], int px, int py)
+{
+    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0)
+        return false;
+    // The corners in the order that keeps the inside on the same side of every edge.
+    const int order[3] = {0, area > 0 ? 1 : 2, area > 0 ? 2 : 1};
+    for (int e = 0; e < 3; ++e)
+    {
+        const int i = order[e];
+        const int j = order[(e + 1) % 3];
+        const int64_t dx = x[j] - x[i];
+        const int64_t dy = y[j] - y[i];
+        const int64_t side = dx * (int64_t{py} * 256 - y[i]) - dy * (int64_t{px} * 256 - x[i]);
+        if (side < 0)
+            return false;
+        const bool left = dy < 0;
+        const bool top = dy == 0 && dx > 0;
+        if (side == 0 && !left && !top)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+TEST(SoftRasterizer, CoverageFollowsTheEdgeRule)
+{
+    // Upright right triangles (the sprite quads' halves, whose edges along rows and columns
+    // are applied once per triangle) and slanted ones, with corners on pixel centres, half
+    // pixels and in between, drawn opaque white on black; each pixel is compared with the rule.
+    std::mt19937 random(4912);
+    const float grid[] = {0.0f, 0.5f, 0.25f, 1.0f / 256.0f, 0.75f};
+    int drawn = 0;
+    for (int round = 0; round < 400; ++round)
+    {
+        auto coordinate = [&](int range) {
+            return static_cast<float>(static_cast<int>(random() % static_cast<unsigned>(range + 20)) - 10) +
+                   grid[random() % 5];
+        };
+        SRasterVertex v[3];
+        for (SRasterVertex& vertex : v)
+            vertex = SRasterVertex{coordinate(kWidth), coordinate(kHeight), 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
+        if (round % 3 != 2)
+        {
+            // Right angle at vertex 0, its legs along a row and a column.
+            v[1].y = v[0].y;
+            v[2].x = v[0].x;
+        }
+        SBuffers buffers{std::vector<uint32_t>(kWidth * kHeight, 0u), std::vector<uint32_t>(kWidth * kHeight, 0u)};
+        SRasterState state;
+        state.spanLoops = round % 2 ? ESpanLoops::Reference : ESpanLoops::Best;
+        const SRasterTarget target = MakeTarget(buffers);
+        RasterizeTriangles(target, state, v, 1);
+        int64_t x[3];
+        int64_t y[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            x[i] = static_cast<int64_t>(std::lround(v[i].x * 256.0f));
+            y[i] = static_cast<int64_t>(std::lround(v[i].y * 256.0f));
+        }
+        for (int py = 0; py < kHeight; ++py)
+            for (int px = 0; px < kWidth; ++px)
+            {
+                const bool inClip = px >= target.clipX0 && px < target.clipX1 && py >= target.clipY0 && py < target.clipY1;
+                const bool expected = inClip && Covers(x, y, px, py);
+                const bool actual = buffers.colour[static_cast<size_t>(py * kWidth + px)] != 0;
+                drawn += actual ? 1 : 0;
+                ASSERT_EQ(actual, expected) << "round " << round << " pixel " << px << "," << py;
+            }
+    }
+    EXPECT_GT(drawn, 10000);
+}
+
+TEST(SoftRasterizer, AdjoiningQuadsCoverEachPixelOnce)
+{
+    // A grid of upright quads sharing their edges, at whole, half and odd sub-pixel positions,
+    // drawn by adding 1 to each pixel: every pixel inside the grid is drawn exactly once.
+    for (float offset : {0.0f, 0.5f, 0.3f, -0.5f})
+    {
+        SBuffers buffers{std::vector<uint32_t>(kWidth * kHeight, 0u), std::vector<uint32_t>(kWidth * kHeight, 0u)};
+        SRasterTarget target = MakeTarget(buffers);
+        target.clipX0 = target.clipY0 = 0;
+        target.clipX1 = kWidth;
+        SRasterState state;
+        state.blend = true;
+        state.srcBlend = SOFT_BLEND_ONE;
+        state.dstBlend = SOFT_BLEND_ONE;
+        std::vector<SRasterVertex> vertices;
+        const float xs[] = {4, 9.5f, 17, 30.25f, 55, 80};
+        const float ys[] = {3, 10, 21.5f, 40, 58};
+        for (int i = 0; i + 1 < 6; ++i)
+            for (int j = 0; j + 1 < 5; ++j)
+            {
+                const float x0 = xs[i] + offset;
+                const float x1 = xs[i + 1] + offset;
+                const float y0 = ys[j] + offset;
+                const float y1 = ys[j + 1] + offset;
+                const SRasterVertex a{x0, y0, 0, 0x01010101u, 0, 0};
+                const SRasterVertex b{x1, y0, 0, 0x01010101u, 0, 0};
+                const SRasterVertex c{x0, y1, 0, 0x01010101u, 0, 0};
+                const SRasterVertex d{x1, y1, 0, 0x01010101u, 0, 0};
+                for (const SRasterVertex& v : {a, b, c, c, b, d})
+                    vertices.push_back(v);
+            }
+        RasterizeTriangles(target, state, vertices.data(), vertices.size() / 3);
+        for (int py = 0; py < kHeight; ++py)
+            for (int px = 0; px < kWidth; ++px)
+            {
+                // Centres in [left, right) x [top, bottom) of the whole grid.
+                const bool inside = px >= xs[0] + offset && px < xs[5] + offset && py >= ys[0] + offset &&
+                                    py < ys[4] + offset;
+                ASSERT_EQ(buffers.colour[static_cast<size_t>(py * kWidth + px)], inside ? 0x01010101u : 0u)
+                    << "offset " << offset << " pixel " << px << "," << py;
+            }
+    }
 }
