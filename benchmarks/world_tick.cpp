@@ -16,7 +16,7 @@
 #include "world/GameObject.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
-#include "world/ZoneLink.h"
+#include "world/ZoneManager.h"
 #include "world/ZoneNode.h"
 
 #include <chrono>
@@ -97,9 +97,10 @@ double MeasureTicks(int bodies, int32_t width, int depth, int ticks)
     return std::chrono::duration<double, std::milli>(end - start).count() / ticks;
 }
 // One node of a zone, holding the field's map.
-class CBenchZone : public CZoneLink
+class CBenchZone : public CZoneManager
 {
 public:
+    explicit CBenchZone(CGame& game) : CZoneManager(game) {}
     SZoneNode* GetCurrentNode() override { return &m_node; }
     void OnObjectRemoved(CGameObject& object) override
     {
@@ -154,9 +155,9 @@ int32_t SpawnGem(const CVector2D& ship)
 double MeasureAsteroidField(int ticks, int& asteroids)
 {
     GetGameRandom().Seed(42);
-    CBenchZone zone;
     CGame* game = CreateGame();
     game->Init(nullptr);
+    CBenchZone zone(*game);
     game->SetZones(&zone);
     GetGameRandom().Seed(42);
     if (!game->StartLevelFromBytes(FieldLevel(), "field", 320))

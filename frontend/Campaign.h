@@ -156,7 +156,7 @@ public:
     void MarkShipLost(int slot) override;
     void CountCollected() override;
     void AddKill(int32_t points) override;
-    int GetGemTotal() const override { return m_state.gems.count[GEM_NORMAL]; }
+    int GetGemTotal() const { return m_state.gems.count[GEM_NORMAL]; }
     void AddGems(int count) override;
     // Stocks 1 (ordinary) to 3 (very rare); 0 for others.
     int GetGemStock(int stock) const override;

@@ -1,9 +1,7 @@
 #pragma once
 // What the game flow and its screens need of the campaign, the pilot record, the save
 // slots and the hall of fame (CampaignServices.h answers with the real ones, installed
-// at start-up). This base keeps the few values a run sets and reads back (gem stocks,
-// the ships' stored hull and energy, the difficulty, the score) in memory, with no
-// saves, records or research: the game flow's own until one is installed, and tests'.
+// at start-up).
 
 #include "frontend/GemStock.h"
 #include "frontend/PilotRecord.h"
@@ -23,113 +21,64 @@ enum EResearchSlotState : int
 class CCampaignFlowLink
 {
 public:
-    static constexpr int SHIP_SLOTS = 8;
-
     virtual ~CCampaignFlowLink() = default;
 
     // ---- campaign ---------------------------------------------------------------
-    virtual int32_t GetGemStock(int kind) const { return IsGemKind(kind) ? m_gems[kind] : 0; }
-    virtual void SetGemStock(int kind, int32_t count)
-    {
-        if (IsGemKind(kind))
-            m_gems[kind] = count;
-    }
+    virtual int32_t GetGemStock(int kind) const = 0;
+    virtual void SetGemStock(int kind, int32_t count) = 0;
     // Takes gems one at a time, each from the largest stock (on a tie the very rare
     // one first, then the rare one), until their value (1, 2 or 3) reaches the amount
     // or none are left; gives min(amount, value paid).
-    virtual int32_t SpendGems(int32_t amount)
-    {
-        int32_t paid = 0;
-        while (paid < amount)
-        {
-            int kind = GEM_VERY_RARE;
-            for (int k = GEM_RARE; k >= GEM_NORMAL; --k)
-                if (m_gems[k] > m_gems[kind])
-                    kind = k;
-            if (m_gems[kind] <= 0)
-                break;
-            --m_gems[kind];
-            paid += kind + 1;
-        }
-        return paid < amount ? paid : amount;
-    }
+    virtual int32_t SpendGems(int32_t amount) = 0;
     // The stored state of the ship in a storage slot: its hull and its energy.
-    virtual int32_t GetStoredHull(int slot) const { return IsSlot(slot) ? m_hull[slot] : 0; }
-    virtual void SetStoredHull(int slot, int32_t hull)
-    {
-        if (IsSlot(slot))
-            m_hull[slot] = hull;
-    }
-    virtual float GetStoredEnergy(int slot) const { return IsSlot(slot) ? m_energy[slot] : 0.0f; }
-    virtual void SetStoredEnergy(int slot, float energy)
-    {
-        if (IsSlot(slot))
-            m_energy[slot] = energy;
-    }
+    virtual int32_t GetStoredHull(int slot) const = 0;
+    virtual void SetStoredHull(int slot, int32_t hull) = 0;
+    virtual float GetStoredEnergy(int slot) const = 0;
+    virtual void SetStoredEnergy(int slot, float energy) = 0;
     // A new game's research table, crew and histories.
-    virtual void SetNewGameResearch() {}
+    virtual void SetNewGameResearch() = 0;
     // Without the tutorial its rewards are given at once.
-    virtual void AddSkippedTutorialRewards() {}
+    virtual void AddSkippedTutorialRewards() = 0;
     // A run has started or been taken up again.
-    virtual void OnRunStarted() {}
-    virtual EResearchSlotState GetResearchSlotState(int /*slot*/) const { return RESEARCH_SLOT_EMPTY; }
+    virtual void OnRunStarted() = 0;
+    virtual EResearchSlotState GetResearchSlotState(int slot) const = 0;
     // The front end's research graphs (each front-end frame).
-    virtual void DrawResearchProgress() {}
+    virtual void DrawResearchProgress() = 0;
 
     // ---- pilot record -----------------------------------------------------------
-    virtual void RefreshPilotRecord() {}
+    virtual void RefreshPilotRecord() = 0;
     // 0, 1 or 2.
-    virtual int GetDifficulty() const { return m_difficulty; }
-    virtual void SetDifficulty(int difficulty) { m_difficulty = difficulty; }
-    virtual int32_t GetScore() const { return m_score; }
-    virtual void SetScore(int32_t score) { m_score = score; }
-    // The pilot's score as the opaque code the score page takes.
-    virtual std::string GetScoreCode() const { return std::string(); }
+    virtual int GetDifficulty() const = 0;
+    virtual void SetDifficulty(int difficulty) = 0;
+    virtual int32_t GetScore() const = 0;
+    virtual void SetScore(int32_t score) = 0;
 
     // ---- saves --------------------------------------------------------------------
     // A save is about to be written: the pilot record and its ship table brought up
     // to date.
-    virtual void PrepareSave() {}
+    virtual void PrepareSave() = 0;
     // The pilot record's save counter moved on (or back, when the save failed).
-    virtual void AddSaveCount(int /*count*/) {}
+    virtual void AddSaveCount(int count) = 0;
     // A saved game has been read over the running one: what the zones keep apart
     // from the campaign (the ship flying) follows it.
-    virtual void OnGameLoaded() {}
+    virtual void OnGameLoaded() = 0;
 
     // ---- hall of fame -----------------------------------------------------------
     // Set until the first game has been played through the tutorial.
-    virtual bool IsFirstPlay() const { return true; }
-    virtual void EnterHallOfFame() {}
+    virtual bool IsFirstPlay() const = 0;
+    virtual void EnterHallOfFame() = 0;
     // The best quick-action time in ms (0 none); the best survival score of a
     // variant and its code.
-    virtual uint32_t GetBestQuickActionTime() const { return 0; }
-    virtual int32_t GetBestSurvivalScore(int /*variant*/) const { return 0; }
-    virtual std::string GetSurvivalScoreCode(int /*variant*/) const { return std::string(); }
+    virtual uint32_t GetBestQuickActionTime() const = 0;
+    virtual int32_t GetBestSurvivalScore(int variant) const = 0;
+    virtual std::string GetSurvivalScoreCode(int variant) const = 0;
     // A quick-action or survival run has ended: its time or score is entered when
     // it beats the best.
-    virtual void RecordQuickActionTime(uint32_t /*ms*/) {}
-    virtual void RecordSurvivalScore(int /*variant*/, int32_t /*score*/) {}
+    virtual void RecordQuickActionTime(uint32_t ms) = 0;
+    virtual void RecordSurvivalScore(int variant, int32_t score) = 0;
     // An entry of the table, best first (null: none).
-    virtual const SPilotRecord* GetHallOfFameEntry(int /*index*/) const { return nullptr; }
-    // The entry the gravity-drive screen shows in full, and its page (-1: none).
-    void SetShownEntry(int entry, int page)
-    {
-        m_shownEntry = entry;
-        m_shownPage = page;
-    }
-    int GetShownEntry() const { return m_shownEntry; }
-    int GetShownPage() const { return m_shownPage; }
-
-protected:
-    static bool IsGemKind(int kind) { return kind >= 0 && kind < GEM_KIND_COUNT; }
-    static bool IsSlot(int slot) { return slot >= 0 && slot < SHIP_SLOTS; }
-
-private:
-    int32_t m_gems[GEM_KIND_COUNT] = {};
-    int32_t m_hull[SHIP_SLOTS] = {};
-    float m_energy[SHIP_SLOTS] = {};
-    int m_difficulty = 1;
-    int32_t m_score = 0;
-    int m_shownEntry = -1;
-    int m_shownPage = 0;
+    virtual const SPilotRecord* GetHallOfFameEntry(int index) const = 0;
+    // The entry the gravity-drive screen shows in full (-1: the current pilot's).
+    virtual void SetShownEntry(int entry) = 0;
+    virtual int GetShownEntry() const = 0;
 };

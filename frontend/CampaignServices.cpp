@@ -46,12 +46,12 @@ bool CCampaignServices::SaveRecords()
 
 int32_t CCampaignServices::GetGemStock(int kind) const
 {
-    return IsGemKind(kind) ? m_campaign.GetGems().count[kind] : 0;
+    return kind >= 0 && kind < GEM_KIND_COUNT ? m_campaign.GetGems().count[kind] : 0;
 }
 
 void CCampaignServices::SetGemStock(int kind, int32_t count)
 {
-    if (IsGemKind(kind))
+    if (kind >= 0 && kind < GEM_KIND_COUNT)
         m_campaign.GetGems().count[kind] = std::clamp(count, 0, GEM_STOCK_LIMIT);
 }
 
@@ -154,12 +154,6 @@ int32_t CCampaignServices::GetScore() const
 void CCampaignServices::SetScore(int32_t score)
 {
     m_campaign.GetPilot().score = static_cast<uint32_t>(std::max(score, 0));
-}
-
-std::string CCampaignServices::GetScoreCode() const
-{
-    const SPilotRecord& pilot = m_campaign.GetPilot();
-    return FormatScoreCode(MakeScoreCode(pilot.score, SCORE_CODE_CAMPAIGN, pilot.name));
 }
 
 void CCampaignServices::PrepareSave()

@@ -1,7 +1,6 @@
 #pragma once
 // The game flow's link to the campaign, the pilot record, the save slots and the hall
-// of fame: the real ones, installed on the game flow at start-up in place of its own
-// in-memory base. It owns the hall of fame, which it loads from the user's
+// of fame: the real ones, installed on the game flow at start-up. It owns the hall of fame, which it loads from the user's
 // "records.bin" when it is made.
 
 #include "frontend/CampaignFlowLink.h"
@@ -46,7 +45,6 @@ public:
     void SetDifficulty(int difficulty) override;
     int32_t GetScore() const override;
     void SetScore(int32_t score) override;
-    std::string GetScoreCode() const override;
 
     // ---- saves --------------------------------------------------------------------
     void PrepareSave() override;
@@ -63,10 +61,13 @@ public:
     void RecordQuickActionTime(uint32_t ms) override;
     void RecordSurvivalScore(int variant, int32_t score) override;
     const SPilotRecord* GetHallOfFameEntry(int index) const override;
+    void SetShownEntry(int entry) override { m_shownEntry = entry; }
+    int GetShownEntry() const override { return m_shownEntry; }
 
 private:
     CGame& m_game;
     CCampaign& m_campaign;
     CHallOfFame m_hall;
     std::string m_recordsFolder;
+    int m_shownEntry = -1;
 };

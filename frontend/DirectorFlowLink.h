@@ -1,9 +1,7 @@
 #pragma once
 // What the game flow and its screens need of the sequence director: its full-screen
 // and backdrop sequences, the tutorial's step and the progress stage, and its chat
-// pages. The director is built later in this layer and installs itself on the game
-// flow; until then no sequence ever plays, and the stage and the step are kept as
-// they are set, so a new game and the tutorial choice still lead where they should.
+// pages. The sequence director implements it and installs itself on the game flow.
 
 #include "frontend/DirectorBlock.h"
 
@@ -44,59 +42,38 @@ public:
 
     // Each frame, from the game flow's update: the playing sequence, the tutorial
     // and the chats.
-    virtual void Update() {}
+    virtual void Update() = 0;
     // Plays a sequence from the start (startFrame -1) or shows one of its frames as
     // a still picture (LAST_FRAME: its last); false while another plays or when it
     // cannot be played.
-    virtual bool PlaySequence(int /*index*/, bool /*shiftKeys*/, int /*startFrame*/) { return false; }
-    virtual void StopSequence() {}
-    virtual bool IsSequencePlaying() const { return false; }
+    virtual bool PlaySequence(int index, bool shiftKeys, int startFrame) = 0;
+    virtual void StopSequence() = 0;
+    virtual bool IsSequencePlaying() const = 0;
     // The playing sequence's frame number, -1 when none plays.
-    virtual int GetSequenceFrame() const { return -1; }
+    virtual int GetSequenceFrame() const = 0;
     // Between the sprite bank's drawing and the game flow's: the playing sequence.
-    virtual void Draw() {}
+    virtual void Draw() = 0;
     // The hint line of the tutorial, drawn with the game flow's texts.
-    virtual void DrawHintLine() {}
+    virtual void DrawHintLine() = 0;
 
-    virtual int GetProgressStage() const { return m_stage; }
-    virtual void SetProgressStage(int stage) { m_stage = stage; }
-    virtual int GetTutorialStep() const { return m_step; }
-    virtual void SetTutorialStep(int step) { m_step = step; }
+    virtual int GetProgressStage() const = 0;
+    virtual void SetProgressStage(int stage) = 0;
+    virtual int GetTutorialStep() const = 0;
+    virtual void SetTutorialStep(int step) = 0;
     // A new game: the played flags, the stage, the step and the chats start afresh.
-    virtual void ResetForNewGame()
-    {
-        m_stage = STAGE_NONE;
-        m_step = -1;
-    }
-    virtual void ClearTutorialState() {}
+    virtual void ResetForNewGame() = 0;
+    virtual void ClearTutorialState() = 0;
     // A run ends: chat boxes and text pages go, the stage is 0.
-    virtual void ClearAll() { m_stage = STAGE_NONE; }
+    virtual void ClearAll() = 0;
     // The five bosses may come.
-    virtual void SetBossGoFlags() {}
-    virtual bool HasChatPage() const { return false; }
-    virtual void StartChatPage(int /*page*/) {}
+    virtual void SetBossGoFlags() = 0;
+    virtual bool HasChatPage() const = 0;
+    virtual void StartChatPage(int page) = 0;
 
     // The director's block of a save game (SDirectorBlock::SIZE bytes, appended to
     // out), and reading one back: false, and nothing changed, for a block that
     // ReadDirectorBlock refuses. A loaded stage 0 is the campaign's (3); the
     // tutorial's step never carries over (-1).
-    virtual void WriteState(std::vector<uint8_t>& out) const
-    {
-        SDirectorBlock block;
-        block.stage = m_stage;
-        WriteDirectorBlock(block, out);
-    }
-    virtual bool ReadState(const uint8_t* data, size_t size)
-    {
-        SDirectorBlock block;
-        if (!ReadDirectorBlock(data, size, block))
-            return false;
-        m_stage = block.stage == STAGE_NONE ? STAGE_CAMPAIGN : block.stage;
-        m_step = -1;
-        return true;
-    }
-
-private:
-    int m_stage = STAGE_NONE;
-    int m_step = -1;
+    virtual void WriteState(std::vector<uint8_t>& out) const = 0;
+    virtual bool ReadState(const uint8_t* data, size_t size) = 0;
 };

@@ -1,5 +1,6 @@
 #include "frontend/GameFlow.h"
 
+#include "frontend/AbsentFlowLinks.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/HudFile.h"
 #include "frontend/LoadingScreen.h"
@@ -101,12 +102,12 @@ void CGameFlow::UpdateMusic()
 
 CDirectorFlowLink& CGameFlow::GetDirector() const
 {
-    return m_director ? *m_director : m_ownDirector;
+    return m_director ? *m_director : GetAbsentDirectorFlow();
 }
 
 CCampaignFlowLink& CGameFlow::GetCampaign() const
 {
-    return m_campaign ? *m_campaign : m_ownCampaign;
+    return m_campaign ? *m_campaign : GetAbsentCampaignFlow();
 }
 
 CFrontEndScreen* CGameFlow::GetScreen(int id) const
@@ -273,8 +274,23 @@ bool CGameFlow::StartNewGame()
     zones.InitNodeState();
     m_runActive = true;
     m_stationSpawned = false;
+    m_quickShipKills = 0;
+    m_quickShipWatch = false;
+    m_quickShipGoal = false;
     GetCampaign().OnRunStarted();
     return true;
+}
+
+void CGameFlow::CountQuickShipFighterKill()
+{
+    ++m_quickShipKills;
+    m_quickShipGoal = m_quickShipGoal || (m_quickShipWatch && m_quickShipKills >= QUICK_SHIP_GOAL_KILLS);
+}
+
+void CGameFlow::WatchQuickShipGoal()
+{
+    m_quickShipWatch = true;
+    m_quickShipGoal = m_quickShipGoal || m_quickShipKills >= QUICK_SHIP_GOAL_KILLS;
 }
 
 void CGameFlow::EndRunForLoad()

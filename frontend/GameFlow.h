@@ -62,6 +62,7 @@ public:
     static constexpr uint32_t BLINK_MS = 250;            // real time
     static constexpr uint32_t STATION_LOSS_MS = 6000;    // game time
     static constexpr uint32_t SHIP_LOSS_MS = 3000;       // game time
+    static constexpr int QUICK_SHIP_GOAL_KILLS = 10;
     static constexpr int QUOTE_COUNT = 16;
     static constexpr float STATION_SPAWN_CLEARANCE = 400.0f;
     static constexpr float SHIP_SPAWN_CLEARANCE = 128.0f;
@@ -216,6 +217,16 @@ public:
     void EnterFrontEnd() override { SetMode(GAME_MODE_FRONT_END); }
     void EnterFlight() override { SetMode(GAME_MODE_FLIGHT); }
     void EnterInGameMenu() override { SetMode(GAME_MODE_IN_GAME_MENU); }
+    // The station launches the ship through its first port.
+    bool UsesSecondLaunchPort() const override { return false; }
+    // Quick-ship mode: every enemy killed but the mining mothership counts, the mining
+    // mothership's end sets the watch flag, and from the tenth kill with the watch flag
+    // set the goal is reached. A new run starts them afresh.
+    void CountQuickShipFighterKill() override;
+    void WatchQuickShipGoal() override;
+    int GetQuickShipKills() const { return m_quickShipKills; }
+    bool IsQuickShipWatching() const { return m_quickShipWatch; }
+    bool IsQuickShipGoalReached() const { return m_quickShipGoal; }
     // The jump out of a node from the in-game menu: the menu closes with the ship kept
     // aboard and the station warps out with it; its full-screen departure ends the
     // flight in the front end. False (nothing done) outside a campaign's flight, when
@@ -268,10 +279,6 @@ private:
     std::unique_ptr<CSaveGames> m_saves;
     CDirectorFlowLink* m_director = nullptr;
     CCampaignFlowLink* m_campaign = nullptr;
-    // Until the director and the campaign install theirs: the bases, which keep what
-    // this game flow's run sets.
-    mutable CDirectorFlowLink m_ownDirector;
-    mutable CCampaignFlowLink m_ownCampaign;
     ScreenFactory m_factory;
     std::unique_ptr<CFrontEndScreen> m_screens[SCREEN_TABLE_SIZE];
     std::unique_ptr<CComponentStoreLink> m_gridStore;
@@ -301,6 +308,9 @@ private:
     bool m_chatClosed = true;
     bool m_tutorialPosition = false;
     bool m_gravDriveLeave = false;
+    int m_quickShipKills = 0;
+    bool m_quickShipWatch = false;
+    bool m_quickShipGoal = false;
     EDeathCause m_deathCause = DEATH_SHIP_LOST;
     uint32_t m_runTime = 0;
 

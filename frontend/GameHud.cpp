@@ -141,7 +141,7 @@ bool CGameHud::IsHudVisible() const
 
 bool CGameHud::LetsHudDraw() const
 {
-    return m_game.GetDirector().LetsHudDraw() && m_game.GetGameFlow().LetsHudDraw();
+    return m_game.GetDirector().LetsHudDraw();
 }
 
 int32_t CGameHud::GetCameraX() const

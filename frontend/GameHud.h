@@ -3,7 +3,7 @@
 // (CHudContext): it makes the level's CHud as a level starts and lets it go as the
 // level ends, hands the world's blips to the radar, the player ship's and the
 // station's values to the gauges, and answers the gauges' questions from the game's
-// camera, director and game flow.
+// camera and director.
 
 #include "frontend/Hud.h"
 #include "presentation/HudContext.h"

@@ -81,7 +81,7 @@ void CHallOfFameScreen::HandleEvent(int32_t controlId, int32_t event, int32_t va
         LeavePageFor(SCREEN_MAIN_MENU);
     else if (entry >= 0)
     {
-        m_flow.GetCampaign().SetShownEntry(entry, 0);
+        m_flow.GetCampaign().SetShownEntry(entry);
         LeavePageFor(SCREEN_GRAV_DRIVE);
     }
 }

@@ -97,7 +97,7 @@ void CHud::Draw(int32_t originX, int32_t originY) const
     if (!m_visible)
         return;
     if (game && (game->GetRun().shipOutOfPlay || game->GetDirector().IsSequencePlaying() ||
-                 !game->GetDirector().LetsHudDraw() || !game->GetGameFlow().LetsHudDraw()))
+                 !game->GetDirector().LetsHudDraw()))
         return;
     for (const CHudBar& gauge : m_gauges)
         gauge.Draw(static_cast<float>(originX), static_cast<float>(originY), false);

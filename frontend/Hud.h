@@ -6,7 +6,7 @@
 //
 // Each flight frame Update places everything on the screen and runs the flashing;
 // Draw adds the gauges' bars over the sprites, unless the player ship is out of play,
-// a sequence plays or the director or the game flow hold the HUD back.
+// a sequence plays or the director holds the HUD back.
 
 #include "frontend/HudFile.h"
 #include "frontend/HudRadar.h"

@@ -260,7 +260,7 @@ void CStationScreen::HandleEvent(int32_t controlId, int32_t event, int32_t value
         LeavePageFor(SCREEN_HUB);
     else if (controlId == GRAV_DRIVE)
     {
-        m_flow.GetCampaign().SetShownEntry(-1, 0);
+        m_flow.GetCampaign().SetShownEntry(-1);
         m_flow.SetGravDriveLeave(true);
         m_flow.SetScreen(SCREEN_GRAV_DRIVE);
     }

@@ -4,7 +4,17 @@
 
 namespace
 {
-const CHudContext s_noGame;
+// Without a game the HUD is hidden, may draw, and the camera stands at the origin.
+class CNoGameContext final : public CHudContext
+{
+public:
+    bool IsHudVisible() const override { return false; }
+    bool LetsHudDraw() const override { return true; }
+    int32_t GetCameraX() const override { return 0; }
+    int32_t GetCameraY() const override { return 0; }
+};
+
+const CNoGameContext s_noGame;
 const CHudContext* s_context = &s_noGame;
 } // namespace
 

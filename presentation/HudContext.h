@@ -1,6 +1,6 @@
 #pragma once
 // What the HUD's pieces ask of the game each frame: whether the HUD is visible,
-// whether the sequence director and the game flow let it update and draw, and the
+// whether the sequence director lets it update and draw, and the
 // camera's position in whole units (sprites stand in world space, so a piece fixed
 // to the screen is placed at the camera plus its screen position). The HUD installs
 // the game's answers at start-up; until then the HUD is hidden, may draw, and the
@@ -12,10 +12,10 @@ class CHudContext
 {
 public:
     virtual ~CHudContext() = default;
-    virtual bool IsHudVisible() const { return false; }
-    virtual bool LetsHudDraw() const { return true; }
-    virtual int32_t GetCameraX() const { return 0; }
-    virtual int32_t GetCameraY() const { return 0; }
+    virtual bool IsHudVisible() const = 0;
+    virtual bool LetsHudDraw() const = 0;
+    virtual int32_t GetCameraX() const = 0;
+    virtual int32_t GetCameraY() const = 0;
 };
 
 // Null puts back the context of no game.

@@ -633,7 +633,9 @@ void CEnemyMothership::Die()
             run.shieldJam = false;
         else if (m_config == MOTHERSHIP_MINING && run.survival)
             run.miningDone = true;
-        if (run.quickShip && m_config != MOTHERSHIP_MINING)
+        if (run.quickShip && m_config == MOTHERSHIP_MINING)
+            game->GetGameFlow().WatchQuickShipGoal();
+        else if (run.quickShip)
             game->GetGameFlow().CountQuickShipFighterKill();
     }
     RemoveFromWorld();

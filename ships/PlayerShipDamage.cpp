@@ -25,8 +25,6 @@ constexpr int32_t DAMAGE_KIND_COLLISION = 2;
 constexpr int32_t CRUSHER_CONFIG = 7;
 constexpr int32_t SCRIPTED_HIT_ZONE = 4;
 constexpr int32_t UNDYING_TUTORIAL_STATE = 2;
-constexpr int32_t RARE_GEM_EVENT = 49;
-constexpr int32_t VERY_RARE_GEM_EVENT = 50;
 
 bool IsHarmlessAsteroid(const CGameObject* source)
 {
@@ -169,24 +167,16 @@ void CPlayerShip::RequestStationHelp(const CVector2D& position)
 
 void CPlayerShip::UnloadCargoItem()
 {
-    CGame* game = GetGame();
-    if (!m_runtime || !game)
+    if (!m_runtime)
         return;
     SCargoHold& hold = m_runtime->GetCargo();
-    CCampaignLink& campaign = game->GetCampaign();
     // The station credits the gems it unloads (once); the hold only lets them go.
     if (hold.m_normalGems > 0)
         --hold.m_normalGems;
     else if (hold.m_rareGems > 0)
-    {
         --hold.m_rareGems;
-        campaign.RaiseEvent(RARE_GEM_EVENT);
-    }
     else if (hold.m_veryRareGems > 0)
-    {
         --hold.m_veryRareGems;
-        campaign.RaiseEvent(VERY_RARE_GEM_EVENT);
-    }
     else if (hold.m_salvagedEquipment > 0)
         --hold.m_salvagedEquipment;
     else if (hold.m_foundEquipment > 0)

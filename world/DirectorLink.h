@@ -1,7 +1,7 @@
 #pragma once
 // The sequence director's feature gates, which tell the rest of the game each frame
 // what is live, and the flags other parts raise for it. The director sits in a
-// layer above and installs itself on the game; the base keeps every gate open.
+// layer above and installs itself on the game.
 
 #include <cstdint>
 
@@ -50,55 +50,51 @@ class CDirectorLink
 {
 public:
     virtual ~CDirectorLink() = default;
-    virtual bool IsGateOpen(int /*gate*/) const { return true; }
+    virtual bool IsGateOpen(int gate) const = 0;
     // Raises a flag of one of the director's groups; only the director clears them.
-    virtual void RaiseFlag(int /*group*/, int /*flag*/) {}
+    virtual void RaiseFlag(int group, int flag) = 0;
     // The few flags the world itself clears (a wreck pod that dies takes its flag).
-    virtual void ClearFlag(int /*group*/, int /*flag*/) {}
-    // Whether a flag of a group stands raised. Without the director nothing runs the
-    // bosses' chats, so the base has their go flags raised and no other.
-    virtual bool IsFlagRaised(int group, int flag) const
-    {
-        return group == DIRECTOR_BOSS_CHAT && flag >= DIRECTOR_BOSS_GO_FIRST && flag < DIRECTOR_BOSS_GO_FIRST + 5;
-    }
+    virtual void ClearFlag(int group, int flag) = 0;
+    // Whether a flag of a group stands raised.
+    virtual bool IsFlagRaised(int group, int flag) const = 0;
     // The last zone's boss left its queen fighter (the director follows her end).
-    virtual void SetQueenHandle(int32_t /*handle*/) {}
+    virtual void SetQueenHandle(int32_t handle) = 0;
     // Gates the world opens (the crew-site hint).
-    virtual void OpenGate(int /*gate*/) {}
+    virtual void OpenGate(int gate) = 0;
 
     // A full-screen sequence covers the game: the camera stands still.
-    virtual bool IsCoveringSequencePlaying() const { return false; }
+    virtual bool IsCoveringSequencePlaying() const = 0;
     // The director plays its own sequence of the station (its warps are then never
     // full-screen).
-    virtual bool IsStationSequencePlaying() const { return false; }
+    virtual bool IsStationSequencePlaying() const = 0;
 
     // The tutorial's state (0 none; in state 2 the player ship cannot die).
-    virtual int GetTutorialState() const { return 0; }
+    virtual int GetTutorialState() const = 0;
     // The progress stage (3 while the campaign's chats run) and the tutorial's step
     // (-1 none).
-    virtual int GetProgressStage() const { return 0; }
-    virtual int GetTutorialStep() const { return -1; }
+    virtual int GetProgressStage() const = 0;
+    virtual int GetTutorialStep() const = 0;
     // The current step's sub-state (0 as a step begins).
-    virtual int GetSubState() const { return 0; }
+    virtual int GetSubState() const = 0;
     // The scripted hit of the last zone: while armed, the first hit from a marked
     // fighter is caught by the player ship and reported here instead of hurting.
-    virtual bool IsScriptedHitArmed() const { return false; }
-    virtual void OnScriptedHit() {}
+    virtual bool IsScriptedHitArmed() const = 0;
+    virtual void OnScriptedHit() = 0;
     // The cargo hold took in an equipment pod (found, not salvaged, raises found).
-    virtual void OnEquipmentPodCollected(bool /*found*/) {}
+    virtual void OnEquipmentPodCollected(bool found) = 0;
     // The hint that the player's lost ship left pods behind.
-    virtual void ClearPodHint() {}
+    virtual void ClearPodHint() = 0;
     // Any sequence plays (the HUD does not draw over one).
-    virtual bool IsSequencePlaying() const { return false; }
+    virtual bool IsSequencePlaying() const = 0;
     // Whether the director lets the HUD update and draw.
-    virtual bool LetsHudDraw() const { return true; }
+    virtual bool LetsHudDraw() const = 0;
     // The last zone's queen fighter: the freeze that spares her once (its flag and
     // the game-clock time it ends, 0 before), and the chat page on show (-1 none),
     // since she dies only while page 54 shows.
-    virtual bool IsQueenFrozen() const { return false; }
-    virtual uint32_t GetQueenFreezeEnd() const { return 0; }
-    virtual void FreezeQueen(uint32_t /*until*/) {}
-    virtual int GetChatPage() const { return -1; }
+    virtual bool IsQueenFrozen() const = 0;
+    virtual uint32_t GetQueenFreezeEnd() const = 0;
+    virtual void FreezeQueen(uint32_t until) = 0;
+    virtual int GetChatPage() const = 0;
     // The station's strike is spent (its target gone, the aftermath over).
-    virtual void OnStationStrikeDone() {}
+    virtual void OnStationStrikeDone() = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/RealTimeClock.h"
 #include "platform/AudioSystem.h"
 #include "utility/source/QelShellPaths.h"
+#include "world/AbsentLinks.h"
 #include "world/AsteroidDefs.h"
 #include "world/Backdrop.h"
 #include "world/CampaignLink.h"
@@ -30,13 +31,6 @@
 namespace
 {
 CGame* s_game = nullptr;
-
-// What answers for a part that has not installed itself.
-CHudLink s_noHud;
-CTextPageLink s_noTextPages;
-CGameFlowLink s_noGameFlow;
-CDirectorLink s_noDirector;
-CCampaignLink s_noCampaign;
 } // namespace
 
 CGame* CreateGame()
@@ -64,7 +58,7 @@ const char* const EFFECT_FILE = "data\\effect.txt";
 
 CGame::CGame()
     : m_effects(std::make_unique<CEffectCache>()), m_asteroids(std::make_unique<CAsteroidTable>()),
-      m_backdrop(std::make_unique<CBackdrop>()), m_ownZones(std::make_unique<CZoneLink>())
+      m_backdrop(std::make_unique<CBackdrop>()), m_ownZones(std::make_unique<CZoneManager>(*this))
 {
     ResetLevelState();
 }
@@ -88,23 +82,23 @@ CGame::~CGame()
 
 CHudLink& CGame::GetHud() const
 {
-    return m_hud ? *m_hud : s_noHud;
+    return m_hud ? *m_hud : GetAbsentHud();
 }
 CTextPageLink& CGame::GetTextPages() const
 {
-    return m_textPages ? *m_textPages : s_noTextPages;
+    return m_textPages ? *m_textPages : GetAbsentTextPages();
 }
 CGameFlowLink& CGame::GetGameFlow() const
 {
-    return m_gameFlow ? *m_gameFlow : s_noGameFlow;
+    return m_gameFlow ? *m_gameFlow : GetAbsentGameFlow();
 }
 CDirectorLink& CGame::GetDirector() const
 {
-    return m_director ? *m_director : s_noDirector;
+    return m_director ? *m_director : GetAbsentDirector();
 }
 CCampaignLink& CGame::GetCampaign() const
 {
-    return m_campaign ? *m_campaign : s_noCampaign;
+    return m_campaign ? *m_campaign : GetAbsentCampaign();
 }
 CZoneLink& CGame::GetZones() const
 {

@@ -257,9 +257,9 @@ private:
     CDirectorLink* m_director = nullptr;
     CCampaignLink* m_campaign = nullptr;
     CZoneLink* m_zones = nullptr;
-    // Until the zones install theirs: the base, which keeps the run's current ship
-    // and pilot name for this game.
-    std::unique_ptr<CZoneLink> m_ownZones;
+    // Until Init makes the game's own: a zone manager without zones, which keeps the
+    // run's current ship and pilot name for this game.
+    std::unique_ptr<CZoneManager> m_ownZones;
     std::unique_ptr<CZoneManager> m_zoneManager;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the world needs of the game-flow controller, which sits in a layer above:
-// its mode, and the hooks the game calls on it. The base answers as the front end
-// with nothing to do; the controller installs itself on the game at start-up.
+// its mode, and the hooks the game calls on it. The controller installs itself on
+// the game at start-up.
 
 enum EGameMode
 {
@@ -14,45 +14,45 @@ class CGameFlowLink
 {
 public:
     virtual ~CGameFlowLink() = default;
-    virtual EGameMode GetMode() const { return GAME_MODE_FRONT_END; }
+    virtual EGameMode GetMode() const = 0;
     // The exit warning's quotes follow the camera every flight frame.
-    virtual void PlaceWarningQuotes() {}
+    virtual void PlaceWarningQuotes() = 0;
     // Looping sounds stop while the effects are reloaded, and start again after.
-    virtual void SilenceLoopingSounds() {}
-    virtual void RestartLoopingSounds() {}
+    virtual void SilenceLoopingSounds() = 0;
+    virtual void RestartLoopingSounds() = 0;
     // The popup that warns the player before leaving the playfield (the effects
     // stand still while it is open).
-    virtual bool IsExitWarningOpen() const { return false; }
+    virtual bool IsExitWarningOpen() const = 0;
     // The alarm a surviving hit on the player ship sounds while the HUD shows.
-    virtual void SoundAlarm() {}
+    virtual void SoundAlarm() = 0;
     // Brings the station in when the player calls it and none exists.
-    virtual void SpawnStation() {}
+    virtual void SpawnStation() = 0;
     // The station holds the ship: the in-game menu opens over the flight.
-    virtual void EnterInGameMenu() {}
+    virtual void EnterInGameMenu() = 0;
     // The station launches the ship through its second port.
-    virtual bool UsesSecondLaunchPort() const { return false; }
+    virtual bool UsesSecondLaunchPort() const = 0;
     // The station has left with the player: the flight ends and the front end follows.
-    virtual void EnterFrontEnd() {}
+    virtual void EnterFrontEnd() = 0;
     // The galaxy map's arrival hold is over: the flight begins at the new node.
-    virtual void EnterFlight() {}
+    virtual void EnterFlight() = 0;
     // A new game starts at the tutorial's position: the zones stand still and form no
     // starting groups.
-    virtual bool IsTutorialPosition() const { return false; }
-    // Whether the controller lets the HUD update and draw.
-    virtual bool LetsHudDraw() const { return true; }
+    virtual bool IsTutorialPosition() const = 0;
 
     // The frame's steps of the controller: its update after the GUI; in the front
     // end, after the sprite bank, its overlay (the galaxy map, gem gauges, research
     // graphs); last, the director's sequences and the controller's own texts.
-    virtual void Update() {}
+    virtual void Update() = 0;
     // The music follows the game, once a frame after the update.
-    virtual void UpdateMusic() {}
-    virtual void DrawFrontEnd() {}
-    virtual void Draw() {}
+    virtual void UpdateMusic() = 0;
+    virtual void DrawFrontEnd() = 0;
+    virtual void Draw() = 0;
     // The player chose to quit: the program ends after this frame.
-    virtual bool IsQuitRequested() const { return false; }
+    virtual bool IsQuitRequested() const = 0;
     // The current front-end screen's id (0 none), for the frame trace.
-    virtual int GetScreenId() const { return 0; }
-    // A fighter destroyed in quick-ship mode (the tutorial's goal counts them).
-    virtual void CountQuickShipFighterKill() {}
+    virtual int GetScreenId() const = 0;
+    // Quick-ship mode: an enemy destroyed (the goal counts them), and the end of the
+    // mining mothership, which the goal watches for.
+    virtual void CountQuickShipFighterKill() = 0;
+    virtual void WatchQuickShipGoal() = 0;
 };

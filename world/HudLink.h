@@ -1,7 +1,6 @@
 #pragma once
-// What the game needs of the HUD and its radar, which sit in a layer above. The
-// base draws nothing and gives every object blip 0; the HUD installs itself on the
-// game at start-up.
+// What the game needs of the HUD and its radar, which sit in a layer above. The HUD
+// installs itself on the game at start-up.
 
 #include <cstdint>
 
@@ -47,32 +46,32 @@ class CHudLink
 public:
     virtual ~CHudLink() = default;
     // The level's HUD is made and loaded with the level and goes with it.
-    virtual void OnLevelStart() {}
-    virtual void OnLevelEnd() {}
-    virtual void Update() {}
-    virtual void Draw(int32_t /*scrollX*/, int32_t /*scrollY*/) {}
+    virtual void OnLevelStart() = 0;
+    virtual void OnLevelEnd() = 0;
+    virtual void Update() = 0;
+    virtual void Draw(int32_t scrollX, int32_t scrollY) = 0;
 
     // The radar: a blip for every world object, moved every frame, removed as the
     // object leaves the world.
-    virtual int32_t AddBlip(CGameObject&) { return 0; }
-    virtual void UpdateBlip(int32_t /*blip*/, CGameObject&) {}
-    virtual void RemoveBlip(int32_t /*blip*/) {}
+    virtual int32_t AddBlip(CGameObject&) = 0;
+    virtual void UpdateBlip(int32_t blip, CGameObject&) = 0;
+    virtual void RemoveBlip(int32_t blip) = 0;
 
     // Shown in flight (every gauge and icon with it), hidden in the front end.
-    virtual bool IsVisible() const { return false; }
-    virtual void Show(bool /*show*/) {}
+    virtual bool IsVisible() const = 0;
+    virtual void Show(bool show) = 0;
 
     // The gauges, fed every frame by the objects they show (player ship, station).
-    virtual void SetGauge(int /*gauge*/, float /*maximum*/, float /*value*/) {}
-    virtual void ShowGauge(int /*gauge*/) {}
-    virtual void HideGauge(int /*gauge*/) {}
+    virtual void SetGauge(int gauge, float maximum, float value) = 0;
+    virtual void ShowGauge(int gauge) = 0;
+    virtual void HideGauge(int gauge) = 0;
     // The gauge flashes now (its value crossed one of its thresholds).
-    virtual bool IsGaugeFlashing(int /*gauge*/) const { return false; }
+    virtual bool IsGaugeFlashing(int gauge) const = 0;
 
     // The station icons (-1: all of them).
-    virtual void ShowStationIcon(int /*icon*/) {}
-    virtual void HideStationIcon(int /*icon*/) {}
-    virtual void SetStationIconFlashing(bool /*on*/, int /*icon*/) {}
-    virtual void ClearStationIcons() {}
-    virtual void SetAmmoIcon(EHudAmmoIcon) {}
+    virtual void ShowStationIcon(int icon) = 0;
+    virtual void HideStationIcon(int icon) = 0;
+    virtual void SetStationIconFlashing(bool on, int icon) = 0;
+    virtual void ClearStationIcons() = 0;
+    virtual void SetAmmoIcon(EHudAmmoIcon) = 0;
 };

@@ -143,7 +143,7 @@ CZoneDefinition* CZoneManager::GetPlayZone()
 int CZoneManager::GetLevelFileIndex() const
 {
     const CZoneDefinition* zone = GetCurrentZone();
-    return zone ? zone->m_iniFileIdx : CZoneLink::GetLevelFileIndex();
+    return zone ? zone->m_iniFileIdx : 1;
 }
 
 int CZoneManager::GetNodeKind() const
@@ -189,6 +189,33 @@ bool CZoneManager::HasAlienReward() const
         return m_game.GetCampaign().GetFriendlyAlienCount() > 0;
     const CZoneDefinition* zone = GetCurrentZone();
     return zone && zone->m_nodeState && zone->m_nodeState->m_rewardFlag;
+}
+
+uint32_t CZoneManager::GetTotalPlayTime() const
+{
+    uint32_t total = 0;
+    for (const auto& zone : m_list.zones)
+        total += zone->m_clock;
+    return total;
+}
+
+int CZoneManager::GetReachedZone() const
+{
+    int reached = 0;
+    for (size_t i = 0; i < m_list.zones.size(); ++i)
+    {
+        const CZoneNodeState* state = m_list.zones[i]->m_nodeState.get();
+        if (state && state->m_flags[ZONE_FLAG_BOSS_BEATEN])
+            reached = static_cast<int>(i) + 1;
+    }
+    return reached;
+}
+
+bool CZoneManager::SuspendsStationLossWatch() const
+{
+    const CZoneDefinition* zone = GetCurrentZone();
+    const int kind = zone ? zone->m_map.GetKind(m_list.currentNode) : -1;
+    return kind == 0 || kind == 1;
 }
 
 uint32_t CZoneManager::GetZoneTime() const

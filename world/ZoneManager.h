@@ -92,6 +92,8 @@ public:
     void SetZoneFlag(int flag, bool value) override;
 
     // ---- the run --------------------------------------------------------------------
+    int GetCurrentShip() const override { return m_currentShip; }
+    void SetCurrentShip(int slot) override { m_currentShip = slot; }
     void SetPilotName(const char* name) override;
     const char* GetPilotName() const override { return m_list.pilotName; }
     // The current zone's records and groups as at the start of a run.
@@ -119,6 +121,12 @@ public:
     int32_t CountResourceObjects() const;
     bool IsBossBeaten() const override;
     bool HasAlienReward() const override;
+    // Every zone's clock summed (a galaxy-map jump adds its 60000 ms to its zone's).
+    uint32_t GetTotalPlayTime() const override;
+    // One more than the last zone whose boss is beaten, 0 while none is.
+    int GetReachedZone() const override;
+    // At normal and transfer nodes (kinds 0 and 1) a lost station does not end the run.
+    bool SuspendsStationLossWatch() const override;
     SWormPressure* GetWormPressure() override { return &m_worms; }
     // Survival: the wave's zone gives the records and clock from now on (its spawn
     // state made afresh).
@@ -202,6 +210,7 @@ private:
     SGroupDeparture m_departures[ZONE_DEPARTURE_TABLE];
     int32_t m_departureCount = 0;
     bool m_objectViewing = false;
+    int m_currentShip = 1;
     uint32_t m_loadedChecksum = 0;
     SWormPressure m_worms;
     int32_t m_survivalZone = 0;

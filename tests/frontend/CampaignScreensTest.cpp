@@ -73,7 +73,6 @@ TEST_F(CampaignScreensTest, HallOfFameListsItsPilotsAndTheBestTime)
     m_harness.Activate(SCREEN_HALL_OF_FAME, 16005);
     EXPECT_EQ(m_harness.GetFlow().GetCurrentScreenId(), SCREEN_GRAV_DRIVE);
     EXPECT_EQ(m_services->GetShownEntry(), 1);
-    EXPECT_EQ(m_services->GetShownPage(), 0);
 
     ShowScreen(SCREEN_HALL_OF_FAME);
     m_harness.Activate(SCREEN_HALL_OF_FAME, CHallOfFameScreen::BACK);

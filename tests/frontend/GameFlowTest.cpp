@@ -14,7 +14,9 @@
 #include "world/GameObject.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
+#include "world/ZoneFile.h"
 #include "world/ZoneLink.h"
+#include "world/ZoneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@
 namespace
 {
 // A director that plays its one sequence (the logo) for a number of updates.
-class CLogoDirector : public CDirectorFlowLink
+class CLogoDirector : public CHarnessDirectorFlow
 {
 public:
     explicit CLogoDirector(int updates) : m_left(updates) {}
@@ -39,7 +41,7 @@ private:
 };
 
 // The gates of a director whose tutorial start is closed: flight begins at the station.
-class CCampaignGates : public CDirectorLink
+class CCampaignGates : public CHarnessDirector
 {
 public:
     bool IsGateOpen(int gate) const override { return gate != GATE_TUTORIAL_START; }
@@ -334,6 +336,31 @@ TEST_F(LossWatchTest, TheStationsLossEndsTheRun6000msOfPlayLaterNotCountingPause
     EXPECT_EQ(m_harness.GetFlow().GetMode(), GAME_MODE_FRONT_END);
 }
 
+// The zones say where a lost station does not end the run: at normal and transfer
+// nodes (kinds 0 and 1) the watch stands still, at the others it ends the run.
+TEST_F(LossWatchTest, TheStationsLossCountsOnlyAwayFromNormalAndTransferNodes)
+{
+    ASSERT_TRUE(m_harness.StartFlight());
+    CGame& game = m_harness.GetGame();
+    CZoneManager zones(game);
+    ASSERT_TRUE(zones.Load(ZONE_FILE));
+    zones.InitNodeState();
+    const CZoneDefinition& zone = *zones.GetZone(0);
+    game.SetZones(&zones);
+    game.GetWorld()->RemoveObject(game.GetStationHandle());
+    for (int kind : {0, 1, 2, 4})
+    {
+        int node = 0;
+        while (node < zone.m_map.GetNodeCount() && zone.m_map.GetKind(node) != kind)
+            ++node;
+        ASSERT_LT(node, zone.m_map.GetNodeCount()) << "the sample zone 0 has a node of kind " << kind;
+        ASSERT_TRUE(zones.SetCurrentNode(node));
+        m_harness.RunFrames(2);
+        EXPECT_EQ(m_harness.GetFlow().GetStationLossTime() != 0, kind > 1) << "node kind " << kind;
+    }
+    game.SetZones(&m_harness.GetWorld().GetZones());
+}
+
 TEST_F(LossWatchTest, TheEscapePodsLossEndsTheRun3000msLater)
 {
     ASSERT_TRUE(m_harness.StartFlight());
@@ -405,7 +432,7 @@ TEST(GameFlowStart, TheTutorialStartsInTheSparrowAtThreeTenthsOfItsHull)
 namespace
 {
 // A director at the tutorial's research step.
-class CResearchStepDirector : public CDirectorFlowLink
+class CResearchStepDirector : public CHarnessDirectorFlow
 {
 public:
     int GetTutorialStep() const override { return 10; }

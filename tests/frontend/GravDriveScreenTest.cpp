@@ -64,7 +64,7 @@ TEST_F(GravDriveScreenTest, TheStationShowsTheRunningPilotAndLeadsBack)
 TEST_F(GravDriveScreenTest, TalliesShowTheirStageOrAQuestionMarkUntilSet)
 {
     const int32_t tallies[S::TALLIES] = {-1, 2, 0, 3, -1};
-    m_fixture.GetFlow().GetCampaign().SetShownEntry(-1, 0);
+    m_fixture.GetFlow().GetCampaign().SetShownEntry(-1);
     SPilotRecord& pilot = m_fixture.GetCampaign().GetPilot();
     for (int t = 0; t < S::TALLIES; ++t)
         pilot.arrayA[t] = tallies[t];

@@ -15,15 +15,12 @@
 #include <memory>
 #include <string>
 
-class CTestDirector : public CDirectorLink
+class CTestDirector : public CHarnessDirector
 {
 public:
-    bool IsGateOpen(int gate) const override { return gate < 0 || gate >= DIRECTOR_GATE_COUNT || m_gates[gate]; }
     bool IsSequencePlaying() const override { return m_sequencePlaying; }
     bool LetsHudDraw() const override { return m_letsHudDraw; }
 
-    bool m_gates[DIRECTOR_GATE_COUNT] = {true, true, true, true, true, true, true, true,
-                                         true, true, true, true, true, true, true};
     bool m_sequencePlaying = false;
     bool m_letsHudDraw = true;
 };

@@ -71,7 +71,7 @@ public:
 };
 
 // What the menu asks of the director at a beaten boss node.
-class CChatRecordingDirector : public CDirectorFlowLink
+class CChatRecordingDirector : public CHarnessDirectorFlow
 {
 public:
     bool HasChatPage() const override { return m_chatPage != -1; }

@@ -14,22 +14,21 @@
 namespace
 {
 // A campaign whose first play is over, so that the tutorial may be skipped.
-class CPlayedCampaign : public CCampaignFlowLink
+class CPlayedCampaign : public CHarnessCampaignFlow
 {
 public:
     bool IsFirstPlay() const override { return false; }
 };
 
 // The zone manager's side of a new game, as far as the menu drives it.
-class CRecordingZones : public CZoneLink
+class CRecordingZones : public CHarnessZones
 {
 public:
+    CRecordingZones() { m_zone = -1; }
     void SetCurrentZone(int zone) override { m_zone = zone; }
     void InitNodeState() override { ++m_nodeStates; }
     void AdvanceZoneClock(uint32_t ms) override { m_clock += ms; }
-    int m_zone = -1;
     int m_nodeStates = 0;
-    uint32_t m_clock = 0;
 };
 
 class CStandInShip : public CGameObject

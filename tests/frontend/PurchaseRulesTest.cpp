@@ -1,7 +1,6 @@
 // What gems buy: the survival game's purchase menu, the in-game menu's repairs and
 // the hull percentages it shows, and how gems are spent from the three stocks.
 
-#include "frontend/CampaignFlowLink.h"
 #include "frontend/InGameScreen.h"
 #include "frontend/SurvivalRules.h"
 #include "platform/input/DikCodes.h"
@@ -157,33 +156,5 @@ TEST(InGameRepair, ARepairMendsUpToATenthForATenthOfThatInGems)
         SCOPED_TRACE(::testing::Message() << c.stored << " of " << c.full << " paid " << c.paid);
         EXPECT_EQ(CInGameScreen::GetRepairCost(c.stored, c.full), c.cost);
         EXPECT_EQ(CInGameScreen::GetRepairedHull(c.stored, c.full, c.paid), c.after);
-    }
-}
-
-TEST(GemSpending, EachGemComesFromTheLargestStock)
-{
-    struct SCase
-    {
-        int32_t normal, rare, veryRare, amount, paid, normalAfter, rareAfter, veryRareAfter;
-    };
-    const SCase cases[] = {
-        {10, 0, 0, 4, 4, 6, 0, 0},
-        {0, 0, 0, 4, 0, 0, 0, 0},
-        {2, 2, 2, 3, 3, 2, 2, 1},   // a tie: the very rare stock first
-        {1, 3, 3, 5, 5, 1, 2, 2},   // very rare (3), then rare (2)
-        {0, 5, 0, 3, 3, 0, 3, 0},   // 2 + 2 covers 3: one more than asked is spent
-        {1, 0, 0, 5, 1, 0, 0, 0},   // all there is
-    };
-    for (const SCase& c : cases)
-    {
-        SCOPED_TRACE(::testing::Message() << c.normal << "/" << c.rare << "/" << c.veryRare << " for " << c.amount);
-        CCampaignFlowLink campaign;
-        campaign.SetGemStock(GEM_NORMAL, c.normal);
-        campaign.SetGemStock(GEM_RARE, c.rare);
-        campaign.SetGemStock(GEM_VERY_RARE, c.veryRare);
-        EXPECT_EQ(campaign.SpendGems(c.amount), c.paid);
-        EXPECT_EQ(campaign.GetGemStock(GEM_NORMAL), c.normalAfter);
-        EXPECT_EQ(campaign.GetGemStock(GEM_RARE), c.rareAfter);
-        EXPECT_EQ(campaign.GetGemStock(GEM_VERY_RARE), c.veryRareAfter);
     }
 }

@@ -606,8 +606,10 @@ TEST_F(CPlayerShipTest, UnloadingTakesGemsThenEquipment)
     EXPECT_EQ(hold.m_normalGems, 0);
     EXPECT_EQ(m_harness.GetCampaign().m_gemTotal, 99) << "the station credits the gem, not the hold";
     ship.UnloadCargoItem();
+    EXPECT_EQ(hold.m_rareGems, 0);
+    EXPECT_EQ(hold.m_veryRareGems, 1);
     ship.UnloadCargoItem();
-    EXPECT_EQ(m_harness.GetCampaign().m_events, (std::vector<int>{49, 50}));
+    EXPECT_EQ(hold.m_veryRareGems, 0);
     EXPECT_TRUE(hold.m_unloading);
     ship.UnloadCargoItem();
     EXPECT_EQ(hold.m_load, 0);

@@ -145,7 +145,7 @@ TEST(Game, ResetLevelStateClearsTheRun)
 
 namespace
 {
-class CCountingZones : public CZoneLink
+class CCountingZones : public CHarnessZones
 {
 public:
     int GetZoneCount() const override { return 4; }

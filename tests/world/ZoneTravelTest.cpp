@@ -42,7 +42,7 @@ void NewFlight(CZoneScene& scene)
 
 // The campaign as the alien nodes see it: friendly aliens, even gem stocks, and what
 // they take and give.
-class CAlienCampaign : public CCampaignLink
+class CAlienCampaign : public CHarnessCampaign
 {
 public:
     int GetFriendlyAlienCount() const override { return m_aliens; }

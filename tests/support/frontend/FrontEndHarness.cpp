@@ -50,6 +50,8 @@ CFrontEndHarness::CFrontEndHarness(bool makeScreens, CGameFlow::ScreenFactory fa
     m_flow = std::make_unique<CGameFlow>(GetGame());
     if (factory)
         m_flow->SetScreenFactory(factory);
+    m_flow->SetDirector(&m_directorFlow);
+    m_flow->SetCampaign(&m_campaignFlow);
     GetGame().SetGameFlow(m_flow.get());
     if (makeScreens)
         m_flow->CreateScreens();

@@ -23,6 +23,7 @@
 #include "tests/support/CurrentDir.h"
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/frontend/FlowLinkStandIns.h"
 #include "tests/support/world/WorldHarness.h"
 
 #include <memory>
@@ -63,6 +64,9 @@ public:
     bool StartFlight();
 
     CGameFlow& GetFlow() { return *m_flow; }
+    // The director and campaign the flow starts with (until a test installs others).
+    CHarnessDirectorFlow& GetDirectorStandIn() { return m_directorFlow; }
+    CHarnessCampaignFlow& GetCampaignStandIn() { return m_campaignFlow; }
     const CTempDir& GetUserFolder() const { return m_home; }
     CGame& GetGame() { return m_world->GetGame(); }
     CWorldHarness& GetWorld() { return *m_world; }
@@ -79,6 +83,8 @@ private:
     CCurrentDir m_folder;
     std::unique_ptr<CStringTable> m_strings;
     CStringTable* m_oldStrings = nullptr;
+    CHarnessDirectorFlow m_directorFlow;
+    CHarnessCampaignFlow m_campaignFlow;
     std::unique_ptr<CWorldHarness> m_world;
     std::unique_ptr<CGuiManager> m_gui;
     std::unique_ptr<CGameFlow> m_flow;

@@ -92,6 +92,17 @@ private:
 class CHarnessGameFlow : public CGameFlowLink
 {
 public:
+    void PlaceWarningQuotes() override {}
+    void SilenceLoopingSounds() override {}
+    void RestartLoopingSounds() override {}
+    bool IsTutorialPosition() const override { return false; }
+    void Update() override {}
+    void UpdateMusic() override {}
+    void DrawFrontEnd() override {}
+    void Draw() override {}
+    bool IsQuitRequested() const override { return false; }
+    int GetScreenId() const override { return 0; }
+    void WatchQuickShipGoal() override { m_quickShipWatch = true; }
     EGameMode GetMode() const override { return m_mode; }
     bool IsExitWarningOpen() const override { return m_exitWarning; }
     void SoundAlarm() override { ++m_alarms; }
@@ -115,6 +126,7 @@ public:
     int m_flightEntries = 0;
     int m_menuEntries = 0;
     bool m_secondPort = false;
+    bool m_quickShipWatch = false;
 };
 
 // The zone the test puts the game in: one node, whose record keeps the asteroid map
@@ -123,6 +135,37 @@ public:
 class CHarnessZones : public CZoneLink
 {
 public:
+    int GetLevelFileIndex() const override { return 1; }
+    void Update(bool) override {}
+    void ReturnWarpedObject(CGameObject&) override {}
+    bool IsGroupSettled(const CGameObject&) override { return false; }
+    void WarpOutGroup(CGameObject&) override {}
+    void OnWorldCleared() override {}
+    void ShowBoss() override {}
+    void SkipToZone(int) override {}
+    int GetZoneCount() const override { return 1; }
+    void SetObjectViewing(bool) override {}
+    int GetCurrentShip() const override { return m_currentShip; }
+    void SetCurrentShip(int slot) override { m_currentShip = slot; }
+    void SetPilotName(const char* name) override { m_pilotName = name ? std::string(name).substr(0, 8) : std::string(); }
+    const char* GetPilotName() const override { return m_pilotName.c_str(); }
+    void SetCurrentZone(int) override {}
+    void ResetSpawnState() override {}
+    void InitNodeState() override {}
+    void EnterNode() override {}
+    void PlaceCrewNodeAsteroid() override {}
+    void Reset() override {}
+    void AdvanceZoneClock(uint32_t) override {}
+    void SetZoneValue(int, int32_t) override {}
+    bool IsSavingAllowed() const override { return false; }
+    uint32_t GetTotalPlayTime() const override { return GetClock(); }
+    int GetReachedZone() const override { return 0; }
+    bool SuspendsStationLossWatch() const override { return false; }
+    SWormPressure* GetWormPressure() override { return nullptr; }
+    void ActivateSurvivalWave(int) override {}
+    bool WriteSaveBlock(CFileInterface&, uint32_t) const override { return false; }
+    bool ReadSaveBlock(CFileInterface&, bool) override { return false; }
+    void SetSlotName(const char*) override {}
     uint32_t GetClock() const override { return m_clock; }
     int GetZoneIndex() const override { return m_zone; }
     int GetNodeKind() const override { return m_nodeKind; }
@@ -149,6 +192,8 @@ public:
     bool m_hasNode = true;
     bool m_flags[ZONE_FLAG_COUNT] = {};
     int32_t m_miningBargesLeft = 0;
+    int m_currentShip = 1;
+    std::string m_pilotName;
 };
 
 // The director's gates and states as the test sets them (all gates open), and what
@@ -156,6 +201,10 @@ public:
 class CHarnessDirector : public CDirectorLink
 {
 public:
+    bool IsCoveringSequencePlaying() const override { return false; }
+    bool IsStationSequencePlaying() const override { return false; }
+    bool IsSequencePlaying() const override { return false; }
+    bool LetsHudDraw() const override { return true; }
     CHarnessDirector();
     bool IsGateOpen(int gate) const override;
     int GetTutorialState() const override { return m_tutorialState; }
@@ -189,7 +238,7 @@ public:
     bool IsFlagRaised(int group, int flag) const override
     {
         // The go flags as the test sets them; any other flag as last raised or cleared.
-        if (CDirectorLink::IsFlagRaised(group, flag))
+        if (group == DIRECTOR_BOSS_CHAT && flag >= DIRECTOR_BOSS_GO_FIRST && flag < DIRECTOR_BOSS_GO_FIRST + 5)
             return m_bossGo;
         for (size_t i = m_events.size(); i-- > 0;)
             if (m_events[i].first.first == group && m_events[i].first.second == flag)
@@ -225,14 +274,35 @@ public:
 class CHarnessCampaign : public CCampaignLink
 {
 public:
+    void FitStation(int) override {}
+    void Reset() override {}
+    void AdvanceResearch(uint32_t) override {}
+    uint32_t GetScore() const override { return 0; }
+    int GetGemStock(int) const override { return 0; }
+    void SpendGemStock(int, int) override {}
+    void EnableResearch(int) override {}
+    int GetFriendlyAlienCount() const override { return 0; }
+    int32_t GetStationMaxHealth() const override { return -1; }
+    int32_t GetStationHealth() const override { return -1; }
+    void SetStationHealth(int32_t, int32_t) override {}
+    bool GetStationMount(int, bool&, bool&, uint32_t&) const override { return false; }
+    void SetStationMountFitted(int, bool) override {}
+    void AddGemStock(int, int) override {}
+    int32_t SpendGems(int32_t) override { return 0; }
+    int32_t GetStoredShipHealth(int) const override { return 0; }
+    void SetStoredShipHealth(int, int32_t) override {}
+    int32_t GetShipFullHealth(int) const override { return 0; }
+    void AddCrew(int) override {}
+    void AddFriendlyAliens(int) override {}
+    void RefreshShipTable() override {}
+    bool WriteBlock(CFileInterface&) const override { return true; }
+    bool ReadBlock(CFileInterface&, bool) override { return true; }
     static constexpr int SLOTS = 8;
     void AddShipFlightTime(int slot, uint32_t ms) override;
     void ClearShipState(int slot) override;
     void MarkShipLost(int slot) override;
     void CountCollected() override { ++m_collected; }
-    int GetGemTotal() const override { return m_gemTotal; }
     void AddGems(int count) override { m_gemTotal += count; }
-    void RaiseEvent(int event) override { m_events.push_back(event); }
     int GetDifficulty() const override { return m_difficulty; }
     bool IsStationBelowRepairLimit() const override { return m_stationBelowLimit; }
     bool IsShipHullDamaged() const override { return m_hullDamaged; }
@@ -252,7 +322,6 @@ public:
     int m_lost[SLOTS] = {};
     int m_collected = 0;
     int m_gemTotal = 0;
-    std::vector<int> m_events;
     int m_difficulty = 0;
     bool m_stationBelowLimit = false;
     bool m_hullDamaged = false;
@@ -264,6 +333,18 @@ public:
 class CHarnessHud : public CHudLink
 {
 public:
+    void OnLevelStart() override {}
+    void OnLevelEnd() override {}
+    void Update() override {}
+    void Draw(int32_t, int32_t) override {}
+    int32_t AddBlip(CGameObject&) override { return 0; }
+    void UpdateBlip(int32_t, CGameObject&) override {}
+    void RemoveBlip(int32_t) override {}
+    bool IsGaugeFlashing(int) const override { return false; }
+    void ShowStationIcon(int) override {}
+    void HideStationIcon(int) override {}
+    void SetStationIconFlashing(bool, int) override {}
+    void ClearStationIcons() override {}
     struct SGauge
     {
         float maximum = 0.0f;
@@ -286,6 +367,7 @@ public:
 class CHarnessTextPages : public CTextPageLink
 {
 public:
+    void SetPilotName(const std::u16string&) override {}
     bool IsAnyPageShowing() const override { return m_showing; }
     bool m_showing = false;
 };
