@@ -211,9 +211,10 @@ public:
     CHudBar& GetGemGauge(int kind) { return m_gemGauges[kind]; }
 
     // ---- flight -------------------------------------------------------------------
-    // A STATION from "data/station.txt" at a free place (clearance 400), on plane 2,
-    // warping in (at (500, 3500) at once from the tutorial's position).
-    void SpawnStation() override { MakeStation(); }
+    // The station called back by the pilot after it left a boss fight without the
+    // ship: made as by MakeStation, it warps in while the flight goes on (the camera
+    // stays on the ship) and will leave with the ship aboard.
+    void SpawnStation() override;
     void EnterFrontEnd() override { SetMode(GAME_MODE_FRONT_END); }
     void EnterFlight() override { SetMode(GAME_MODE_FLIGHT); }
     void EnterInGameMenu() override { SetMode(GAME_MODE_IN_GAME_MENU); }
@@ -233,7 +234,9 @@ public:
     // the station does not call for attention or does not hold the ship, or when its
     // departure would not take the player along (a boss is present).
     bool JumpWithStation();
-    // The same; false when none could be made.
+    // A STATION from "data/station.txt" at a free place (clearance 400), on plane 2,
+    // warping in (at (500, 3500) at once from the tutorial's position); false when
+    // none could be made.
     bool MakeStation();
     // A new player ship of the design in the storage slot at the place, the camera on
     // it; its handle, or -1.

@@ -29,6 +29,23 @@ uint32_t DueAt(uint32_t now, uint32_t ms)
 }
 } // namespace
 
+void CGameFlow::SpawnStation()
+{
+    SRunState& run = m_game.GetRun();
+    const int32_t before = run.bossState;
+    // The state is the station's before its warp begins: it decides that the flight
+    // goes on while the station comes.
+    run.bossState = BOSS_STATE_STATION_BACK;
+    if (!MakeStation())
+    {
+        run.bossState = before;
+        return;
+    }
+    const int32_t ship = m_game.GetPlayerShipHandle();
+    if (FindObject(ship))
+        m_game.GetCamera().Follow(ship, false);
+}
+
 bool CGameFlow::MakeStation()
 {
     CWorld* world = m_game.GetWorld();
@@ -91,9 +108,12 @@ void CGameFlow::WatchLosses()
 // The station's loss ends the run 6000 ms of game time later (paused frames do not
 // count: the game clock stands). Only a station made in this flight can be lost;
 // quick-ship and survival runs have none, and the zones say where it does not count.
+// A station that left a boss fight without the player is not lost: it waits for the
+// pilot's call.
 void CGameFlow::WatchStation(uint32_t now)
 {
-    if (!m_stationSpawned || IsQuickOrSurvival() || m_game.GetZones().SuspendsStationLossWatch())
+    if (!m_stationSpawned || IsQuickOrSurvival() || m_game.GetZones().SuspendsStationLossWatch() ||
+        m_game.GetRun().bossState == BOSS_STATE_STATION_AWAY)
     {
         m_stationLossTime = 0;
         return;

@@ -178,13 +178,14 @@ void CInGameScreen::HandleEvent(int32_t controlId, int32_t event, int32_t value)
         RepairStation();
 }
 
-// At a beaten boss node the zone's boss has more to say before the ship may leave.
-// Otherwise launch leaves the node when it can, or returns to flight.
+// At a beaten boss node whose prize is not yet home the zone's boss has more to say
+// before the ship may leave. Otherwise launch leaves the node when it can, or returns
+// to flight.
 void CInGameScreen::Launch()
 {
     CGame& game = m_flow.GetGame();
     CZoneLink& zones = game.GetZones();
-    if (zones.IsAtBossNode() && zones.IsBossBeaten())
+    if (zones.IsAtBossNode() && zones.IsBossBeaten() && game.GetRun().bossState == BOSS_STATE_NONE)
     {
         if (!m_flow.GetDirector().HasChatPage())
             m_flow.GetDirector().StartChatPage(BOSS_CHAT_PAGE);

@@ -20,6 +20,8 @@ namespace
 constexpr int PUSHING_NODE_KIND = 6;
 constexpr float NODE_PUSH = -8.0f;
 constexpr float BOOST_SPEED = 1.5f;
+// The director's tutorial state (its progress stage while flight school runs).
+constexpr int TUTORIAL_STAGE = 2;
 
 bool IsActionOn(const SControlAction& action)
 {
@@ -231,11 +233,12 @@ void CPlayerShip::ReadStationCall()
     const SRunState& run = game.GetRun();
     if (run.quickShip || run.survival)
         return;
-    if (game.GetDirector().GetTutorialState() != 0 && game.GetZones().IsAtBossNode())
+    // Only the tutorial keeps the station away from a boss node.
+    if (game.GetDirector().GetTutorialState() == TUTORIAL_STAGE && game.GetZones().IsAtBossNode())
         return;
     if (game.GetWorld() && game.GetWorld()->GetObject(game.GetStationHandle()))
         RequestStationHelp(GetPosition());
-    else if (run.stationSummonState == 2)
+    else if (run.bossState == BOSS_STATE_STATION_AWAY)
         game.GetGameFlow().SpawnStation();
 }
 

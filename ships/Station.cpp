@@ -40,8 +40,6 @@ constexpr float SECOND_PORT_ANGLE = 0.0f;
 constexpr float QUICK_TURNAROUND_ANGLE = 0.0f;
 constexpr int TUTORIAL_PROTECTED_STAGE = 2;
 constexpr int FINAL_PROGRESS_STAGE = 4;
-constexpr int BOSS_WARP_OUT = 1;
-constexpr int BOSS_STATION_BACK = 3;
 constexpr float STATION_ON_SCREEN_RADIUS = 64.0f;
 constexpr float AMBIENT_VOLUME = 0.8f;
 constexpr float TUNNEL_VOLUME = 0.85f;
@@ -314,7 +312,7 @@ void CStation::Think()
         // Arrived without the ship: the pilot is aboard, and chooses a ship in the menu
         // before the station launches it.
         m_releasedWithoutPlayer = false;
-        if (game->GetRun().bossState != BOSS_STATION_BACK && game->GetDirector().GetTutorialStep() != 5)
+        if (game->GetRun().bossState != BOSS_STATE_STATION_BACK && game->GetDirector().GetTutorialStep() != 5)
         {
             GetContext().SetDocked(true);
             m_launchPhase = 1;
@@ -333,7 +331,7 @@ void CStation::Think()
     m_arbiter.Update(now);
     if (GetContext().IsDocked())
         StepDocked(now);
-    if (game->GetRun().bossState == BOSS_WARP_OUT && m_info.warpState == WARP_NONE && m_portCount > 0)
+    if (game->GetRun().bossState == BOSS_STATE_BEATEN && m_info.warpState == WARP_NONE && m_portCount > 0)
     {
         CGameObject* ship = FindPlayerShip();
         const bool closed = std::all_of(m_ports.get(), m_ports.get() + m_portCount,
@@ -663,8 +661,8 @@ void CStation::SetWarpState(EWarpState state)
         StopMotion();
         m_warping = true;
         m_tunnelSound.Play(GetPosition());
-        const bool keepPlaying = (state == WARP_IN && bossState == BOSS_STATION_BACK) ||
-                                 (state == WARP_OUT && bossState == BOSS_WARP_OUT);
+        const bool keepPlaying = (state == WARP_IN && bossState == BOSS_STATE_STATION_BACK) ||
+                                 (state == WARP_OUT && bossState == BOSS_STATE_BEATEN);
         if (game && !keepPlaying)
             game->GetRun().shipOutOfPlay = true;
         return;

@@ -120,8 +120,10 @@ void CStation::DeliverItem(CGameObject& object, int32_t& surplus)
     }
     if (hold.m_drive)
     {
+        // The pod home is the boss beaten for good: the station may now leave the node.
         hold.m_drive = false;
         game->GetDirector().RaiseFlag(DIRECTOR_BOSS_CHAT, POD_DELIVERED_FLAG);
+        game->GetRun().bossState = BOSS_STATE_BEATEN;
     }
     else if (hold.m_crew > 0)
     {

@@ -49,6 +49,20 @@ enum EGameState
     GAME_SHUT_DOWN = 3,
 };
 
+// The end of a boss fight, kept by the game for the node being played.
+enum EBossState
+{
+    BOSS_STATE_NONE = 0,
+    // The boss is beaten and its prize is home (or the node's boss was beaten before):
+    // the station may take the player away. Its leaving at the node of the fight is
+    // without the player (the boss is present, so its departure is no full-screen one)...
+    BOSS_STATE_BEATEN = 1,
+    // ... after which the station waits away until the player calls it back ...
+    BOSS_STATE_STATION_AWAY = 2,
+    // ... and once back it leaves with the player aboard.
+    BOSS_STATE_STATION_BACK = 3,
+};
+
 // The flags and values of the current run, cleared when a run starts and when a
 // zone node is entered. Parts that need more run values add them here.
 struct SRunState
@@ -65,8 +79,7 @@ struct SRunState
     // While set, friendly alien stations leave the station's health alone.
     bool stationRepairLocked = false;
     // The boss of the current node: present (made as the node was entered), and the
-    // end of a boss fight: 0 none, 1 the boss is beaten (the station comes and takes
-    // the player away), 2 the station has left without the player, 3 it comes back.
+    // end of a boss fight (EBossState), set as a node is entered.
     bool bossPresent = false;
     int32_t bossState = 0;
     // The survival game's values.
@@ -90,7 +103,6 @@ struct SRunState
     bool miningDone = false;       // survival: a mining mothership was destroyed
     bool shipOutOfPlay = false;    // the player ship is warping
     bool shipBoosting = false;
-    int32_t stationSummonState = 0; // 2: calling the station brings it in
     // While copyShipMotion is set the player ship copies its motion here each move.
     bool copyShipMotion = false;
     CVector2D shipMotionPosition;

@@ -183,10 +183,10 @@ void StepIn(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station,
         overlay->m_b.SetColour(Black(1.0f - static_cast<float>(t - 7500) * 0.0005f));
     if (t < STATION_ARRIVAL_END_MS)
         return;
-    const bool fullScreen = entry.fullScreen;
     world.EndWarp(entry); // the effect and the overlays go with the entry
-    if (fullScreen)
-        game.GetHud().Show(true);
+    // Every arrival ends with the HUD: the galaxy map hides it when it hands over to a
+    // flight, and an arrival beside a boss has no full-screen sequence to bring it back.
+    game.GetHud().Show(true);
 }
 
 void StepOut(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station, uint32_t t)

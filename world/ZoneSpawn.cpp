@@ -141,12 +141,10 @@ void CZoneManager::EnterNode()
             record.spawned = 0;
     m_nextSliceTime = m_game.GetTime() + ZONE_SLICE_MS;
 
-    if (atBoss)
-    {
-        if (bossBeaten)
-            run.bossState = 1;
-    }
-    else if (m_game.GetDirector().IsGateOpen(GATE_ZONE_POPULATION))
+    // A new node begins a new end of the fight: at a beaten boss node the station may
+    // leave at once.
+    run.bossState = atBoss && bossBeaten ? BOSS_STATE_BEATEN : BOSS_STATE_NONE;
+    if (!atBoss && m_game.GetDirector().IsGateOpen(GATE_ZONE_POPULATION))
         PlaceParkedGroups();
 
     state->GetNode(node)->visited = true;

@@ -489,8 +489,8 @@ TEST_F(CPlayerShipTest, CallingTheStationAtMostEveryQuarterSecond)
     SetStationAlert([](CGameObject&, const CVector2D& position) { s_alerts.push_back(position); });
     CPlayerShip& ship = SpawnShip(1);
 
-    // No station: in summon state 2 the game flow brings one in.
-    m_harness.GetGame().GetRun().stationSummonState = 2;
+    // No station: while it waits away after a boss fight, the game flow brings it in.
+    m_harness.GetGame().GetRun().bossState = BOSS_STATE_STATION_AWAY;
     m_harness.SetKey(Key(ACTION_STATION), true);
     m_harness.RunFrame();
     EXPECT_EQ(m_harness.GetGameFlow().m_stationsSpawned, 1);
