@@ -11,6 +11,7 @@
 #include "frontend/GameFlow.h"
 #include "frontend/GameHud.h"
 #include "frontend/InGameScreen.h"
+#include "frontend/SaveGames.h"
 #include "frontend/SequenceDirector.h"
 #include "frontend/ZoneMapScreen.h"
 #include "platform/input/DikCodes.h"
@@ -30,6 +31,7 @@
 #include "world/World.h"
 #include "world/ZoneDefinition.h"
 #include "world/ZoneManager.h"
+#include "world/ZoneNodeState.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +44,12 @@ namespace
 {
 // Zone 0 of the sample campaign: the boss node, the node beside it, the node next to
 // the transfer node, and the transfer node that leads to zone 1.
-constexpr int32_t BOSS_NODE = 1;
-constexpr int32_t BESIDE_BOSS = 6;
-constexpr int32_t BEFORE_TRANSFER = 7;
-constexpr int32_t TRANSFER_TO_ZONE_1 = 16;
-constexpr int KEY_R = 0x13;
-constexpr int KEY_E = 0x12;
+constexpr int32_t ZONE0_BOSS_NODE = 1;
+constexpr int32_t ZONE0_BESIDE_BOSS = 6;
+constexpr int32_t ZONE0_BEFORE_TRANSFER = 7;
+constexpr int32_t ZONE0_TRANSFER_TO_ZONE_1 = 16;
+constexpr int CALL_STATION_KEY = 0x13;
+constexpr int BEAM_KEY = 0x12;
 
 class BossToNextZoneTest : public ::testing::Test
 {
@@ -116,7 +118,7 @@ protected:
         GetGameCampaign()->SetNewGameResearch();
         m_director->SetProgressStage(STAGE_CAMPAIGN);
         Zones().ShowBoss();
-        ASSERT_TRUE(Zones().SetCurrentNode(BESIDE_BOSS));
+        ASSERT_TRUE(Zones().SetCurrentNode(ZONE0_BESIDE_BOSS));
         Flow().SetScreen(SCREEN_ZONE_MAP);
         m_harness.WaitForInputGate();
     }
@@ -160,7 +162,7 @@ protected:
         if (!station || !ship)
             return false;
         ship->SetPosition(station->GetPosition() + CVector2D(0.0f, 200.0f));
-        m_harness.TapKey(KEY_R);
+        m_harness.TapKey(CALL_STATION_KEY);
         if (!RunUntil([&] { return Station() && Station()->GetPort(0) && Station()->GetPort(0)->GetState() == PORT_OPEN; },
                       200))
         {
@@ -233,9 +235,9 @@ protected:
         ship->SetPosition(pod->GetPosition() - nose * 60.0f);
         ship->GetBody().previousPosition = ship->GetPosition();
         ship->GetBody().velocity = CVector2D();
-        m_harness.PressKey(KEY_E);
+        m_harness.PressKey(BEAM_KEY);
         const bool aboard = RunUntil([&] { return Ship() && Ship()->GetRuntime()->GetCargo().m_drive; }, 200);
-        m_harness.ReleaseKey(KEY_E);
+        m_harness.ReleaseKey(BEAM_KEY);
         if (!aboard)
         {
             CGameObject* left = FindFirst(OBJECT_ASTEROID, [](CGameObject& o) { return o.GetAsteroidKind() == ASTEROID_DRIVE_POD; });
@@ -243,6 +245,111 @@ protected:
                           << Ship()->GetInfo().frozen << " beam " << Ship()->GetRuntime()->GetControls().beam << " page " << m_pages.GetShowingPage() << Shown();
         }
         return aboard;
+    }
+
+    // From a new game beside the boss node: the boss and its queen beaten, the pod
+    // home, the station gone and called back, and its jump out of the node with the
+    // ship aboard, to the zone map.
+    void PlayFromTheBossToTheZoneMap()
+    {
+        StartCampaign();
+        ASSERT_EQ(Zones().GetCurrentNodeIndex(), ZONE0_BESIDE_BOSS);
+
+        // The jump to the boss node holds the map and begins the flight beside the boss;
+        // the map hid the HUD, the station's arrival brings it back.
+        ASSERT_TRUE(JumpOnMap(ZONE0_BOSS_NODE));
+        ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600)) << "the station brings the pilot aboard";
+        EXPECT_TRUE(Game().GetRun().bossPresent);
+        PressMenu(CInGameScreen::FIRST_SHIP);
+        ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
+        ASSERT_TRUE(ReadPage("ingame44.txt")) << "the boss's own chat";
+        ASSERT_TRUE(WaitForStationInPlay());
+        EXPECT_TRUE(Game().GetHud().IsVisible());
+
+        // The boss falls, its queen after it: the zone's boss is beaten and the queen
+        // leaves the drive pod, of which the boss node's chat tells.
+        StrikeDownBossAndQueen();
+        EXPECT_TRUE(Zones().IsBossBeaten());
+        EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_NONE);
+        ASSERT_TRUE(ReadPage("ingame61.txt")) << "the drive pod's chat; shown: " << Shown() << " page " << m_director->GetChatPage() << " pod flag "
+            << m_director->IsFlagRaised(DIRECTOR_BOSS_CHAT, 2) << " mode " << Flow().GetMode() << " ship " << (Ship() != nullptr);
+
+        // Docked without the pod, the launch button keeps the ship at the node: the boss
+        // has more to say.
+        ASSERT_TRUE(DockAtStation()) << "R opens the ports at a boss node";
+        PressMenu(CInGameScreen::LAUNCH);
+        EXPECT_EQ(Flow().GetMode(), GAME_MODE_IN_GAME_MENU);
+        ASSERT_TRUE(ReadPage("ingame64.txt")) << "chat 64";
+        PressMenu(CInGameScreen::FIRST_SHIP);
+        ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
+
+        // The pod beamed aboard and brought home: its delivery is the boss beaten for
+        // good. The station tells of its new drive (chat 49, then its drive sequence) and
+        // pays its gems before the in-game menu opens, where launch now lets the ship out.
+        ASSERT_TRUE(BeamInDrivePod());
+        const int32_t gemsBefore = GetGameCampaign()->GetState().gems.count[GEM_NORMAL];
+        ASSERT_TRUE(Dock(false));
+        ASSERT_TRUE(ReadPage("ingame49.txt")) << Shown();
+        EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_BEATEN);
+        ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 1000));
+        EXPECT_EQ(GetGameCampaign()->GetState().gems.count[GEM_NORMAL], std::min(gemsBefore + 50, 100));
+        PressMenu(CInGameScreen::LAUNCH);
+        ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
+        ASSERT_NE(Ship(), nullptr);
+
+        // With the ship out, the station leaves alone and waits away for the pilot's
+        // call; its absence does not end the run.
+        ASSERT_TRUE(RunUntil([&] { return Game().GetRun().bossState == BOSS_STATE_STATION_AWAY; }, 600));
+        Frame();
+        EXPECT_EQ(Station(), nullptr);
+        m_harness.RunFrames(200);
+        EXPECT_EQ(Flow().GetMode(), GAME_MODE_FLIGHT);
+        m_harness.TapKey(CALL_STATION_KEY);
+        ASSERT_NE(Station(), nullptr) << "the call brings it back";
+        EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_STATION_BACK);
+        ASSERT_TRUE(WaitForStationInPlay());
+        EXPECT_EQ(Flow().GetMode(), GAME_MODE_FLIGHT);
+        EXPECT_TRUE(Game().GetHud().IsVisible());
+
+        // Docked once more, launch takes the station out of the node with the ship aboard,
+        // to the zone map.
+        ASSERT_TRUE(DockAtStation());
+        PressMenu(CInGameScreen::LAUNCH);
+        ASSERT_TRUE(WaitForMode(GAME_MODE_FRONT_END, 600));
+        ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_ZONE_MAP; }, 200));
+    }
+    // From the zone map of zone 0 after its boss: the jumps to the transfer node and
+    // the galaxy view's jump into zone 1.
+    void CrossIntoZoneOne()
+    {
+        // The map leads on to the transfer node; there the galaxy view offers zone 1,
+        // and the jump enters it.
+        Game().GetRun().noSuction = true; // the waiting groups of zone 0 are not the point here
+        ASSERT_TRUE(JumpOnMap(ZONE0_BESIDE_BOSS));
+        ASSERT_TRUE(JumpOnMap(ZONE0_BEFORE_TRANSFER));
+        ASSERT_TRUE(JumpOnMap(ZONE0_TRANSFER_TO_ZONE_1));
+        ASSERT_EQ(Flow().GetMode(), GAME_MODE_FRONT_END);
+        m_harness.Activate(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_VIEW);
+        m_harness.WaitForInputGate();
+        CGalaxyMap& map = Zones().GetGalaxyMap();
+        EXPECT_EQ(map.GetView(), MAP_VIEW_GALAXY);
+        int32_t intoZone1 = MAP_NO_TARGET;
+        for (const SMapCandidate& candidate : map.GetTargets())
+            if (candidate.target >= 256)
+                intoZone1 = candidate.target;
+        ASSERT_NE(intoZone1, MAP_NO_TARGET) << "zone 1 is open";
+        ASSERT_TRUE(map.ChooseTarget(intoZone1));
+        ASSERT_TRUE(RunUntil([&] { return Zones().GetZoneIndex() == 1; }, 50));
+        EXPECT_EQ(Zones().GetCurrentNodeIndex(), intoZone1 & 0xff);
+    }
+    // The game saved in slot 0 and loaded again, back on the zone map.
+    void SaveAndLoad()
+    {
+        ASSERT_TRUE(Flow().GetSaves().Save(0, "WAYOUT"));
+        std::string why;
+        ASSERT_TRUE(Flow().GetSaves().Load(0, why)) << why;
+        Flow().SetScreen(SCREEN_ZONE_MAP);
+        m_harness.WaitForInputGate();
     }
 
     std::string Shown() const
@@ -261,89 +368,26 @@ protected:
 
 TEST_F(BossToNextZoneTest, TheBeatenStarBossOpensTheWayIntoZoneOne)
 {
-    StartCampaign();
-    ASSERT_EQ(Zones().GetCurrentNodeIndex(), BESIDE_BOSS);
+    ASSERT_NO_FATAL_FAILURE(PlayFromTheBossToTheZoneMap());
+    ASSERT_NO_FATAL_FAILURE(CrossIntoZoneOne());
+}
 
-    // The jump to the boss node holds the map and begins the flight beside the boss;
-    // the map hid the HUD, the station's arrival brings it back.
-    ASSERT_TRUE(JumpOnMap(BOSS_NODE));
-    ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600)) << "the station brings the pilot aboard";
-    EXPECT_TRUE(Game().GetRun().bossPresent);
-    PressMenu(CInGameScreen::FIRST_SHIP);
-    ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
-    ASSERT_TRUE(ReadPage("ingame44.txt")) << "the boss's own chat";
-    ASSERT_TRUE(WaitForStationInPlay());
-    EXPECT_TRUE(Game().GetHud().IsVisible());
-
-    // The boss falls, its queen after it: the zone's boss is beaten and the queen
-    // leaves the drive pod, of which the boss node's chat tells.
-    StrikeDownBossAndQueen();
+// A save made on the way loads into its zone and goes on from there.
+TEST_F(BossToNextZoneTest, ASaveOnTheWayLoadsIntoItsZoneAndGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayFromTheBossToTheZoneMap());
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoad());
+    EXPECT_EQ(Zones().GetZoneIndex(), 0);
+    EXPECT_EQ(Zones().GetCurrentNodeIndex(), ZONE0_BOSS_NODE);
     EXPECT_TRUE(Zones().IsBossBeaten());
-    EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_NONE);
-    ASSERT_TRUE(ReadPage("ingame61.txt")) << "the drive pod's chat; shown: " << Shown() << " page " << m_director->GetChatPage() << " pod flag "
-        << m_director->IsFlagRaised(DIRECTOR_BOSS_CHAT, 2) << " mode " << Flow().GetMode() << " ship " << (Ship() != nullptr);
-
-    // Docked without the pod, the launch button keeps the ship at the node: the boss
-    // has more to say.
-    ASSERT_TRUE(DockAtStation()) << "R opens the ports at a boss node";
-    PressMenu(CInGameScreen::LAUNCH);
-    EXPECT_EQ(Flow().GetMode(), GAME_MODE_IN_GAME_MENU);
-    ASSERT_TRUE(ReadPage("ingame64.txt")) << "chat 64";
-    PressMenu(CInGameScreen::FIRST_SHIP);
-    ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
-
-    // The pod beamed aboard and brought home: its delivery is the boss beaten for
-    // good. The station tells of its new drive (chat 49, then its drive sequence) and
-    // pays its gems before the in-game menu opens, where launch now lets the ship out.
-    ASSERT_TRUE(BeamInDrivePod());
-    const int32_t gemsBefore = GetGameCampaign()->GetState().gems.count[GEM_NORMAL];
-    ASSERT_TRUE(Dock(false));
-    ASSERT_TRUE(ReadPage("ingame49.txt")) << Shown();
-    EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_BEATEN);
-    ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 1000));
-    EXPECT_EQ(GetGameCampaign()->GetState().gems.count[GEM_NORMAL], std::min(gemsBefore + 50, 100));
-    PressMenu(CInGameScreen::LAUNCH);
-    ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
-    ASSERT_NE(Ship(), nullptr);
-
-    // With the ship out, the station leaves alone and waits away for the pilot's
-    // call; its absence does not end the run.
-    ASSERT_TRUE(RunUntil([&] { return Game().GetRun().bossState == BOSS_STATE_STATION_AWAY; }, 600));
-    Frame();
-    EXPECT_EQ(Station(), nullptr);
-    m_harness.RunFrames(200);
-    EXPECT_EQ(Flow().GetMode(), GAME_MODE_FLIGHT);
-    m_harness.TapKey(KEY_R);
-    ASSERT_NE(Station(), nullptr) << "the call brings it back";
-    EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_STATION_BACK);
-    ASSERT_TRUE(WaitForStationInPlay());
-    EXPECT_EQ(Flow().GetMode(), GAME_MODE_FLIGHT);
-    EXPECT_TRUE(Game().GetHud().IsVisible());
-
-    // Docked once more, launch takes the station out of the node with the ship aboard,
-    // to the zone map.
-    ASSERT_TRUE(DockAtStation());
-    PressMenu(CInGameScreen::LAUNCH);
-    ASSERT_TRUE(WaitForMode(GAME_MODE_FRONT_END, 600));
-    ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_ZONE_MAP; }, 200));
-
-    // The map leads on to the transfer node; there the galaxy view offers zone 1,
-    // and the jump enters it.
-    Game().GetRun().noSuction = true; // the waiting groups of zone 0 are not the point here
-    ASSERT_TRUE(JumpOnMap(BESIDE_BOSS));
-    ASSERT_TRUE(JumpOnMap(BEFORE_TRANSFER));
-    ASSERT_TRUE(JumpOnMap(TRANSFER_TO_ZONE_1));
-    ASSERT_EQ(Flow().GetMode(), GAME_MODE_FRONT_END);
-    m_harness.Activate(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_VIEW);
-    m_harness.WaitForInputGate();
-    CGalaxyMap& map = Zones().GetGalaxyMap();
-    EXPECT_EQ(map.GetView(), MAP_VIEW_GALAXY);
-    int32_t intoZone1 = MAP_NO_TARGET;
-    for (const SMapCandidate& candidate : map.GetTargets())
-        if (candidate.target >= 256)
-            intoZone1 = candidate.target;
-    ASSERT_NE(intoZone1, MAP_NO_TARGET) << "zone 1 is open";
-    ASSERT_TRUE(map.ChooseTarget(intoZone1));
-    ASSERT_TRUE(RunUntil([&] { return Zones().GetZoneIndex() == 1; }, 50));
-    EXPECT_EQ(Zones().GetCurrentNodeIndex(), intoZone1 & 0xff);
+    ASSERT_NO_FATAL_FAILURE(CrossIntoZoneOne());
+    const int32_t arrival = Zones().GetCurrentNodeIndex();
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoad());
+    EXPECT_EQ(Zones().GetZoneIndex(), 1);
+    EXPECT_EQ(Zones().GetCurrentNodeIndex(), arrival);
+    // Zone 0's boss stays beaten: the galaxy view still leads back there.
+    const CZoneDefinition* zone0 = Zones().GetZone(0);
+    ASSERT_NE(zone0, nullptr);
+    ASSERT_NE(zone0->m_nodeState, nullptr);
+    EXPECT_TRUE(zone0->m_nodeState->m_flags[ZONE_FLAG_BOSS_BEATEN]);
 }
