@@ -127,6 +127,8 @@ void DecompressThread(CKestrupDlg* dialog)
             dlg.Log("failed!\r\r\n");
             return false;
         }
+        // Stored: its bytes in the pack are not read again.
+        dlg.m_pakFile->ReleaseFileData(*item.m_file);
         ++dlg.m_doneCount;
         dlg.UpdateProgressPicture();
         dlg.Log("ok!\r\r\n");

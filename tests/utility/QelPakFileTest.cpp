@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -261,4 +264,69 @@ TEST(PakFileWriter, AFolderThatContainsItselfEnds)
     std::string error;
     EXPECT_FALSE(ReadPakSourceFolder(dir.Join("Data"), root, error));
     EXPECT_FALSE(error.empty());
+}
+
+namespace
+{
+// Resident kilobytes of the mapping that holds `address`, from the process's own map.
+long ResidentKbOfMapping(const void* address)
+{
+    FILE* maps = std::fopen("/proc/self/smaps", "r");
+    if (!maps)
+        return -1;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    char line[512];
+    bool inside = false;
+    long kb = -1;
+    while (std::fgets(line, sizeof(line), maps))
+    {
+        unsigned long low = 0;
+        unsigned long high = 0;
+        if (std::sscanf(line, "%lx-%lx ", &low, &high) == 2)
+            inside = at >= low && at < high;
+        else if (inside && std::sscanf(line, "Rss: %ld kB", &kb) == 1)
+            break;
+    }
+    std::fclose(maps);
+    return kb;
+}
+} // namespace
+
+TEST_F(PakFileTest, ReleasedFileDataLeavesMemoryAndStaysReadable)
+{
+    // Two files of 2 MiB each: once both are read, releasing the first gives back its pages
+    // (all but the one it shares with the pack's head) while its bytes still read the same.
+    std::string first(2 << 20, '\0');
+    std::string second(2 << 20, '\0');
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        first[i] = static_cast<char>(i * 7);
+        second[i] = static_cast<char>(i * 13 + 1);
+    }
+    const std::string bytes = PackHead() + FolderHeader("data", 0, 2) + FileRecord("a.bin", first) +
+                              FileRecord("b.bin", second);
+    ASSERT_TRUE(OpenBytes(bytes));
+    const CQelPakFileFolder* root = nullptr;
+    ASSERT_TRUE(m_pak.GetRootFolder(root));
+    const SQelPakFileFile& a = root->GetFile(0);
+    const SQelPakFileFile& b = root->GetFile(1);
+    uint64_t sum = 0;
+    for (uint32_t i = 0; i < a.m_dataSize; ++i)
+        sum += a.m_data[i] + b.m_data[i];
+    const long before = ResidentKbOfMapping(a.m_data);
+    ASSERT_GE(before, 4000) << "both files were read: about 4 MiB resident (sum " << sum << ")";
+
+    m_pak.ReleaseFileData(a);
+    const long after = ResidentKbOfMapping(a.m_data);
+    EXPECT_LE(after, before - 2040) << "the first file's whole pages left";
+    EXPECT_GE(after, 2048) << "the second file's stayed";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.m_data), a.m_dataSize), first);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.m_data), b.m_dataSize), second);
+
+    // Data of no mapping of this pack is left alone.
+    SQelPakFileFile stray;
+    stray.m_data = reinterpret_cast<const uint8_t*>(first.data());
+    stray.m_dataSize = static_cast<uint32_t>(first.size());
+    m_pak.ReleaseFileData(stray);
+    EXPECT_EQ(first[12345], static_cast<char>(12345 * 7));
 }

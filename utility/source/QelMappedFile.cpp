@@ -41,3 +41,14 @@ void CQelMappedFile::Unmap()
     m_size = 0;
     m_mapped = false;
 }
+
+void CQelMappedFile::ReleasePages(const uint8_t* data, size_t size) const
+{
+    if (!m_mapped || !m_data || data < m_data || size > m_size || data - m_data > static_cast<ptrdiff_t>(m_size - size))
+        return;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + page - 1) / page * page;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) / page * page;
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}

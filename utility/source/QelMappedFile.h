@@ -22,6 +22,12 @@ public:
     const uint8_t* GetData() const { return m_data; }
     size_t GetSize() const { return m_size; }
 
+    // Gives back the memory of the whole pages within [data, data + size), a part of the
+    // mapping that has been read and is not needed again soon: the view stays valid and
+    // reads those bytes from the file again if they are touched. Keeps a long pass over a
+    // large file from holding all of it in memory.
+    void ReleasePages(const uint8_t* data, size_t size) const;
+
 private:
     const uint8_t* m_data = nullptr;
     size_t m_size = 0;

@@ -207,6 +207,16 @@ bool CQelPakFile::GetRootFolder(const CQelPakFileFolder*& root) const
     return true;
 }
 
+void CQelPakFile::ReleaseFileData(const SQelPakFileFile& file) const
+{
+    for (const CQelMappedFile* mapping : m_mappings)
+    {
+        const uint8_t* begin = mapping->GetData();
+        if (begin && file.m_data >= begin && file.m_data < begin + mapping->GetSize())
+            mapping->ReleasePages(file.m_data, file.m_dataSize);
+    }
+}
+
 void CQelPakFile::Close()
 {
     for (CQelPakFileFolder* root : m_pakFileRoots)

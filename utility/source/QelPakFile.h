@@ -84,6 +84,9 @@ public:
     bool GetRootFolder(const CQelPakFileFolder*& root) const;
     // Frees every folder tree and releases every mapping.
     void Close();
+    // Gives back the memory the file's bytes took since they were read (a pass that reads
+    // each file once holds no more than the files in hand); they stay readable.
+    void ReleaseFileData(const SQelPakFileFile& file) const;
 
     const std::string& GetLastError() const { return m_lastError; }
 
