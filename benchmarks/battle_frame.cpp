@@ -2,8 +2,10 @@
 // starts it (a survival run from the main menu, by scripted keys) on the software
 // device at 800 x 600; then the station comes in beside the ship, with 20 drones and 20
 // fighters (topped up as they die) and the star boss around it, among the run's
-// asteroid field, and every effect definition keeps all its emitters live (full
-// particle pools, the weapons' lasers among them). The player ship cannot die, so the
+// asteroid field, and every effect definition keeps all its emitters live (the weapons'
+// lasers among them). The particle pools are far from full: the live emitters give out a
+// few hundred particles at a time, as a battle does (bench_effects_frame fills the pools
+// and times their drawing alone). The player ship cannot die, so the
 // battle lasts. Prints milliseconds per frame for the simulation (the game flow, the
 // world, the effects' movement) and for the drawing (sprites, beams, HUD and the
 // frame's presentation), once with one drawing thread and once with every thread.
@@ -202,7 +204,8 @@ int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     std::printf("battle frame on the sample data: the station, %d drones and %d fighters, the star boss, the\n"
-                "asteroid field, every effect's emitters live; %d frames on the software device at 800 x 600\n",
+                "asteroid field, every effect's emitters live (the particles they give out, not full pools);\n"
+                "%d frames on the software device at 800 x 600\n",
                 DRONES, FIGHTERS, frames);
     std::fflush(stdout);
     for (const char* threads : {"1", ""})
