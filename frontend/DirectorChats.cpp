@@ -180,6 +180,8 @@ void CSequenceDirector::RunCampaignChats()
     if (m_chatPage < 0 && !HasTimeCome(Now(), m_nextChatTime))
         return;
     const EGameMode mode = m_flow.GetMode();
+    if (m_chatPage >= FIRST_BOX_CHAT && (mode != GAME_MODE_FRONT_END || m_flow.GetScreenId() != m_boxScreen))
+        DropFrontEndBox();
     if (mode == GAME_MODE_FRONT_END)
     {
         if (m_flow.GetScreenId() == SCREEN_ZONE_MAP)
@@ -228,6 +230,7 @@ void CSequenceDirector::RunFrontEndChats(bool researchScreen)
         m_pages.CloseChatBox();
         FlushControls();
         GateCurrentScreen();
+        m_boxChat = -1;
         m_chatPage = -1;
         m_nextChatTime = Now() + CHAT_SPACING_MS;
         return;
@@ -251,17 +254,31 @@ void CSequenceDirector::RunFrontEndChats(bool researchScreen)
         const int zone = m_game.GetZones().GetZoneIndex();
         if (zone > m_lastArrivalZone && m_game.GetZones().GetZoneFlag(ZONE_FLAG_ALIEN_NODE_1_SHOWN))
         {
+            m_boxArrivalZone = m_lastArrivalZone;
             m_lastArrivalZone = zone;
             number = zone == 0 ? 10 : 11;
         }
     }
     if (number < 0)
         return;
+    m_boxChat = number;
+    m_boxScreen = researchScreen ? SCREEN_RESEARCH : SCREEN_ZONE_MAP;
     char file[32];
     std::snprintf(file, sizeof(file), "feIngame%i.txt", number);
     m_chatPage = number < 10 ? FIRST_BOX_CHAT + number : LAST_BOX_CHAT;
     // A box that cannot show counts as acknowledged: it closes on the next frame.
     m_pages.ShowChatBox(file);
+}
+
+void CSequenceDirector::DropFrontEndBox()
+{
+    m_pages.CloseChatBox();
+    if (m_boxChat >= 0 && m_boxChat < 10)
+        m_frontEnd[m_boxChat * 2 + 1] = false;
+    else if (m_boxChat >= 10)
+        m_lastArrivalZone = m_boxArrivalZone;
+    m_boxChat = -1;
+    m_chatPage = -1;
 }
 
 void CSequenceDirector::RunMenuChat()

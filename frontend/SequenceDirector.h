@@ -173,6 +173,9 @@ private:
     // chats
     void RunCampaignChats();
     void RunFrontEndChats(bool researchScreen);
+    // A zone-map or research box whose screen has gone (a flight pulled the pilot away
+    // while it was open) closes unread, to show again on that screen later.
+    void DropFrontEndBox();
     void RunMenuChat();
     void RunBossNodeChat();
     void RunAlienNodeChats();
@@ -251,6 +254,10 @@ private:
     bool m_boss[BOSS_BYTES] = {};
     bool m_frontEnd[FRONT_END_BYTES] = {};
     int32_t m_lastArrivalZone = -1;
+    // The front-end box on show: its chat number, its screen, the arrival zone before it.
+    int m_boxChat = -1;
+    int m_boxScreen = -1;
+    int32_t m_boxArrivalZone = -1;
 
     // The last zone's events.
     int32_t m_queen = -1;
