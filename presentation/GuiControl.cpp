@@ -58,6 +58,11 @@ bool CGuiControl::IsBusy() const
     return false;
 }
 
+bool CGuiControl::RepeatsAction(int) const
+{
+    return false;
+}
+
 void CGuiControl::CharInput(uint32_t)
 {
 }

@@ -62,6 +62,9 @@ public:
     virtual bool IsBusy() const;
     virtual void CharInput(uint32_t code);
     virtual void Action(int code);
+    // Whether a held action repeats on this control (every 350 ms after its press):
+    // only where it steps through a list. Everywhere else a press acts once.
+    virtual bool RepeatsAction(int code) const;
     virtual bool TakeFocus();
     virtual bool AcceptHoverFocus();
     virtual void LoseFocus();

@@ -111,6 +111,11 @@ void CGuiListButton::NavigateList(int code)
     RaiseEvent(GUI_EVENT_ACTION, code);
 }
 
+bool CGuiListButton::RepeatsAction(int code) const
+{
+    return code == GUI_ACTION_LEFT || code == GUI_ACTION_RIGHT;
+}
+
 void CGuiListButton::Action(int code)
 {
     if (!m_manager)

@@ -23,6 +23,7 @@ public:
     int GetType() const override { return GUI_TYPE_LIST_BUTTON; }
     bool PointerClick(const SGuiPoint& point) override;
     void Action(int code) override;
+    bool RepeatsAction(int code) const override;
     bool Draw(float z) override;
     void RefreshStrings() override;
 

@@ -127,7 +127,10 @@ void CGuiManager::RestartActionRepeat(int action)
                                  GUI_ACTION_BACK};
     for (int i = 0; i < 6; ++i)
         if (order[i] == action || (action == GUI_ACTION_SELECT_2 && order[i] == GUI_ACTION_SELECT))
+        {
             m_repeatStamps[i] = int32_t(m_frameTime);
+            m_pressTargets[i] = PRESS_USED;
+        }
 }
 
 // ---- the control table --------------------------------------------------------

@@ -110,7 +110,7 @@ public:
     void SetClock(GuiClock clock) { m_clock = clock; }
     void Update();
     void UpdateMouse();
-    // The repeat of an action starts again (it fires next after 350 ms).
+    // The press of an action has been used: it acts no more until it is let go.
     void RestartActionRepeat(int action);
     // The variable "constrainmouse" (owned by the caller, read every Update): while
     // it is on, the pointer stays in the game window. Null: off.
@@ -256,8 +256,13 @@ private:
 
     CRenderer& m_renderer;
     GuiClock m_clock;
-    // Repeat stamps of up, down, left, right, select and back.
+    // Repeat stamps of up, down, left, right, select and back, and the control each
+    // held action first acted on (PRESS_FREE while it is up, PRESS_USED when the press
+    // went elsewhere): a held action repeats only on that control, where it repeats.
+    static constexpr int PRESS_FREE = -2;
+    static constexpr int PRESS_USED = -1;
     int32_t m_repeatStamps[6] = {};
+    int m_pressTargets[6] = {PRESS_FREE, PRESS_FREE, PRESS_FREE, PRESS_FREE, PRESS_FREE, PRESS_FREE};
     SGuiActionInput m_actions;
     SGuiPoint m_pointer;
     SGuiPoint m_previousPointer;

@@ -67,6 +67,7 @@ void CGuiManager::Update()
         if (!pressed)
         {
             m_repeatStamps[i] = int32_t(m_frameTime) - ACTION_REPEAT_MS;
+            m_pressTargets[i] = PRESS_FREE;
             continue;
         }
         if (int32_t(m_frameTime) - m_repeatStamps[i] <= ACTION_REPEAT_MS)
@@ -74,7 +75,12 @@ void CGuiManager::Update()
         CGuiControl* focus = GetControl(m_focus);
         if (!focus)
             return;
+        // A press acts once, however long it is held (a slow frame included); it
+        // repeats only on the control it first acted on, where that steps a list.
+        if (m_pressTargets[i] != PRESS_FREE && (m_pressTargets[i] != m_focus || !focus->RepeatsAction(code)))
+            continue;
         m_repeatStamps[i] = int32_t(m_frameTime);
+        m_pressTargets[i] = m_focus;
         focus->Action(code);
     }
 }

@@ -245,6 +245,51 @@ TEST_F(GuiButtons, ListButtonsStepThroughTheirOptionsWithOrWithoutWrapAround)
     EXPECT_EQ(s_events[1].value, GUI_ACTION_BACK);
 }
 
+// One rule for held keys: a press acts once on a button, whatever it does (select,
+// a move along the links), and also on a list button whose press moved the focus
+// away; held on a list button, left and right step its options every 350 ms.
+TEST_F(GuiButtons, AHeldKeyRepeatsOnlyWhereItStepsAList)
+{
+    CGuiListButton* list = Find<CGuiListButton>(m_handles, 11);
+    const int first = m_gui->FindControlInLayout(m_handles, 1);
+    const int second = m_gui->FindControlInLayout(m_handles, 2);
+    struct SCase
+    {
+        const char* what;
+        int focus;
+        int action;
+        int frames; // held, 40 ms each
+        int activations;
+        int focusAfter;
+        int selection;
+    };
+    const SCase cases[] = {
+        {"select tapped", first, GUI_ACTION_SELECT, 1, 1, first, 0},
+        {"select held 120 ms", first, GUI_ACTION_SELECT, 3, 1, first, 0},
+        {"select held a second", first, GUI_ACTION_SELECT, 25, 1, first, 0},
+        {"down held a second moves one row", first, GUI_ACTION_DOWN, 25, 0, second, 0},
+        // At once and 360 ms into the hold: two steps.
+        {"right held 480 ms on a list", list->GetHandle(), GUI_ACTION_RIGHT, 12, 0, list->GetHandle(), 2},
+        {"right tapped on a list", list->GetHandle(), GUI_ACTION_RIGHT, 1, 0, list->GetHandle(), 1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        list->SetSelection(0);
+        ASSERT_TRUE(m_gui->SetFocus(c.focus));
+        Frame();
+        s_events.clear();
+        for (int k = 0; k < c.frames; ++k)
+            Frame({c.action});
+        Frame();
+        const auto activations = std::count_if(s_events.begin(), s_events.end(),
+                                               [](const SGuiEventRecord& e) { return e.event == GUI_EVENT_ACTIVATED; });
+        EXPECT_EQ(activations, c.activations);
+        EXPECT_EQ(m_gui->GetFocusHandle(), c.focusAfter);
+        EXPECT_EQ(list->GetSelection(), c.selection);
+    }
+}
+
 TEST_F(GuiButtons, NumberRangesMakeTheirTextsWhenShownAndAnEmptyRangeChangesNothing)
 {
     CGuiListButton* range = Find<CGuiListButton>(m_handles, 12);

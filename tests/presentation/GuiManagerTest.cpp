@@ -81,21 +81,20 @@ TEST_F(CGuiTest, TheDefaultFocusIsTheFirstWindowOfLayerTwoThenOneThenZero)
     EXPECT_FALSE(m_gui->GetControl(top)->IsFocused());
 }
 
-TEST_F(CGuiTest, AnActionFiresAtOnceThenEvery350MillisecondsAndATapFiresOnce)
+TEST_F(CGuiTest, APressActsOnceHoweverLongItIsHeldAndEachTapActs)
 {
     int window = AddWindow(2, {0, 0, 100, 100});
     int handle = -1;
     CProbeControl* probe = AddProbe(window, {0, 0, 10, 10}, 1, &handle);
     ASSERT_TRUE(m_gui->SetFocus(handle));
 
-    // Frame k runs at 1040 + 40 k. Not pressed in frame 0 (stamp 1040 - 350); pressed in
-    // frames 1 to 20: fires at 1080 (more than 350 after 690), then after 1080 + 350 at
-    // 1440 (frame 10), then at 1800 (frame 19). Let go in frame 21; one-frame taps in
-    // frames 22 and 24 fire each.
+    // Frames of 40 ms. Held in frames 1 to 20 (800 ms, past two 350 ms repeat times):
+    // it acts in frame 1 only. Let go in frame 21; one-frame taps in frames 22 and 24
+    // act each; a hold of three frames (120 ms) from frame 26 acts once.
     std::vector<int> fired;
-    for (int k = 0; k <= 25; ++k)
+    for (int k = 0; k <= 30; ++k)
     {
-        const bool pressed = (k >= 1 && k <= 20) || k == 22 || k == 24;
+        const bool pressed = (k >= 1 && k <= 20) || k == 22 || k == 24 || (k >= 26 && k <= 28);
         size_t before = probe->m_actions.size();
         if (pressed)
             Frame({GUI_ACTION_DOWN});
@@ -104,9 +103,9 @@ TEST_F(CGuiTest, AnActionFiresAtOnceThenEvery350MillisecondsAndATapFiresOnce)
         if (probe->m_actions.size() > before)
             fired.push_back(k);
     }
-    EXPECT_EQ(fired, (std::vector<int>{1, 10, 19, 22, 24}));
+    EXPECT_EQ(fired, (std::vector<int>{1, 22, 24, 26}));
     EXPECT_TRUE(std::all_of(probe->m_actions.begin(), probe->m_actions.end(), [](int a) { return a == 5; }));
-    EXPECT_EQ(s_events.size(), 5u);
+    EXPECT_EQ(s_events.size(), 4u);
     EXPECT_EQ(s_events[0].event, GUI_EVENT_ACTION);
     EXPECT_EQ(s_events[0].controlId, 1);
     EXPECT_EQ(s_events[0].value, 5);

@@ -1,5 +1,5 @@
 // The controls as the GUI takes them: a tap shorter than the controls' hold time acts
-// once, and a long press acts at once and then every 350 ms.
+// once, and so does a long press on a control that steps no list.
 
 #include "presentation/GuiManager.h"
 #include "presentation/GuiWindow.h"
@@ -86,15 +86,16 @@ TEST(GuiActions, PressedWhileDownOrHeld)
     EXPECT_FALSE(GetGuiActions(controls).pressed[GUI_ACTION_DOWN]);
 }
 
-TEST(GuiActions, ATapActsOnceAndAPressRepeatsEvery350Milliseconds)
+TEST(GuiActions, ATapActsOnceAndSoDoesALongPress)
 {
     // The key down in the poll of frame 2 only: the GUI acts in frame 3.
     EXPECT_EQ(RunFrames(12, {2}), (std::vector<int>{3}));
     // Two taps with a frame between them act twice.
     EXPECT_EQ(RunFrames(12, {2, 4}), (std::vector<int>{3, 5}));
-    // Down in frames 2 to 21: acts in frame 3, then 9 frames (360 ms) later, twice.
+    // Down in frames 2 to 21, past the controls' hold time and two GUI repeat times:
+    // acts in frame 3 only.
     std::vector<int> held;
     for (int f = 2; f <= 21; ++f)
         held.push_back(f);
-    EXPECT_EQ(RunFrames(25, held), (std::vector<int>{3, 12, 21}));
+    EXPECT_EQ(RunFrames(25, held), (std::vector<int>{3}));
 }
