@@ -74,11 +74,26 @@ void CInGameScreen::Show()
     m_flow.GetAlarm(CGameFlow::ALARM_HIT).PlayAt(false, nullptr);
     ShowPage();
     RefreshShips();
-    const int current = m_flow.GetGame().GetZones().GetCurrentShip();
-    m_page.Focus(current >= 1 && current <= SHIP_SLOTS ? FIRST_SHIP + current - 1 : LAUNCH);
     RefreshStation();
     RefreshResearch();
+    FocusFirstChoice();
     ArmInputGate();
+}
+
+// The current ship's button, else launch. Docked in the escape pod (or with launch
+// not lit) the keys would find no focus: the first ship there is takes it, or the
+// station's repair when no ship is left.
+void CInGameScreen::FocusFirstChoice()
+{
+    const int current = m_flow.GetGame().GetZones().GetCurrentShip();
+    if (current >= 1 && current <= SHIP_SLOTS && m_page.Focus(FIRST_SHIP + current - 1))
+        return;
+    if (m_page.Focus(LAUNCH))
+        return;
+    for (int slot = 1; slot <= SHIP_SLOTS; ++slot)
+        if (m_page.Focus(FIRST_SHIP + slot - 1))
+            return;
+    m_page.Focus(STATION_REPAIR);
 }
 
 // Launch keeps to its rule for as long as the menu is open, not only as it opens: the

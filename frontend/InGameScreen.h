@@ -46,6 +46,7 @@ protected:
     void HandleEvent(int32_t controlId, int32_t event, int32_t value) override;
 
 private:
+    void FocusFirstChoice();
     void RefreshShips();
     void RefreshStation();
     void RefreshLaunch(const CGameObject& station);

@@ -6,6 +6,7 @@
 #include "frontend/GameFlow.h"
 #include "frontend/InGameScreen.h"
 #include "frontend/WebPages.h"
+#include "platform/input/DikCodes.h"
 #include "ships/StationFlowLink.h"
 #include "tests/support/frontend/FrontEndHarness.h"
 #include "world/Game.h"
@@ -261,6 +262,25 @@ TEST_F(LeavingANodeTest, WithoutTheJumpTheMenuReturnsToFlightOrWaitsForTheBoss)
 
 // What opens or shuts launch may change while the menu is open (the world stands
 // still, but the tutorial's steps go on): the button follows at the next frame.
+// Docked in the escape pod (design 0) before the station calls, launch unlit: the
+// first ship takes the focus, and Return flies it.
+TEST_F(LeavingANodeTest, DockedInTheEscapePodTheFirstShipHasTheFocusForTheKeys)
+{
+    CGameFlow& flow = m_harness.GetFlow();
+    m_link.m_attention = false;
+    flow.SetMode(GAME_MODE_FLIGHT);
+    m_harness.RunFrame();
+    Game().GetZones().SetCurrentShip(0);
+    flow.SetMode(GAME_MODE_IN_GAME_MENU);
+    m_harness.WaitForInputGate();
+    ASSERT_FALSE(m_harness.GetFlow().GetScreen(SCREEN_IN_GAME)->GetPage().IsEnabled(CInGameScreen::LAUNCH));
+    EXPECT_EQ(m_harness.GetFocusId(), CInGameScreen::FIRST_SHIP);
+    m_harness.TapKey(Dik::RETURN);
+    m_harness.RunFrames(2);
+    EXPECT_EQ(flow.GetMode(), GAME_MODE_FLIGHT);
+    EXPECT_EQ(Game().GetZones().GetCurrentShip(), 1);
+}
+
 TEST_F(LeavingANodeTest, LaunchFollowsItsRuleWhileTheMenuIsOpen)
 {
     struct SCase
