@@ -64,8 +64,13 @@ bool CGameHud::IsVisible() const
 
 void CGameHud::Show(bool show)
 {
-    if (m_hud)
-        m_hud->SetVisible(show);
+    if (!m_hud)
+        return;
+    m_hud->SetVisible(show);
+    // The front end's screens show the HUD for its station gauges; the radar has no
+    // flight to show there, and its frame would stand alone in the corner.
+    if (show && m_game.GetGameFlow().GetMode() == GAME_MODE_FRONT_END)
+        m_hud->GetRadar().SetVisible(false);
 }
 
 void CGameHud::SetGauge(int gauge, float maximum, float value)

@@ -72,6 +72,11 @@ int32_t CInGameScreen::GetRepairedHull(int32_t stored, int32_t full, int32_t pai
 void CInGameScreen::Show()
 {
     m_flow.GetAlarm(CGameFlow::ALARM_HIT).PlayAt(false, nullptr);
+    // The flight's HUD is drawn after the GUI: under the menu it would cover its
+    // buttons. It rests while the menu is open and comes back as it was.
+    CHudLink& hud = m_flow.GetGame().GetHud();
+    m_hudWasVisible = hud.IsVisible();
+    hud.Show(false);
     ShowPage();
     RefreshShips();
     RefreshStation();
@@ -108,6 +113,9 @@ void CInGameScreen::Hide()
 {
     m_flow.GetAlarm(CGameFlow::ALARM_HIT).Stop();
     CFrontEndScreen::Hide();
+    if (m_hudWasVisible)
+        m_flow.GetGame().GetHud().Show(true);
+    m_hudWasVisible = false;
 }
 
 void CInGameScreen::RefreshShips()

@@ -55,4 +55,5 @@ private:
     void ChooseShip(int slot);
     void RepairShip(int slot);
     void RepairStation();
+    bool m_hudWasVisible = false;
 };

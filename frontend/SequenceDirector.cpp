@@ -594,7 +594,9 @@ uint32_t CSequenceDirector::GetHintText() const
 {
     if (m_game.GetRun().shipOutOfPlay)
         return m_podHint ? 0xa1000005u : 0u;
-    if (m_stage != STAGE_TUTORIAL || !m_hintLine)
+    // A tutorial left for the main menu keeps its step (a new game resets it), but its
+    // hint has nothing left to point at.
+    if (m_stage != STAGE_TUTORIAL || !m_hintLine || !m_flow.IsRunActive())
         return 0;
     const bool flight = m_flow.GetMode() == GAME_MODE_FLIGHT;
     switch (m_step)

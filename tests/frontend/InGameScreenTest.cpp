@@ -11,6 +11,7 @@
 #include "tests/support/frontend/FrontEndHarness.h"
 #include "world/Game.h"
 #include "world/GameObject.h"
+#include "world/HudLink.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
 #include "world/ZoneLink.h"
@@ -36,6 +37,7 @@ protected:
         ASSERT_EQ(flow.GetMode(), GAME_MODE_FLIGHT);
         // The tutorial's Sparrow stands at 36 of 120; the Dart (80) has 20 stored.
         flow.GetCampaign().SetStoredHull(2, 20);
+        ASSERT_TRUE(m_harness.GetGame().GetHud().IsVisible());
         flow.SetMode(GAME_MODE_IN_GAME_MENU);
         m_harness.WaitForInputGate();
     }
@@ -154,6 +156,20 @@ TEST_F(InGameScreenTest, ShipsShowTheirHullsAndAnEmptySlotDoesNothing)
     Press(CInGameScreen::FIRST_SHIP + 3);
     Press(CInGameScreen::FIRST_REPAIR + 3);
     EXPECT_EQ(m_harness.GetFlow().GetMode(), GAME_MODE_IN_GAME_MENU);
+}
+
+// The flight's HUD is drawn after the GUI: it rests while the menu is open and comes
+// back with the flight.
+TEST_F(InGameScreenTest, TheHudRestsUnderTheMenuAndComesBackInFlight)
+{
+    CHudLink& hud = m_harness.GetGame().GetHud();
+    EXPECT_FALSE(hud.IsVisible());
+    Press(CInGameScreen::FIRST_SHIP);
+    ASSERT_EQ(m_harness.GetFlow().GetMode(), GAME_MODE_FLIGHT);
+    EXPECT_TRUE(hud.IsVisible());
+    m_harness.GetFlow().SetMode(GAME_MODE_IN_GAME_MENU);
+    m_harness.RunFrame();
+    EXPECT_FALSE(hud.IsVisible());
 }
 
 TEST_F(InGameScreenTest, ARepairIsPaidInGemsAndNothingWithoutThem)

@@ -312,3 +312,29 @@ TEST_F(TutorialRunTest, AMissingPageOrBoxCountsAsReadSoTheTutorialGoesOn)
     ASSERT_TRUE(RunUntil([&] { return m_pages.IsBoxWaiting(); }, 20));
     EXPECT_EQ(m_pages.GetShownBoxes().back(), "feTut1.txt");
 }
+
+// Flight school left for the main menu by the exit warning (Escape, Left to "Main
+// menu", Return): the run is over, and so is the tutorial's hint line.
+TEST_F(TutorialRunTest, TheHintLineLeavesWithTheTutorial)
+{
+    Frame();
+    ASSERT_TRUE(Game().StartLevel());
+    Flow().SetRunActive(true);
+    Game().GetZones().SetCurrentShip(1);
+    m_director->SetProgressStage(STAGE_TUTORIAL);
+    m_director->SetTutorialStep(0);
+    Flow().SetMode(GAME_MODE_FLIGHT);
+    Frame();
+    m_harness.RunFrames(120);
+    ReadPage("tutorial0.txt");
+    ASSERT_EQ(m_director->GetHintText(), 0x47000003u);
+
+    for (int key : {Dik::ESCAPE, Dik::LEFT, Dik::RETURN})
+    {
+        m_harness.TapKey(key);
+        m_harness.RunFrames(10);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_MAIN_MENU; }));
+    EXPECT_EQ(Flow().GetMode(), GAME_MODE_FRONT_END);
+    EXPECT_EQ(m_director->GetHintText(), 0u);
+}

@@ -1,4 +1,6 @@
 #include "frontend/GameFlow.h"
+#include "frontend/GameHud.h"
+#include "frontend/Hud.h"
 #include "frontend/ZoneMapScreen.h"
 #include "platform/input/DikCodes.h"
 #include "tests/frontend/CampaignScreenFixture.h"
@@ -77,6 +79,21 @@ TEST_F(ZoneMapScreenTest, ShowingOpensTheMapWithTheButtonsAndTexts)
     EXPECT_EQ(m_fixture.GetFlow().GetCurrentScreenId(), SCREEN_HUB);
     EXPECT_FALSE(Map().IsShown());
     EXPECT_FALSE(Screen().GetPanel().IsVisible(S::PANEL));
+}
+
+// The zone map and the research screen show the HUD for its station gauges, never the
+// radar: it has no flight to show, and its frame stood alone in the top-left corner.
+TEST_F(ZoneMapScreenTest, TheFrontEndsHudShowsNoRadar)
+{
+    const CHud* hud = GetGameHud() ? GetGameHud()->GetHud() : nullptr;
+    ASSERT_NE(hud, nullptr);
+    for (int screen : {SCREEN_ZONE_MAP, SCREEN_RESEARCH})
+    {
+        SCOPED_TRACE(screen);
+        m_fixture.ShowScreen(screen);
+        EXPECT_TRUE(hud->IsVisible());
+        EXPECT_FALSE(hud->GetRadar().IsVisible());
+    }
 }
 
 TEST_F(ZoneMapScreenTest, TheMapViewHandsTheKeysToTheMapUntilTheBackAction)
