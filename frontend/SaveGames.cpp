@@ -19,14 +19,6 @@ namespace
 {
 constexpr uint32_t SAVE_NOTICE_MS = 2000;
 
-// What a slot holds, read and checked in full.
-struct SCheckedSlot
-{
-    SSlotFiles files;
-    SSaveHead head;
-    std::vector<uint8_t> director; // the director's block as stored, taken whole by the director
-};
-
 std::u16string Widen(const char* text)
 {
     return std::u16string(text, text + std::strlen(text));
@@ -141,36 +133,7 @@ bool CheckSlot(CGameFlow& flow, const std::string& folder, int slot, SCheckedSlo
                   : DescribeUserFileRefusal(GetSlotZonePath(folder, slot), out.files.zoneRefusal);
         return false;
     }
-    if (!CheckSlotHead(out.files, out.head, why))
-        return false;
-    if (!out.files.hasShips)
-    {
-        why = DescribeShipsFileRefusal(out.files.shipsRefusal);
-        return false;
-    }
-    if (!CheckShipsFile(out.files.ships, why))
-        return false;
-    CQelMemoryFile file(out.files.zone);
-    if (!flow.GetGame().GetZones().ReadSaveBlock(file, false))
-    {
-        why = "the zone block is damaged";
-        return false;
-    }
-    const size_t size = file.GetRemaining();
-    if (size < SDirectorBlock::OLDER_SIZE || size > SDirectorBlock::SIZE)
-    {
-        why = size < SDirectorBlock::OLDER_SIZE ? "the director's block ends early" : "bytes follow the director's block";
-        return false;
-    }
-    const uint8_t* block = out.files.zone.data() + file.GetPosition();
-    SDirectorBlock decoded;
-    if (!ReadDirectorBlock(block, size, decoded))
-    {
-        why = "the director's block is damaged";
-        return false;
-    }
-    out.director.assign(block, block + size);
-    return true;
+    return CheckSlotFiles(flow.GetGame().GetZones(), out, why);
 }
 } // namespace
 

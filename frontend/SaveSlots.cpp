@@ -9,6 +9,7 @@
 #include "utility/source/QelCrc32.h"
 #include "utility/source/QelFile.h"
 #include "utility/source/QelMemoryFile.h"
+#include "world/ZoneLink.h"
 
 #include <cstdio>
 #include <cstring>
@@ -269,13 +270,21 @@ uint64_t GetSlotTime(const std::string& folder, int slot)
 bool CheckShipsFile(const std::vector<uint8_t>& bytes, std::string& why)
 {
     CDataNodeList nodes;
-    if (!ParseDataBytes(bytes.data(), bytes.size(), nodes))
+    uint32_t stoppedLine = 0;
+    ParseDataBytes(bytes.data(), bytes.size(), nodes, DATA_DEPTH_LIMIT, &stoppedLine);
+    if (stoppedLine != 0)
     {
-        why = "the ships file does not parse";
+        why = "the ships file does not parse from line " + std::to_string(stoppedLine);
+        return false;
+    }
+    // Every game has its designs (the escape pod at least): a file without one is damaged.
+    if (nodes.empty())
+    {
+        why = "the ships file holds no designs";
         return false;
     }
     CShipComponentDatabase designs;
-    if (designs.LoadShipConfigNodes(nodes, "ships file"))
+    if (designs.LoadShipConfigNodes(nodes, "ships file", true))
         return true;
     why = designs.DescribeProblems();
     return false;
@@ -308,4 +317,38 @@ bool WriteSlotFiles(const std::string& folder, int slot, const std::vector<uint8
     else
         std::remove(shipsPath.c_str());
     return false;
+}
+
+bool CheckSlotFiles(CZoneLink& zones, SCheckedSlot& slot, std::string& why)
+{
+    if (!CheckSlotHead(slot.files, slot.head, why))
+        return false;
+    if (!slot.files.hasShips)
+    {
+        why = DescribeShipsFileRefusal(slot.files.shipsRefusal);
+        return false;
+    }
+    if (!CheckShipsFile(slot.files.ships, why))
+        return false;
+    CQelMemoryFile file(slot.files.zone);
+    if (!zones.ReadSaveBlock(file, false))
+    {
+        why = "the zone block is damaged";
+        return false;
+    }
+    const size_t size = file.GetRemaining();
+    if (size < SDirectorBlock::OLDER_SIZE || size > SDirectorBlock::SIZE)
+    {
+        why = size < SDirectorBlock::OLDER_SIZE ? "the director's block ends early" : "bytes follow the director's block";
+        return false;
+    }
+    const uint8_t* block = slot.files.zone.data() + file.GetPosition();
+    SDirectorBlock decoded;
+    if (!ReadDirectorBlock(block, size, decoded))
+    {
+        why = "the director's block is damaged";
+        return false;
+    }
+    slot.director.assign(block, block + size);
+    return true;
 }

@@ -17,6 +17,8 @@
 
 #include "utility/source/QelPlainFile.h"
 
+class CZoneLink;
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,8 +87,22 @@ bool FormatSlotDate(const std::string& folder, int slot, CWString& text);
 uint64_t GetSlotTime(const std::string& folder, int slot);
 
 // A slot's ships file holds designs the game can read: false, with the reason, for
-// text that does not parse or a design that names an unknown kind or too many parts.
+// a file without designs, text that does not parse anywhere in it, or a design that
+// names an unknown kind, holds a count beyond its table or a position that is not finite.
+// The game wrote the file whole, so nothing in it is cut to fit: it is refused.
 bool CheckShipsFile(const std::vector<uint8_t>& bytes, std::string& why);
+
+// What a slot holds, read and checked in full.
+struct SCheckedSlot
+{
+    SSlotFiles files;
+    SSaveHead head;
+    std::vector<uint8_t> director; // the director's block as stored, taken whole by the director
+};
+// Checks a slot's files as a load does before it changes anything: the head and its
+// checksum, the ships file, the zone block (read by `zones` without applying it) and the
+// director's block, which must end the file. The one rule for the game and the tools.
+bool CheckSlotFiles(CZoneLink& zones, SCheckedSlot& slot, std::string& why);
 
 // Writes the pair: both files in full under temporary names first, then the ships file
 // renamed into place, then the zone file. Should the zone file fail after the ships

@@ -5,6 +5,7 @@
 #include "ships/ShipComponentDatabase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -39,7 +40,7 @@ bool SWeaponGroup::Remove(int32_t pod)
     return true;
 }
 
-bool CShipConfig::Parse(const CDataTree& section, CDefinitionProblems& problems)
+bool CShipConfig::Parse(const CDataTree& section, CDefinitionProblems& problems, bool exactCounts)
 {
     bool found = false;
     std::string ident = ReadText(section, "ident", SHIP_CONFIG_IDENT_MAX, found);
@@ -50,13 +51,19 @@ bool CShipConfig::Parse(const CDataTree& section, CDefinitionProblems& problems)
         m_hull = FindDefIndex(m_owner, COMPONENT_HULL, hull);
     section.GetInt("storageSlot", m_storageSlot);
     section.GetInt("numPods", m_podCount);
-    m_podCount = std::clamp(m_podCount, 0, SHIP_CONFIG_POD_MAX);
+    if (!exactCounts)
+        m_podCount = std::clamp(m_podCount, 0, SHIP_CONFIG_POD_MAX);
+    else if (m_podCount < 0 || m_podCount > SHIP_CONFIG_POD_MAX)
+    {
+        problems.AddFatal(section.FindValue("numPods"), "design \"%s\" has %d pods, not 0 to %d", m_ident.c_str(),
+                          m_podCount, SHIP_CONFIG_POD_MAX);
+        return false;
+    }
     if (!ReadPods(section, problems))
         return false;
     CompleteFromHull();
-    ReadWeaponGroup(section.FindBlock("weaponGroup1"), m_group1);
-    ReadWeaponGroup(section.FindBlock("weaponGroup2"), m_group2);
-    return true;
+    return ReadWeaponGroup(section.FindBlock("weaponGroup1"), m_group1, exactCounts, problems) &&
+           ReadWeaponGroup(section.FindBlock("weaponGroup2"), m_group2, exactCounts, problems);
 }
 
 bool CShipConfig::ReadPods(const CDataTree& section, CDefinitionProblems& problems)
@@ -73,7 +80,16 @@ bool CShipConfig::ReadPods(const CDataTree& section, CDefinitionProblems& proble
             return false;
         }
         SShipPod& pod = m_pods[i];
-        block->GetVec2("topLeftPos", pod.m_topLeft);
+        // A position that is there must be two finite numbers: beyond a float it would
+        // put the pod at infinity, unread at the hull's corner.
+        const bool placed = block->GetVec2("topLeftPos", pod.m_topLeft);
+        if ((!placed && block->FindValue("topLeftPos")) || !std::isfinite(pod.m_topLeft.x) ||
+            !std::isfinite(pod.m_topLeft.y))
+        {
+            problems.AddFatal(block->FindValue("topLeftPos"), "design \"%s\", %s: the position is not two finite numbers",
+                              m_ident.c_str(), name);
+            return false;
+        }
         bool found = false;
         std::string type = ReadText(*block, "type", 64, found);
         if (found && !ComponentKindFromName(type.c_str(), pod.m_kind))
@@ -108,13 +124,21 @@ void CShipConfig::CompleteFromHull()
     }
 }
 
-void CShipConfig::ReadWeaponGroup(const CDataTree* block, SWeaponGroup& group) const
+bool CShipConfig::ReadWeaponGroup(const CDataTree* block, SWeaponGroup& group, bool exactCounts,
+                                  CDefinitionProblems& problems) const
 {
     if (!block)
-        return;
+        return true;
     int32_t count = group.m_count;
     block->GetInt("numItems", count);
-    count = std::clamp(count, 0, WEAPON_GROUP_MAX);
+    if (!exactCounts)
+        count = std::clamp(count, 0, WEAPON_GROUP_MAX);
+    else if (count < 0 || count > WEAPON_GROUP_MAX)
+    {
+        problems.AddFatal(block->FindValue("numItems"), "design \"%s\": a weapon group of %d items, not 0 to %d",
+                          m_ident.c_str(), count, WEAPON_GROUP_MAX);
+        return false;
+    }
     group.m_count = 0;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -125,6 +149,7 @@ void CShipConfig::ReadWeaponGroup(const CDataTree* block, SWeaponGroup& group) c
         if (block->GetInt(name, pod) && pod >= 0 && pod < m_podCount)
             group.m_pods[group.m_count++] = pod;
     }
+    return true;
 }
 
 CDataTree* CShipConfig::Write() const

@@ -43,11 +43,13 @@ class CShipConfig
 public:
     explicit CShipConfig(const CShipComponentDatabase* owner = nullptr) : m_owner(owner) {}
 
-    // Reads one "SHIP_CONFIG" block. Counts beyond the tables are cut, weapon items
-    // that name no pod are dropped, and the pods are completed against the hull's
-    // slots. False, with the problem reported, for a pod whose "type" names no
-    // kind or a missing "pod%i" block.
-    bool Parse(const CDataTree& section, CDefinitionProblems& problems);
+    // Reads one "SHIP_CONFIG" block. Counts beyond the tables (pods, a weapon group's
+    // items) are cut, or with exactCounts (a save's designs, which the game wrote
+    // itself) refuse the design; weapon items that name no pod are dropped, and the
+    // pods are completed against the hull's slots. False, with the problem reported,
+    // for a pod position that is not finite, a pod whose "type" names no kind or a
+    // missing "pod%i" block.
+    bool Parse(const CDataTree& section, CDefinitionProblems& problems, bool exactCounts = false);
     // The block as Parse reads it back.
     CDataTree* Write() const;
 
@@ -81,7 +83,8 @@ public:
 private:
     bool ReadPods(const CDataTree& section, CDefinitionProblems& problems);
     void CompleteFromHull();
-    void ReadWeaponGroup(const CDataTree* block, SWeaponGroup& group) const;
+    bool ReadWeaponGroup(const CDataTree* block, SWeaponGroup& group, bool exactCounts,
+                         CDefinitionProblems& problems) const;
 
     const CShipComponentDatabase* m_owner;
 };

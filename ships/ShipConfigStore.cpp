@@ -15,7 +15,7 @@ bool CShipComponentDatabase::LoadShipConfigs(const char* path)
     return LoadShipConfigNodes(nodes, path);
 }
 
-bool CShipComponentDatabase::LoadShipConfigNodes(const CDataNodeList& nodes, const char* sourceName)
+bool CShipComponentDatabase::LoadShipConfigNodes(const CDataNodeList& nodes, const char* sourceName, bool exactCounts)
 {
     StartLoad(sourceName);
     // Every design is read before any slot changes, so a damaged file changes nothing.
@@ -26,7 +26,7 @@ bool CShipComponentDatabase::LoadShipConfigNodes(const CDataNodeList& nodes, con
         if (!BlockNameBegins(*node, "SHIP_CONFIG"))
             continue;
         auto config = std::make_unique<CShipConfig>(this);
-        if (!config->Parse(static_cast<const CDataTree&>(*node), m_problems))
+        if (!config->Parse(static_cast<const CDataTree&>(*node), m_problems, exactCounts))
             ok = false;
         else if (config->m_storageSlot < 0 || config->m_storageSlot >= SHIP_CONFIG_SLOTS)
         {

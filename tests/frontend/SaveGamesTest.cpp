@@ -228,13 +228,35 @@ TEST_F(SaveGamesTest, ADamagedSlotIsRefusedAndTheRunningGameStaysAsItWas)
         std::vector<uint8_t> flipped = ships;
         flipped[flipped.size() / 2] ^= 0x20;
         cases.push_back({"a flipped byte in the ships file", {zone, flipped}});
-        // A damaged design whose checksum was made to match.
-        const std::string text = "SHIP_CONFIG\n{\nident\tBad\nhull\tx\nnumPods\t1\nstorageSlot\t2\n"
-                                 "pod0\n{\ntopLeftPos\t0, 0\ntype\tWARP_CORE\nident\tx\n}\n}\n";
-        std::vector<uint8_t> badShips(text.begin(), text.end());
-        std::vector<uint8_t> matching = zone;
-        StoreU32(matching, 8, Crc32(badShips.data(), badShips.size()));
-        cases.push_back({"a design of an unknown kind", {matching, badShips}});
+        // Damaged designs whose checksum was made to match: the game wrote the file
+        // whole, so nothing in it is cut to fit or passed over.
+        auto design = [](int pods, const std::string& pod0, const std::string& tail) {
+            return "SHIP_CONFIG\n{\nident\tBad\nhull\tx\nnumPods\t" + std::to_string(pods) +
+                   "\nstorageSlot\t2\npod0\n{\n" + pod0 + "}\n" + tail + "}\n";
+        };
+        std::string manyPods;
+        for (int i = 1; i < 36; ++i)
+            manyPods += "pod" + std::to_string(i) + "\n{\ntopLeftPos\t" + std::to_string(i) + ", 0\n}\n";
+        std::string manyItems = "weaponGroup1\n{\nnumItems\t13\n";
+        for (int i = 0; i < 13; ++i)
+            manyItems += "item" + std::to_string(i) + "\t0\n";
+        manyItems += "}\n";
+        const std::string plainPod = "topLeftPos\t0, 0\n";
+        const std::pair<const char*, std::string> designs[] = {
+            {"a design of an unknown kind", design(1, "topLeftPos\t0, 0\ntype\tWARP_CORE\nident\tx\n", "")},
+            {"36 pods, one beyond the table", design(36, plainPod, manyPods)},
+            {"13 items in a weapon group, one beyond it", design(1, plainPod, manyItems)},
+            {"a pod position beyond a float", design(1, "topLeftPos\t1.0e39, 0\n", "")},
+            {"a second design that does not parse", design(1, plainPod, "") + "SHIP_CONFIG\n{\nident\n"},
+            {"an empty ships file (its checksum 0)", ""},
+        };
+        for (const auto& [what, text] : designs)
+        {
+            std::vector<uint8_t> badShips(text.begin(), text.end());
+            std::vector<uint8_t> matching = zone;
+            StoreU32(matching, 8, Crc32(badShips.data(), badShips.size()));
+            cases.push_back({what, {matching, badShips}});
+        }
     }
 
     const std::vector<uint8_t> before = Snapshot();

@@ -101,10 +101,30 @@ kill_round() { # NAME WAY COUNT
   return "$killed"
 }
 
+# Every new game saves the same designs, so a save over slot 1 would write the ships
+# file it already holds, and a kill between the two renames could not tell the new
+# ships file from the old. Before each round slot 1 gets designs of its own (one design
+# named for the round, its checksum in the zone file's head): the new ships file always
+# differs from the one it replaces.
+vary_slot1_designs() { # ROUND
+  python3 - "$saves" "$1" <<'PY'
+import os, struct, sys, zlib
+saves, n = sys.argv[1], int(sys.argv[2])
+ships = b"SHIP_CONFIG\n{\nident\tOld%d\nstorageSlot\t0\n}\n" % n
+zone = open(saves + "/save0zone.bin", "rb").read()
+assert zone[:8] == b"\x04\x00\x00\x00CRC\x00", "slot 1 has no checksum head"
+for name, data in (("save0ships.txt", ships), ("save0zone.bin", zone[:8] + struct.pack("<I", zlib.crc32(ships)) + zone[12:])):
+    open(saves + "/vary.part", "wb").write(data)
+    os.rename(saves + "/vary.part", saves + "/" + name)
+PY
+}
+
 previous=ALPHA
 kills=0 new=0 ways=(temp ships looks ms)
 for round in 1 2 3 4 5 6 7 8 9 10 11 12; do
   name=R$round way=${ways[$((round % 4))]} count=$((RANDOM % 100))
+  vary_slot1_designs "$round" || fail "round $round: slot 1's designs could not be varied"
+  [ "$(slot_name 1)" = "$previous" ] || fail "round $round: slot 1 with designs of its own does not read"
   kill_round "$name" "$way" "$count" && kills=$((kills + 1))
   now=$(slot_name 1)
   [ "$now" = "$previous" ] || [ "$now" = "$name" ] ||

@@ -90,6 +90,30 @@ stocks=$(sed -n 's/^campaign: gems \([0-9]*\) \([0-9]*\) \([0-9]*\),.*/\1 + \2 +
 [ -n "$stocks" ] && [ $(($stocks)) = "$gems" ] ||
   fail "the slot's stocks against the trace's $gems gems: $(grep "^campaign:" "$home/info")"
 
+# A slot the game refuses fails `tesstool save info` too, whatever part of it is
+# damaged: an empty ships file under a checksum of 0 (the checksum of nothing), a
+# design of an unknown kind under a matching checksum, a damaged director's block.
+bad=$home/bad
+mkdir -p "$bad"
+python3 - "$saves/save0zone.bin" "$bad" <<'PY'
+import struct, sys, zlib
+zone = open(sys.argv[1], "rb").read()
+def slot(n, ships, zone_bytes):
+    open("%s/save%dships.txt" % (sys.argv[2], n), "wb").write(ships)
+    open("%s/save%dzone.bin" % (sys.argv[2], n), "wb").write(
+        zone_bytes[:8] + struct.pack("<I", zlib.crc32(ships)) + zone_bytes[12:])
+slot(0, b"", zone)
+slot(1, b"SHIP_CONFIG\n{\nident\tBad\nnumPods\t1\npod0\n{\ntype\tWARP_CORE\n}\n}\n", zone)
+slot(2, b"SHIP_CONFIG\n{\nident\tPod\n}\n", zone[:-5] + bytes([0xFF] * 5))
+PY
+reasons=("holds no designs" "unknown component kind" "director's block is damaged")
+for n in 0 1 2; do
+  (cd "$bin" && "$bin/tesstool" save info "$bad/save${n}zone.bin") >"$home/bad-info" 2>&1 &&
+    fail "tesstool save info took damaged slot $n: $(tail -3 "$home/bad-info")"
+  grep -q "save slot refused: .*${reasons[$n]}" "$home/bad-info" ||
+    fail "damaged slot $n, not \"${reasons[$n]}\": $(tail -3 "$home/bad-info")"
+done
+
 # A lost run: a quick action (the logo skipped, Down three times to Quick action, Return,
 # Return on its popup) whose ship the console's two worms and four fighters destroy, from
 # a hall of fame whose best quick-action time is 1000 ms. The dead screen shows the run's

@@ -211,6 +211,9 @@ TEST_F(ShipConfigTest, ADamagedDesignRefusesTheWholeFile)
     const std::string bad[] = {
         FullDesign(3, "New") + Design("Broken", 4, {"0, 0|WINGS|x"}),
         FullDesign(3, "New") + Design("Holes", 4, {"0, 0|ENGINE|engine_a"}, {}, {}, "hull_a", 2),
+        // A position no float holds would put the pod at infinity.
+        FullDesign(3, "New") + Design("Far", 4, {"0, 0|ENGINE|engine_a", "1.0e39, 0|CARGO|cargo_a"}),
+        FullDesign(3, "New") + Design("Nan", 4, {"0, 0|ENGINE|engine_a", "nan, 0|CARGO|cargo_a"}),
     };
     for (const std::string& text : bad)
     {
@@ -220,7 +223,8 @@ TEST_F(ShipConfigTest, ADamagedDesignRefusesTheWholeFile)
         EXPECT_EQ(m_database.GetShipConfig(3), nullptr);
         EXPECT_EQ(m_database.GetShipConfig(1)->m_ident, "Kept");
     }
-    EXPECT_NE(m_database.DescribeProblems().find("pod1"), std::string::npos) << m_database.DescribeProblems();
+    EXPECT_NE(m_database.DescribeProblems().find("pod1: the position is not two finite numbers"), std::string::npos)
+        << m_database.DescribeProblems();
     EXPECT_FALSE(m_database.LoadShipConfigs("missing-ships.txt"));
 }
 

@@ -24,13 +24,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr size_t PLAYER_FILE_LIMIT = 1u << 20;
-
 void PrintPilot(const char* indent, const SPilotRecord& pilot)
 {
     std::printf("%s\"%s\" score %u difficulty %d reached zone %d play time %u ms\n", indent, pilot.name,
@@ -85,31 +84,16 @@ bool IsRecordsFile(const std::string& path)
 
 const char* const ZONE_FILE = "data/game1.txt";
 
-// The zone block read as a load reads it, against the zones of the game's zone file:
-// false when it is refused; `end` 0 when it could not be read here.
-bool DescribeZoneBlock(const std::vector<uint8_t>& bytes, size_t& end)
+// The zone block as a load reads it, against the zones of the game's zone file, and
+// what it holds; false when it is refused or the zones cannot be read here.
+bool DescribeZoneBlock(CZoneManager& manager, const CCampaign& campaign, const std::vector<uint8_t>& bytes)
 {
-    CDefinitionProblems problems;
-    ZoneVector zones;
-    if (!LoadZoneFile(ZONE_FILE, zones, problems))
-    {
-        std::printf("zones: %s cannot be read here; the zone block is not checked\n", ZONE_FILE);
-        return true;
-    }
-    CGame game;
-    CZoneManager manager(game);
-    manager.SetZones(std::move(zones));
-    CCampaign campaign;
-    game.SetCampaign(&campaign);
     CQelMemoryFile file(bytes);
-    const bool read = manager.LoadState(file, true);
-    game.SetCampaign(nullptr);
-    if (!read)
+    if (!manager.LoadState(file, true))
     {
         std::printf("zone block: refused\n");
         return false;
     }
-    end = file.GetPosition();
     std::printf("zone block: zone %d node %d, zone clock %u ms\n", manager.GetZoneIndex(),
                 manager.GetCurrentNodeIndex(), manager.GetZoneTime());
     const SCampaignState& state = campaign.GetState();
@@ -128,13 +112,15 @@ bool DescribeZoneBlock(const std::vector<uint8_t>& bytes, size_t& end)
     return true;
 }
 
+// What the slot holds, then the game's own verdict on it: the status is 0 only for a
+// slot the game would load.
 int DescribeSlot(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    SSlotFiles files;
-    files.zone = bytes;
+    SCheckedSlot slot;
+    slot.files.zone = bytes;
     std::string shipsPath = path;
     shipsPath.replace(shipsPath.size() - std::strlen("zone.bin"), std::string::npos, "ships.txt");
-    files.hasShips = ReadSlotShips(shipsPath, bytes, files.ships);
+    slot.files.hasShips = ReadSlotShips(shipsPath, bytes, slot.files.ships, &slot.files.shipsRefusal);
     SSaveHead head;
     std::string why;
     CQelMemoryFile file(bytes);
@@ -145,19 +131,25 @@ int DescribeSlot(const std::string& path, const std::vector<uint8_t>& bytes)
     }
     std::printf("%s: save slot (%zu bytes)\n", path.c_str(), bytes.size());
     std::printf("slot name: \"%s\"\npilot: \"%s\" score %u\n", head.slotName, head.pilotName, head.score);
-    const bool checked = CheckSlotHead(files, head, why);
     if (head.headed)
-        std::printf("ships file checksum %08x: %s\n", head.checksum, checked ? "matches" : why.c_str());
+        std::printf("ships file checksum %08x: %s\n", head.checksum,
+                    CheckSlotHead(slot.files, head, why) ? "matches" : why.c_str());
     else
         std::printf("no checksum head (an older file)\n");
-    if (files.hasShips)
-    {
-        std::string shipsWhy;
-        std::printf("ships file: %s\n", CheckShipsFile(files.ships, shipsWhy) ? "designs read" : shipsWhy.c_str());
-    }
     std::printf("difficulty: %d\n", ReadSaveDifficulty(bytes));
-    size_t end = 0;
-    const bool zonesRead = DescribeZoneBlock(bytes, end);
+    CDefinitionProblems problems;
+    ZoneVector zones;
+    if (!LoadZoneFile(ZONE_FILE, zones, problems))
+    {
+        std::printf("%s: save slot not checked: %s cannot be read here\n", path.c_str(), ZONE_FILE);
+        return 1;
+    }
+    CGame game;
+    CZoneManager manager(game);
+    manager.SetZones(std::move(zones));
+    CCampaign campaign;
+    game.SetCampaign(&campaign);
+    DescribeZoneBlock(manager, campaign, bytes);
     const size_t directorSize = MeasureDirectorBlock(bytes.data(), bytes.size());
     SDirectorBlock director;
     if (bytes.size() >= directorSize &&
@@ -165,13 +157,15 @@ int DescribeSlot(const std::string& path, const std::vector<uint8_t>& bytes)
         std::printf("director: stage %d, chat page %d, station strike %s%s\n", director.stage, director.chatPage,
                     director.strikeDone ? "spent" : "not spent",
                     directorSize == SDirectorBlock::OLDER_SIZE ? " (an older block)" : "");
-    if (end != 0 && bytes.size() - end != directorSize)
+    const bool accepted = CheckSlotFiles(manager, slot, why);
+    game.SetCampaign(nullptr);
+    if (!accepted)
     {
-        std::printf("the director's block is %zu bytes, not %zu or %zu\n", bytes.size() - end,
-                    SDirectorBlock::OLDER_SIZE, SDirectorBlock::SIZE);
+        std::printf("%s: save slot refused: %s\n", path.c_str(), why.c_str());
         return 1;
     }
-    return checked && zonesRead ? 0 : 1;
+    std::printf("ships file: designs read\n");
+    return 0;
 }
 
 bool IsSlotZoneFile(const std::string& path)
@@ -188,9 +182,10 @@ bool IsSlotZoneFile(const std::string& path)
 int Info(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeUserFile(path, bytes, PLAYER_FILE_LIMIT))
+    EFileRefusal refusal = EFileRefusal::None;
+    if (!ReadWholeUserFile(path, bytes, SAVE_FILE_LIMIT, &refusal))
     {
-        std::fprintf(stderr, "tesstool: cannot read %s\n", path.c_str());
+        std::fprintf(stderr, "tesstool: %s\n", DescribeUserFileRefusal(path, refusal).c_str());
         return 1;
     }
     if (IsRecordsFile(path))
@@ -203,7 +198,7 @@ int Info(const std::string& path)
 
 // A save slot of a new game in the zones of a zone file: every zone played, zone 0 at
 // its start node, the campaign of a new game, the director's block of a new game and
-// no ship designs.
+// one ship design, an empty escape pod (a slot without designs is refused).
 bool WriteSampleSlot(const std::string& folder, const std::string& zoneFile)
 {
     CDefinitionProblems problems;
@@ -225,7 +220,11 @@ bool WriteSampleSlot(const std::string& folder, const std::string& zoneFile)
     manager.SetCurrentNode(manager.GetZone(0)->m_map.startNode);
     manager.SetPilotName("HALVERN");
     manager.SetSlotName("SAMPLE");
-    const std::vector<uint8_t> ships = CShipComponentDatabase().EncodeShipConfigs(true);
+    CShipComponentDatabase designs;
+    auto pod = std::make_unique<CShipConfig>(&designs);
+    pod->m_ident = "Escape pod";
+    designs.StoreShipConfig(std::move(pod));
+    const std::vector<uint8_t> ships = designs.EncodeShipConfigs(true);
     CQelMemoryFile zone;
     std::vector<uint8_t> block;
     WriteDirectorBlock(SDirectorBlock(), block);
