@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace
+{
+BrokenDefinitionTeardown s_teardown = nullptr;
+} // namespace
+
 void CDefinitionProblems::Add(uint32_t line, bool fatal, const char* format, va_list arguments)
 {
     char text[512];
@@ -76,5 +81,16 @@ void EndOnBrokenDefinition(const char* file, const CDefinitionProblems& problems
     std::fflush(stderr);
     if (g_console)
         g_console->Printf("Broken definition in %s", file ? file : "?");
-    std::exit(1);
+    // Once only: a broken definition met again while taking down ends at once.
+    BrokenDefinitionTeardown teardown = s_teardown;
+    s_teardown = nullptr;
+    if (teardown)
+        teardown();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+void SetBrokenDefinitionTeardown(BrokenDefinitionTeardown teardown)
+{
+    s_teardown = teardown;
 }

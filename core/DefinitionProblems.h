@@ -45,5 +45,12 @@ private:
 };
 
 // A definition the game cannot run without is broken: prints every problem on the
-// error output and the console, and ends the program with a failure status.
+// error output and the console, and ends the program with a failure status. It may be
+// called deep inside a frame, so it never returns and never runs the destructors of
+// statics (each would call into others already gone): the program's shell installs
+// the step that takes down what its start-up made, last made first, and then the
+// process ends at once.
 [[noreturn]] void EndOnBrokenDefinition(const char* file, const CDefinitionProblems& problems);
+using BrokenDefinitionTeardown = void (*)();
+// Null leaves nothing to take down (tools and tests).
+void SetBrokenDefinitionTeardown(BrokenDefinitionTeardown teardown);

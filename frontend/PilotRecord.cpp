@@ -17,7 +17,7 @@ void CopyName(char (&out)[PILOT_NAME_SIZE], const char* text)
 
 bool ReadShipEntry(CFileInterface& file, SPilotShipEntry& entry)
 {
-    return file.ReadString(entry.name, PILOT_NAME_SIZE, nullptr) && file.ReadS32(entry.value) &&
+    return file.ReadCutString(entry.name, PILOT_NAME_SIZE) && file.ReadS32(entry.value) &&
            file.ReadS32(entry.status) && file.ReadU32(entry.secondValue) && entry.status >= PILOT_SHIP_REMOVED &&
            entry.status <= PILOT_SHIP_LOST;
 }
@@ -120,7 +120,7 @@ bool SPilotRecord::Read(CFileInterface& file)
         ok = ok && file.ReadS32(value);
     ok = ok && file.ReadS32(read.campaignValue) && file.ReadS32(read.reachedZone);
     ok = ok && file.ReadU32(read.score) && file.ReadU32(read.secondValue) && file.ReadU32(read.playTime);
-    ok = ok && file.ReadString(read.name, PILOT_NAME_SIZE, nullptr);
+    ok = ok && file.ReadCutString(read.name, PILOT_NAME_SIZE);
     for (int i = 0; i < PILOT_SHIPS_STORED; ++i)
         ok = ok && ReadShipEntry(file, read.ships[i]);
     ok = ok && ReadDifficulty(file, read.difficulty);

@@ -204,6 +204,13 @@ bool ReadTextPageFile(const CDataTree& root, int language, const CStringTable* s
     ReadSize(root, "width", out.width, problems);
     ReadSize(root, "imageheight", out.imageHeight, problems);
     ReadSize(root, "textheight", out.textHeight, problems);
+    // The text is laid out in width x textheight: with either 0 it would run off the page.
+    if (out.width <= 0 || out.textHeight <= 0)
+    {
+        problems.AddFatal(&root, "the text has no room: \"width\" %d, \"textheight\" %d (each must be above 0)",
+                          static_cast<int>(out.width), static_cast<int>(out.textHeight));
+        return false;
+    }
 
     if (language < 0 || language >= static_cast<int>(std::size(TEXT_PAGE_LANGUAGES)))
     {

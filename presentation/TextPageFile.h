@@ -10,7 +10,7 @@
 //           alignleft1  true        drawn at the left instead of the right
 //       }
 //       fontidx     1               GUI font 0-3, -1 the system font (default 1)
-//       x, y, width, imageheight, textheight   GUI pixels
+//       x, y, width, imageheight, textheight   GUI pixels (width and textheight above 0)
 //       English                     the language's block
 //       {
 //           page0 { textidstring KEY }   a string-table text (word-wrapped, with its voice)

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Console.h"
+#include "core/DefinitionProblems.h"
 #include "core/app/CommandLine.h"
 #include "core/app/FrameTrace.h"
 #include "core/app/GuiStartup.h"
@@ -300,6 +301,17 @@ void ShutdownApplication()
     s_startup.TearDown(ETeardownReason::Shutdown);
 }
 
+namespace
+{
+// A broken definition met in a frame: what start-up made goes, last made first, as
+// after a failed start-up (the settings of the run are not written).
+void TearDownOnBrokenDefinition()
+{
+    s_state.endedByFailure = true;
+    s_startup.TearDown(ETeardownReason::StartupEnded);
+}
+} // namespace
+
 int TessavarMain(int argc, char** argv)
 {
     // Relative data paths start in the program folder.
@@ -330,6 +342,7 @@ int TessavarMain(int argc, char** argv)
     ClearSettingsReadOnly();
 
     // Start-up; a silent end is an orderly one.
+    SetBrokenDefinitionTeardown(&TearDownOnBrokenDefinition);
     if (!InitApplication())
         return s_state.startupFailed ? 1 : 0;
 

@@ -140,7 +140,6 @@ TEST(PilotRecord, DamagedStreamLeavesTheRecordAsItWas)
     const size_t end = good.size();
     const SCase cases[] = {
         {"name length 0", 76, 0},
-        {"name longer than its field", 76, 11},
         {"reached zone beyond the zones", 60, 6},
         {"reached zone negative", 60, 0xFFFFFFFF},
         {"ship status unknown", 99, 3},
@@ -176,15 +175,23 @@ TEST(PilotRecord, NamesFitTheirTenBytes)
     record.SetName("TENCHARSXY");  // cut to nine on the way in
     EXPECT_STREQ(record.name, "TENCHARSX");
 
-    // A stored name of ten characters (eleven bytes) does not fit and is refused.
-    std::vector<uint8_t> bytes = WriteRecord(SPilotRecord());
-    std::vector<uint8_t> longName = {11, 0, 0, 0};
-    for (char ch : std::string("TENCHARSXY"))
-        longName.push_back(static_cast<uint8_t>(ch));
-    longName.push_back(0);
-    bytes.erase(bytes.begin() + 76, bytes.begin() + 81);
-    bytes.insert(bytes.begin() + 76, longName.begin(), longName.end());
-    EXPECT_FALSE(ReadRecord(bytes, read));
+    // A stored name longer than its field, with or without its NUL, is cut to what fits
+    // and the rest of the record reads on: one long name must not cost the whole table.
+    for (const std::string& stored : {std::string("TENCHARSXY") + '\0', std::string("TENCHARSXY"),
+                                       std::string("A NAME OF TWENTY-ONE") + '\0'})
+    {
+        SPilotRecord source = MakeRecord();
+        std::vector<uint8_t> bytes = WriteRecord(source);
+        std::vector<uint8_t> longName = {static_cast<uint8_t>(stored.size()), 0, 0, 0};
+        longName.insert(longName.end(), stored.begin(), stored.end());
+        bytes.erase(bytes.begin() + 76, bytes.begin() + 84);  // "ACE": length and 4 bytes
+        bytes.insert(bytes.begin() + 76, longName.begin(), longName.end());
+        SPilotRecord cut;
+        ASSERT_TRUE(ReadRecord(bytes, cut)) << stored;
+        EXPECT_STREQ(cut.name, stored.substr(0, 9).c_str());
+        EXPECT_STREQ(cut.ships[0].name, "Hammer");
+        EXPECT_EQ(cut.difficulty, 2);
+    }
 }
 
 TEST(PilotRecord, CopyKeepsBothArraysInTheirPlaces)

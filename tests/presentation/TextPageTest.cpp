@@ -304,6 +304,7 @@ TEST_F(TextPageTest, SlotsAndErrors)
     }
     // A picture that does not load.
     m_folder.GetDir().WriteFile("data/chat/j.txt", "chat\n{\n\tPrecacheImages\n\t{\n\t\t3\tdata/gui/none.tga\n\t}\n"
+                                                   "\twidth\t200\n\ttextheight\t50\n"
                                                    "\tEnglish\n\t{\n" + Page(0, {"x"}) + "\t}\n}\n");
     EXPECT_FALSE(m_pages->LoadPage("data/chat/j.txt", 0, handle));
     EXPECT_NE(m_pages->GetLoadFailure().find("picture 3 \"data/gui/none.tga\" does not load"), std::string::npos);
@@ -311,9 +312,18 @@ TEST_F(TextPageTest, SlotsAndErrors)
 
     // Only language 0 has a block name.
     EXPECT_FALSE(m_pages->LoadPage(file.c_str(), 1, handle));
-    m_folder.GetDir().WriteFile("data/chat/i.txt", "chat\n{\n\tFrench\n\t{\n\t}\n}\n");
+    m_folder.GetDir().WriteFile("data/chat/i.txt", "chat\n{\n\twidth\t200\n\ttextheight\t50\n\tFrench\n\t{\n\t}\n}\n");
     EXPECT_FALSE(m_pages->LoadPage("data/chat/i.txt", 0, handle));
     EXPECT_NE(m_pages->GetLoadFailure().find("no \"English\" block"), std::string::npos);
+
+    // A text with no room to lay out in would run off its page.
+    for (const char* sizes : {"\twidth\t0\n\ttextheight\t50\n", "\twidth\t200\n\ttextheight\t0\n", ""})
+    {
+        m_folder.GetDir().WriteFile("data/chat/k.txt",
+                                    std::string("chat\n{\n") + sizes + "\tEnglish\n\t{\n" + Page(0, {"x"}) + "\t}\n}\n");
+        EXPECT_FALSE(m_pages->LoadPage("data/chat/k.txt", 0, handle)) << sizes;
+        EXPECT_NE(m_pages->GetLoadFailure().find("the text has no room"), std::string::npos) << m_pages->GetLoadFailure();
+    }
 }
 
 // The reader's tags: "[p_name]" in any case, "[" with a whole number and "]".

@@ -55,11 +55,15 @@ sed -i 's/deathEffect\trockBreak/deathEffect\trockBust/' "$work/game/data/init1.
 expect_problem 'effect "rockBust" is not in the effect list'
 # Text pages: a file without a first page, and a picture tag that never closes.
 copy
-printf 'chat\n{\n\tEnglish\n\t{\n\t\tpage1\n\t\t{\n\t\t\tline0\tx\n\t\t}\n\t}\n}\n' >"$work/game/data/chat/empty.txt"
-expect_problem 'data/chat/empty.txt:3: there is no "page0"'
+printf 'chat\n{\n\twidth\t200\n\ttextheight\t50\n\tEnglish\n\t{\n\t\tpage1\n\t\t{\n\t\t\tline0\tx\n\t\t}\n\t}\n}\n' >"$work/game/data/chat/empty.txt"
+expect_problem 'data/chat/empty.txt:5: there is no "page0"'
 copy
-printf 'chat\n{\n\tEnglish\n\t{\n\t\tpage0\n\t\t{\n\t\t\tline0\tsee [12 here\n\t\t}\n\t}\n}\n' >"$work/game/data/chat/open.txt"
-expect_problem 'data/chat/open.txt:5: "\[12 here" is no picture tag'
+printf 'chat\n{\n\twidth\t200\n\ttextheight\t50\n\tEnglish\n\t{\n\t\tpage0\n\t\t{\n\t\t\tline0\tsee [12 here\n\t\t}\n\t}\n}\n' >"$work/game/data/chat/open.txt"
+expect_problem 'data/chat/open.txt:7: "\[12 here" is no picture tag'
+# A page of width 0, whose text would run off it: the game refuses the file.
+copy
+printf 'chat\n{\n\twidth\t0\n\ttextheight\t50\n\tEnglish\n\t{\n\t\tpage0\n\t\t{\n\t\t\tline0\tx\n\t\t}\n\t}\n}\n' >"$work/game/data/chat/narrow.txt"
+expect_problem 'data/chat/narrow.txt:1: the text has no room: "width" 0'
 
 # A sequence that names a sprite file the folder does not have.
 copy

@@ -76,6 +76,10 @@ public:
     // fit the buffer (the text is then not read), or the bytes run short. The text
     // is always left terminated.
     bool ReadString(char* buffer, uint32_t bufferSize, uint32_t* length);
+    // The same stored text taken as a name: terminated after its stored length and cut
+    // to the buffer, so a name that fills its field (or more) keeps what fits. False
+    // when the length is 0 or the bytes run short.
+    bool ReadCutString(char* buffer, uint32_t bufferSize);
 
     bool WriteU8(uint8_t value);
     bool WriteU16(uint16_t value);
