@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "core/DataTree.h"
 #include "world/Game.h"
+#include "world/LevelConfig.h"
 
 #include <memory>
 
@@ -25,6 +26,15 @@ void ReadLevelShips(const CDataTree& section, CGame* game, CDefinitionProblems& 
     char designs[257] = {};
     section.GetString("playerShipResFile", components, sizeof(components));
     section.GetString("playerShipCfgFile", designs, sizeof(designs));
+    // Without its parts no player ship can be built: said, so a level that flies
+    // without one is no silent mystery (tests' levels fly without on purpose).
+    if (!components[0])
+    {
+        problems.AddWarning(&section, "no \"playerShipResFile\": no player ship can be built in this level");
+        if (game && g_console && game->GetLevelConfig())
+            g_console->Printf("%s: no \"playerShipResFile\": no player ship can be built in this level",
+                              game->GetLevelConfig()->GetFileName().c_str());
+    }
     // While a level file is only checked, the ship files are checked on their own.
     if (!game || !game->GetLevelConfig() || (!components[0] && !designs[0]))
         return;

@@ -28,6 +28,7 @@ bool CZoneManager::Load(const char* path)
         g_console->Printf("%s", problems.Describe(path).c_str());
     if (!loaded && g_console)
         g_console->Printf("The zones of %s are refused: the game has none", path);
+    m_loadFailure = loaded ? std::string() : problems.Describe(path);
     SetZones(std::move(zones));
     return loaded;
 }

@@ -48,8 +48,10 @@ public:
     CZoneManager(const CZoneManager&) = delete;
     CZoneManager& operator=(const CZoneManager&) = delete;
 
-    // The zone list from the file (a console line when it is refused: no zones then).
+    // The zone list from the file (a console line when it is refused: no zones then,
+    // and GetLoadFailure says why, one "file:line: reason" a line).
     bool Load(const char* path);
+    const std::string& GetLoadFailure() const { return m_loadFailure; }
     // Zones read elsewhere (tests, checks); they replace the list.
     void SetZones(ZoneVector zones);
     // Every zone's node state freed, spawn state and header reset, clocks back to the
@@ -215,4 +217,5 @@ private:
     SWormPressure m_worms;
     int32_t m_survivalZone = 0;
     std::unique_ptr<CGalaxyMap> m_galaxyMap;
+    std::string m_loadFailure;
 };

@@ -14,8 +14,11 @@
 #include "world/Game.h"
 #include "world/GameCommands.h"
 #include "world/ObjectFactory.h"
+#include "world/ZoneFile.h"
+#include "world/ZoneManager.h"
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -37,6 +40,15 @@ EStepResult StartGame()
     CGame* game = CreateGame();
     if (!game || !game->Init(g_spriteBank))
         return FailStartup("Error during startup - Failed to create the game");
+    // Without its zones no campaign can be played: the game ends here, with the reason.
+    static std::string s_zoneFailure;
+    const CZoneManager* zones = game->GetZoneManager();
+    if (!zones || zones->GetZoneCount() == 0)
+    {
+        s_zoneFailure = "The zones of " + std::string(ZONE_FILE) + " are refused:\n" +
+                        (zones ? zones->GetLoadFailure() : std::string());
+        return FailStartup(s_zoneFailure.c_str(), false);
+    }
     if (g_console)
     {
         RegisterGameCommands(*g_console);

@@ -33,6 +33,11 @@ copy
 printf 'LEVEL\n{\n\ttreeDepth\t5\n}\n' >"$work/game/data/init6.txt"
 expect_problem 'data/init6.txt:1: LEVEL gives no positive "worldWidth"'
 
+# A level whose player ship has no parts to be built from.
+copy
+printf 'LEVEL\n{\n\tworldWidth\t3000\n\tplayerShipCfgFile\tdata\\playerShips.txt\n}\n' >"$work/game/data/init8.txt"
+expect_problem 'data/init8.txt:1: no "playerShipResFile": no player ship can be built'
+
 # A broken LEVEL section before a good one: the level loads, the broken one is named.
 copy
 printf 'LEVEL\n{\n\tworldWidth\t3000\n\t-1\n}\nLEVEL\n{\n\tworldWidth\t3000\n}\n' >"$work/game/data/init7.txt"

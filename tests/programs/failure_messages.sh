@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Failures the player must hear of, on standard error without asking for it: a
 # damaged or unused patch pack (the sprites in it are missing, the screen black), a
-# missing or damaged string table (start-up fails: which file, and why), and a
-# settings folder that cannot be written (the settings of the run are lost).
+# missing or damaged string table or zone file (start-up fails: which file, and why), a
+# broken level met in play (the game ends: which file, line and why), and a settings
+# folder that cannot be written (the settings of the run are lost).
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -48,6 +49,25 @@ out=$(run) && fail "the game ran with a damaged string table"
 echo "$out" | grep -q "^The string table data/Tessavar_Strings.tbl is damaged: " ||
   fail "the damaged string table is not named: $out"
 mv "$work/table" "$prog/data/Tessavar_Strings.tbl"
+
+# Zones the game cannot read: start-up ends with a failing status and the reason, not a
+# campaign with an empty zone map.
+cp "$prog/data/game1.txt" "$work/zones"
+printf 'ZONES\n{\n\tnumZones\t0\n}\n' >"$prog/data/game1.txt"
+out=$(run) && fail "the game ran without zones: $out"
+echo "$out" | grep -q "^The zones of data.game1.txt are refused:" || fail "the refused zones are not named: $out"
+echo "$out" | grep -q "game1.txt:1: \"numZones\" is 0" || fail "the refused zones' reason is missing: $out"
+mv "$work/zones" "$prog/data/game1.txt"
+
+# A level definition the game cannot run, met in a frame as a new game starts: the game
+# ends at once with the file, line and reason and a failing status.
+cp "$prog/data/init1.txt" "$work/level"
+sed -i '/numDefs/d' "$prog/data/init1.txt"
+printf '15 key Return\n30 key Return\n36 key Return\n60 key Return\n' >"$work/new-game.txt"
+out=$(TESSAVAR_SCRIPT="$work/new-game.txt" TESSAVAR_FRAMES=400 run) && fail "the game ran a level without numDefs: $out"
+echo "$out" | grep -q 'init1.txt:[0-9]*: missing key "numDefs" in block "ASTEROID_DEFS"' ||
+  fail "the broken level is not named: $out"
+mv "$work/level" "$prog/data/init1.txt"
 
 # A user folder that cannot be made (a file has its name): the game runs, and the
 # settings it could not write are reported with their path and the reason.
