@@ -5,6 +5,7 @@
 #include "utility/source/QelMemoryReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -51,6 +52,13 @@ public:
         return true;
     }
 
+    // A position, angle or scale places what is drawn: one that is not a finite number
+    // would put it nowhere, so the file is refused.
+    bool FiniteFloat(float& value, const char* what)
+    {
+        return Float(value) && (std::isfinite(value) || Fail(std::string("a ") + what + " key is not a finite number"));
+    }
+
     bool Byte(uint8_t& value, const char* what)
     {
         return m_reader.Read(&value, 1) || Fail(std::string("the file ends in the ") + what);
@@ -92,7 +100,10 @@ public:
     bool PositionKeys(SCasKeyList<SCasPositionKey>& list)
     {
         return Keys(list, 16, "position key count",
-                    [this](SCasPositionKey& key) { return Float(key.m_x) && Float(key.m_y) && Float(key.m_z); });
+                    [this](SCasPositionKey& key) {
+                        return FiniteFloat(key.m_x, "position") && FiniteFloat(key.m_y, "position") &&
+                               FiniteFloat(key.m_z, "position");
+                    });
     }
 
     bool FloatKeys(SCasKeyList<SCasFloatKey>& list, const char* what)
@@ -116,9 +127,12 @@ public:
     {
         return String(track.m_fileName, "sprite file name") && S32(track.m_groupId, "group id") &&
                U32(track.m_clock.m_length, "length") && PositionKeys(track.m_position) &&
-               FloatKeys(track.m_rotation, "rotation key count") &&
+               Keys(track.m_rotation, 8, "rotation key count",
+                    [this](SCasFloatKey& key) { return FiniteFloat(key.m_value, "rotation"); }) &&
                Keys(track.m_scale, 12, "scale key count",
-                    [this](SCasScaleKey& key) { return Float(key.m_x) && Float(key.m_y); }) &&
+                    [this](SCasScaleKey& key) {
+                        return FiniteFloat(key.m_x, "scale") && FiniteFloat(key.m_y, "scale");
+                    }) &&
                ColourKeys(track.m_colour) && IntKeys(track.m_frame, "frame key count") &&
                IntKeys(track.m_visible, "visibility key count");
     }

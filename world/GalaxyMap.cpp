@@ -3,6 +3,8 @@
 
 #include "world/GalaxyMap.h"
 
+#include "core/Console.h"
+
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
 #include "core/StringTable.h"
@@ -11,6 +13,7 @@
 #include "world/DirectorLink.h"
 #include "world/Game.h"
 #include "world/ZoneDefinition.h"
+#include "world/ZoneFile.h"
 #include "world/ZoneManager.h"
 #include "world/ZoneNodeState.h"
 
@@ -144,7 +147,12 @@ void CGalaxyMap::LoadZonePictures()
                 m_normalDefs[z] = std::move(def);
             }
             else
+            {
                 m_normalPictures[z].Destroy();
+                if (g_console)
+                    g_console->Printf("Zone %d's map picture is left out: %s", static_cast<int>(z),
+                                      problems.Describe(ZONE_FILE).c_str());
+            }
         }
     }
 }

@@ -176,6 +176,37 @@ TEST(CasFile, DamagedCountsAndTrailingBytesAreRefused)
     EXPECT_FALSE(ReadCasAnimation(nullptr, 0, animation, error));
 }
 
+TEST(CasFile, PositionsAnglesAndScalesMustBeFinite)
+{
+    // The full file's sprite track: its first position key's x at 48 (after the count at
+    // 40 and the key's step), its rotation key's value after the two position keys.
+    const std::vector<uint8_t> good = WriteCasAnimation(MakeFull());
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        size_t offset;
+        float value;
+        const char* message;
+    } cases[] = {
+        {48, nan, "a position key is not a finite number"},
+        {52, inf, "a position key is not a finite number"},
+        {44 + 2 * 16 + 8, -inf, "a rotation key is not a finite number"},
+        {44 + 2 * 16 + 12 + 8, nan, "a scale key is not a finite number"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> bytes = good;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &c.value, sizeof bits);
+        PutU32(bytes, c.offset, bits);
+        SCasAnimation animation;
+        std::string error;
+        EXPECT_FALSE(ReadCasAnimation(bytes.data(), bytes.size(), animation, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST(CasFile, TextsAreTerminatedAndVolumesClampedWhileOddValuesAreKept)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

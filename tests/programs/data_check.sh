@@ -38,6 +38,11 @@ copy
 printf 'LEVEL\n{\n\tworldWidth\t3000\n\tplayerShipCfgFile\tdata\\playerShips.txt\n}\n' >"$work/game/data/init8.txt"
 expect_problem 'data/init8.txt:1: no "playerShipResFile": no player ship can be built'
 
+# A zone map's big picture without its width: the map leaves it out.
+copy
+sed -i '0,/^\t\t\t\twidth\t1/{/^\t\t\t\twidth\t1/d}' "$work/game/data/game1.txt"
+expect_problem 'data/game1.txt:[0-9]*: missing key "width"'
+
 # A broken LEVEL section before a good one: the level loads, the broken one is named.
 copy
 printf 'LEVEL\n{\n\tworldWidth\t3000\n\t-1\n}\nLEVEL\n{\n\tworldWidth\t3000\n}\n' >"$work/game/data/init7.txt"
@@ -69,6 +74,10 @@ expect_problem 'data/chat/open.txt:7: "\[12 here" is no picture tag'
 copy
 printf 'chat\n{\n\twidth\t0\n\ttextheight\t50\n\tEnglish\n\t{\n\t\tpage0\n\t\t{\n\t\t\tline0\tx\n\t\t}\n\t}\n}\n' >"$work/game/data/chat/narrow.txt"
 expect_problem 'data/chat/narrow.txt:1: the text has no room: "width" 0'
+# A picture tag beyond 32 bits is named as written.
+copy
+printf 'chat\n{\n\twidth\t200\n\ttextheight\t50\n\tEnglish\n\t{\n\t\tpage0\n\t\t{\n\t\t\tline0\tsee [99999999999]\n\t\t}\n\t}\n}\n' >"$work/game/data/chat/far.txt"
+expect_problem 'data/chat/far.txt:7: picture tag \[99999999999\] names no picture'
 
 # A sequence that names a sprite file the folder does not have.
 copy

@@ -67,6 +67,9 @@ printf '15 key Return\n30 key Return\n36 key Return\n60 key Return\n' >"$work/ne
 out=$(TESSAVAR_SCRIPT="$work/new-game.txt" TESSAVAR_FRAMES=400 run) && fail "the game ran a level without numDefs: $out"
 echo "$out" | grep -q 'init1.txt:[0-9]*: missing key "numDefs" in block "ASTEROID_DEFS"' ||
   fail "the broken level is not named: $out"
+# Under the sanitizers: the end took nothing down out of order (statics calling into
+# statics already gone).
+echo "$out" | grep -q "runtime error\|Sanitizer" && fail "the end on a broken level was not in order: $out"
 mv "$work/level" "$prog/data/init1.txt"
 
 # A user folder that cannot be made (a file has its name): the game runs, and the

@@ -38,14 +38,17 @@ void CheckTags(const std::u16string& text, const STextPageFileDesc& desc, const 
                                     Utf16ToUtf8(text.substr(i, 8)).c_str());
             continue;
         }
+        const size_t start = i;
         i += length - 1;
         if (tag != TEXT_PAGE_IMAGE_TAG || image == -1)
             continue;
         bool listed = false;
         for (const STextPageImageDesc& picture : desc.images)
             listed = listed || picture.id == image;
+        // The tag as written: a number beyond 32 bits reads as no picture at all.
         if (!listed)
-            problems.AddWarning(node, "picture tag [%d] names no picture of \"PrecacheImages\"", static_cast<int>(image));
+            problems.AddWarning(node, "picture tag %s names no picture of \"PrecacheImages\"",
+                                Utf16ToUtf8(text.substr(start, length)).c_str());
     }
 }
 

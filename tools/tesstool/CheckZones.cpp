@@ -6,6 +6,7 @@
 #include "core/DefinitionProblems.h"
 #include "core/FileBytes.h"
 #include "presentation/SpriteTypes.h"
+#include "presentation/TiledSprite.h"
 #include "tools/tesstool/DataCheck.h"
 #include "tools/tesstool/SpriteFileCheck.h"
 #include "utility/source/QelFile.h"
@@ -60,9 +61,14 @@ void CheckZoneFile(CDataCheckReport& report)
     for (const char* sprites : {CGalaxyMap::ICON_FILE, CGalaxyMap::GROUP_FILE, CGalaxyMap::GAUGE_FILE})
         CheckSpriteFile(sprites, nullptr, problems);
     for (const auto& zone : zones)
+    {
         for (const auto& picture : {zone->m_map.hyperBackground, zone->m_map.normalBackground})
             if (picture)
                 CheckNamedSpriteFiles(*picture, problems);
+        // The zone view's big picture as the map reads it: one it cannot make is left out.
+        if (zone->m_map.normalBackground)
+            CTiledSpriteDef().Load(*zone->m_map.normalBackground, problems);
+    }
     CheckWarpOverlay(problems);
     report.Add(file, problems);
 }
