@@ -40,6 +40,8 @@ if [ "$mode" = run ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   packages+=(xdg-utils)
 fi
 
+. tests/stage_time.sh
+stage_begin
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -53,20 +55,30 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
+[ "$mode" = run ] || stage_end "packages ($mode)"
+
 if [ "$mode" = harden ]; then
   exec bash tests/harden.sh "$@"
 fi
 
 build=${TESS_BUILD_DIR:-build}
 jobs=$(nproc)
+stage_begin
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TESS_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$jobs"
+[ "$mode" = run ] || stage_end "build"
 
 case "$mode" in
   run)
     exec "$build/bin/tessavar" "$@"
     ;;
   test)
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+    stage_begin
+    status=0
+    # Twice as many tests as cores: the program tests spend most of their time waiting
+    # for the game's paced frames, and every test passes at that load.
+    ctest --test-dir "$build" --output-on-failure -j $((2 * jobs)) --timeout 600 || status=$?
+    stage_end "tests"
+    exit $status
     ;;
 esac

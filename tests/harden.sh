@@ -7,11 +7,14 @@
 #               kestrup: the worker and the converting threads)
 # then every fuzz harness for SECONDS (default 30) through fuzz/run.sh.
 #   tests/harden.sh [SECONDS]     (./tess.sh harden installs clang first)
-# TESS_JOBS sets the build jobs, test jobs and harnesses run at once (default: all cores).
+# TESS_JOBS sets the build jobs and harnesses run at once (default: all cores); the tests
+# run twice as many at once (see tess.sh). Each stage's wall time is printed as it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tests/stage_time.sh
 seconds=${1:-30}
 jobs=${TESS_JOBS:-$(nproc)}
+test_jobs=$((2 * jobs))
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 configure() {
@@ -23,8 +26,11 @@ configure() {
 }
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test"
+stage_begin
 configure build-asan address,undefined -DTESS_BUILD_FUZZERS=ON
 cmake --build build-asan -j "$jobs"
+stage_end "sanitizer build (tests and fuzzers)"
+stage_begin
 # Mesa's OpenGL driver leaks by design and is unloaded before the leak check can
 # name it, so whatever may open an OpenGL context runs without the leak check: the
 # tests with OpenGL in their names, the cross-renderer comparisons, the renderer
@@ -32,19 +38,24 @@ cmake --build build-asan -j "$jobs"
 gl='OpenGL|CrossRenderer|RendererStartup'
 unchecked="$gl|^program\\."
 export UBSAN_OPTIONS=print_stacktrace=1
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -E "$unchecked"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 900 -E "$unchecked"
 # TESS_SANITIZED: the playthrough compares the trace of its one-thread run and leaves
 # the other runs, which change nothing in the world, to the normal build (see
 # tests/programs/playthrough.sh).
-TESS_SANITIZED=1 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -R "$unchecked"
+TESS_SANITIZED=1 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 900 -R "$unchecked"
+stage_end "sanitizer tests"
 
 echo "== ThreadSanitizer: the tests of platform/ and kestrup/"
+stage_begin
 configure build-tsan thread -DTESS_BUILD_FUZZERS=OFF
 cmake --build build-tsan -j "$jobs" --target test_platform test_kestrup
 # Mesa's driver threads synchronise in ways ThreadSanitizer cannot follow, and
 # start none of ours: the OpenGL tests stay out here too.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 900 -L '^(platform|kestrup)$' -E "$gl"
+  ctest --test-dir build-tsan --output-on-failure -j "$test_jobs" --timeout 900 -L '^(platform|kestrup)$' -E "$gl"
+stage_end "thread sanitizer build and tests"
 
 echo "== Fuzzing: every harness for $seconds s"
+stage_begin
 TESS_FUZZ_BUILD=build-asan TESS_FUZZ_JOBS=$jobs bash fuzz/run.sh "$seconds"
+stage_end "fuzzers"

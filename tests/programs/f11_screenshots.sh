@@ -10,36 +10,34 @@ fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/private_xvfb.sh"
 home=$(mktemp -d)
 XVFB_PID=""
-trap '[ -n "$XVFB_PID" ] && kill $XVFB_PID 2>/dev/null; rm -rf "$home"' EXIT
+trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$home"' EXIT
 start_private_xvfb 1024x768x24 || fail "Xvfb did not start"
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
-TESSAVAR_FRAMES=100000 "$bin/tessavar" >/dev/null 2>&1 &
+TESSAVAR_TRACE="$home/trace" TESSAVAR_FRAMES=100000 "$bin/tessavar" >/dev/null 2>&1 &
 game=$!
+trap 'kill $game $XVFB_PID 2>/dev/null; rm -rf "$home"' EXIT
 window=""
-# Up to 20 s for a loaded machine; the last visible match is the window in use.
-for _ in $(seq 200); do
+mapped() { # the last visible match is the window in use
   window=$(xdotool search --onlyvisible --name '^Tessavar$' 2>/dev/null | tail -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window"
-sleep 0.5
+  [ -n "$window" ]
+}
+wait_until mapped || fail "no game window"
+frames() { if [ -f "$home/trace" ]; then awk 'END { print NR }' "$home/trace"; else echo 0; fi; }
+# FRAMES more frames than now have been run.
+run_frames() { local target=$(($(frames) + $1)); wait_until eval '[ "$(frames)" -ge '"$target"' ]'; }
+run_frames 10 || fail "the game runs no frames"
 xdotool windowfocus --sync "$window"
-sleep 0.3
 count() { ls "$home"/*/screengrabs/Tessavar_*.tga 2>/dev/null | wc -l; }
 # Held until eight shots exist (a loaded machine runs fewer frames a second).
 xdotool keydown F11
-for _ in $(seq 300); do
-  [ "$(count)" -ge 8 ] && break
-  sleep 0.05
-done
+wait_until eval '[ "$(count)" -ge 8 ]'
 xdotool keyup F11
-sleep 0.5
+# Released: once the game has run on a few frames, no more shots.
+run_frames 5 || fail "the game stopped running frames"
 held=$(count)
-sleep 0.5
-# Released: no more shots.
+run_frames 10 || fail "the game stopped running frames"
 [ "$(count)" -eq "$held" ] || fail "screenshots go on after F11 was released"
 kill $game; wait $game 2>/dev/null
 

@@ -14,8 +14,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/private_xvfb.sh"
 home=$(mktemp -d)
 fb=$home/screen
-xvfb=""; wm=""; game=""
-trap 'for p in $game $wm $xvfb ${XVFB_PID:-}; do kill $p 2>/dev/null; done; rm -rf "$home"' EXIT
+xvfb=""; WM_PID=""; game=""
+trap 'for p in $game $WM_PID $xvfb ${XVFB_PID:-}; do kill $p 2>/dev/null; done; rm -rf "$home"' EXIT
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 mkdir -p "$home/Tessavar"
@@ -39,6 +39,19 @@ sys.exit(1)
 PY
 }
 
+# covered: true once the game window covers the screen and the frame is scaled to it
+# ($geometry the window's place, $scaled "yes"), or the game has ended.
+covered() {
+  local window
+  kill -0 $game 2>/dev/null || return 0
+  window=$(xdotool search --onlyvisible --name '^Tessavar$' 2>/dev/null | tail -1)
+  [ -n "$window" ] || return 1
+  geometry=$(xwininfo -id "$window" 2>/dev/null |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x "," y " " w "x" h }')
+  [ "$geometry" = "0,0 1024x768" ] && lit_low && scaled=yes
+}
+
 # An 800 x 600 frame full screen on a 1024 x 768 screen; $1 is the renderer, $2 the
 # window manager to run first, or nothing.
 check_cover() {
@@ -48,27 +61,16 @@ check_cover() {
   start_private_xvfb 1024x768x24 -fbdir "$fb" || fail "Xvfb did not start"
   xvfb=$XVFB_PID
   if [ -n "$manager" ]; then
-    "$manager" >/dev/null 2>&1 &
-    wm=$!
-    sleep 1
+    start_window_manager || fail "$manager did not start"
   fi
   printf 'Tessavar\n{\n\tg_runonce\ttrue\n\tr_renderer\t%s\n\tr_fullscreen\ttrue\n\tr_backBufferWidth\t800\n}\n' \
     "$renderer" > "$home/Tessavar/Tessavar.cfg"
   TESSAVAR_FRAMES=100000 "$bin/tessavar" >/dev/null 2>&1 &
   game=$!
-  local geometry="" window scaled=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Tessavar$' 2>/dev/null | tail -1)
-    if [ -n "$window" ]; then
-      geometry=$(xwininfo -id "$window" 2>/dev/null |
-        awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-             /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x "," y " " w "x" h }')
-      if [ "$geometry" = "0,0 1024x768" ] && lit_low; then scaled=yes; break; fi
-    fi
-    sleep 0.1
-  done
+  geometry="" scaled=""
+  wait_until covered
   kill $game; wait $game 2>/dev/null; game=""
-  [ -n "$wm" ] && { kill $wm; wait $wm 2>/dev/null; wm=""; }
+  [ -n "$WM_PID" ] && { kill $WM_PID; wait $WM_PID 2>/dev/null; WM_PID=""; }
   kill $xvfb; wait $xvfb 2>/dev/null; xvfb=""
   local where="renderer $renderer, window manager: ${manager:-none}"
   [ -n "$geometry" ] || fail "no game window ($where)"

@@ -3,9 +3,11 @@
 # over the old one, so a game killed at any moment leaves each file whole, old or new.
 # The game runs again and again from one user folder that already holds a settings
 # file, a key map and a hall of fame, and is killed (SIGKILL) at a random moment
-# around its orderly end, where it writes the settings and the key map; after every
-# kill each file must still read, and the next start clears the temporary files left
-# beside them. The times come from a fixed seed, so a failure can be played again.
+# around its orderly end, where it writes the settings and the key map: once its last
+# frame is traced, as soon as a temporary file is there or a file has been renamed, or a
+# random number of looks or milliseconds later. After every kill each file must still
+# read, and the next start clears the temporary files left beside them. The moments come
+# from a fixed seed, so a failure can be played again.
 set -u
 bin=$1
 home=$(mktemp -d)
@@ -35,24 +37,28 @@ check_files() { # WHEN
 }
 check_files "before the kills"
 
-# How long an orderly run of 20 frames takes, start-up and shutdown included (ms).
-start=$(date +%s%N)
-TESSAVAR_FRAMES=20 "$bin/tessavar" >/dev/null 2>&1 || fail "the timed run failed"
-span=$((($(date +%s%N) - start) / 1000000))
+TESSAVAR_FRAMES=20 "$bin/tessavar" >/dev/null 2>&1 || fail "an orderly run of 20 frames failed"
 check_files "after an orderly run"
 
-kills=0
+# The moments (kill_moment.sh): the writes begin after the last of the 20 frames.
+. "$(dirname "$0")/../support/kill_moment.sh"
+trace=$home/trace
+moment_begun() {
+  local lines=() temps=("$data"/*.tmp* "$(dirname "$cfg")"/*.tmp*)
+  [ -f "$trace" ] && mapfile -t lines <"$trace"
+  [ "${#lines[@]}" -ge 20 ] || [ -e "${temps[0]}" ] || [ -e "${temps[1]}" ]
+}
+moment_renamed() { [ "$cfg" -nt "$home/mark" ] || [ "$keymap" -nt "$home/mark" ]; }
+kills=0 ways=(begun renamed looks ms)
 for round in $(seq 1 8); do
-  # A moment from half the run's time to a little beyond its end.
-  at=$((span / 2 + RANDOM % (span * 6 / 10 + 1)))
-  TESSAVAR_FRAMES=20 "$bin/tessavar" >/dev/null 2>&1 &
+  way=${ways[$((round % 4))]} count=$((RANDOM % 100))
+  rm -f "$trace"
+  touch "$home/mark"
+  TESSAVAR_TRACE=$trace TESSAVAR_FRAMES=20 "$bin/tessavar" >/dev/null 2>&1 &
   game=$!
-  sleep "$(printf '%d.%03d' $((at / 1000)) $((at % 1000)))"
-  if kill -KILL "$game" 2>/dev/null; then
-    kills=$((kills + 1))
-  fi
+  kill_at_moment "$game" "$way" "$count" && kills=$((kills + 1))
   wait "$game" 2>/dev/null
-  check_files "round $round (killed at $at ms of $span)"
+  check_files "round $round (killed by $way $count)"
 done
 [ "$kills" -gt 0 ] || fail "the game was never killed: every run ended before its moment"
 

@@ -62,13 +62,18 @@ slot_name() { # SLOT: the name tesstool save info reads in a slot that checks ou
 [ "$(slot_name 1)" = ALPHA ] && [ "$(slot_name 2)" = BRAVO ] ||
   fail "the orderly saves: slot 1 \"$(slot_name 1)\", slot 2 \"$(slot_name 2)\" ($(ls "$saves"))"
 
-# One round: slot 1 saved over as NAME, the game killed at a moment of WAY: "temp" as
-# soon as a temporary file of the save is there (before any rename), "ships" as soon as
-# the new ships file has been renamed into place (the zone file may not have been yet),
-# "looks" after COUNT further looks at the folder once a temporary file is there, "ms"
-# COUNT milliseconds after that (the frames after the save). The folder is looked at by
-# the shell itself (no process started), so that a look takes microseconds; a save that
-# went by between two looks (a busy machine) has left a ships file newer than the round.
+# One round: slot 1 saved over as NAME, the game killed at a moment of WAY (see
+# kill_moment.sh): "begun" as soon as a temporary file of the save is there (before any
+# rename), "renamed" as soon as the new ships file has been renamed into place (the zone
+# file may not have been yet), "looks" after COUNT further looks at the folder, "ms" COUNT
+# milliseconds later (the frames after the save); a save that went by between two looks
+# (a busy machine) has left a ships file newer than the round.
+. "$here/../support/kill_moment.sh"
+moment_renamed() { [ "$saves/save0ships.txt" -nt "$home/mark" ]; }
+moment_begun() {
+  local temps=("$saves"/*.tmp*)
+  [ -e "${temps[0]}" ]
+}
 printf '%s\n' "$(to_save_screen 3)" "$(save_keys 135 1 NEWNAME)" >"$home/round.txt"
 kill_round() { # NAME WAY COUNT
   sed "s/NEWNAME/$1/" "$home/round.txt" >"$home/script.txt"
@@ -76,27 +81,10 @@ kill_round() { # NAME WAY COUNT
   touch "$home/mark"
   (cd "$home" && TESSAVAR_SCRIPT="$home/script.txt" TESSAVAR_FRAMES=285 exec "$prog/tessavar" \
     >/dev/null 2>"$home/log") &
-  local game=$! looks=0 temps renamed
-  while kill -0 "$game" 2>/dev/null; do
-    temps=("$saves"/*.tmp*)
-    renamed=0
-    [ "$saves/save0ships.txt" -nt "$home/mark" ] && renamed=1
-    [ -e "${temps[0]}" ] || [ "$renamed" = 1 ] || continue
-    case $2 in
-    temp) break ;;
-    ships) [ "$renamed" = 1 ] && break ;;
-    looks) [ "$looks" -ge "$3" ] && break ;;
-    ms)
-      sleep "0.$(printf '%03d' "$3")"
-      break
-      ;;
-    esac
-    looks=$((looks + 1))
-  done
-  kill -KILL "$game" 2>/dev/null
-  local killed=$?
+  local game=$! killed=0
+  kill_at_moment "$game" "$2" "$3" || killed=1
   wait "$game" 2>/dev/null
-  [ "$saves/save0ships.txt" -nt "$home/mark" ] || [ "$killed" = 0 ] ||
+  moment_renamed || [ "$killed" = 0 ] ||
     fail "round $1: the game ended without saving ($(tail -3 "$home/log"))"
   return "$killed"
 }
@@ -120,7 +108,7 @@ PY
 }
 
 previous=ALPHA
-kills=0 new=0 ways=(temp ships looks ms)
+kills=0 new=0 ways=(begun renamed looks ms)
 for round in 1 2 3 4 5 6 7 8 9 10 11 12; do
   name=R$round way=${ways[$((round % 4))]} count=$((RANDOM % 100))
   vary_slot1_designs "$round" || fail "round $round: slot 1's designs could not be varied"

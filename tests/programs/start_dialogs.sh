@@ -14,20 +14,12 @@ fi
 fail() { echo "FAIL: $*"; [ -f "${log:-}" ] && sed 's/^/  game: /' "$log"; exit 1; }
 . "$(dirname "$0")/../support/private_xvfb.sh"
 work=$(mktemp -d)
-game=""; wm=""
-trap '{ for p in $game $wm ${XVFB_PID:-}; do kill -9 $p; wait $p; done; } 2>/dev/null; rm -rf "$work"' EXIT
+game=""; WM_PID=""
+trap '{ for p in $game $WM_PID ${XVFB_PID:-}; do kill -9 $p; wait $p; done; } 2>/dev/null; rm -rf "$work"' EXIT
 unset SDL_VIDEODRIVER TESSAVAR_DIALOGS TESSAVAR_FRAMES
 export SDL_AUDIODRIVER=dummy TESSAVAR_LOG_STDERR=0
 start_private_xvfb 1024x768x24 || fail "Xvfb did not start"
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  # Ready once it has made its check window; a window mapped before may be missed.
-  for _ in $(seq 200); do
-    xdotool search --name '^Openbox$' >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-fi
+start_window_manager || fail "openbox did not start"
 
 # A page opener of our own in front of PATH: it notes the address and ends with the
 # status in $work/status.
@@ -45,34 +37,27 @@ start() {
   game=$!
 }
 # shown TITLE: waits until the dialog window shows that caption and stays where the
-# window manager put it; its id in $window, and it has the focus.
+# window manager put it; its id in $window, and it has the focus. False when the game
+# ended first.
 shown() {
-  local place="" last
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-    if [ -n "$window" ]; then
-      last=$place
-      place=$(xdotool getwindowgeometry "$window" 2>/dev/null | tr -d '\n')
-      if [ -n "$place" ] && [ "$place" = "$last" ]; then
-        xdotool windowfocus --sync "$window" 2>/dev/null
-        return 0
-      fi
-    fi
-    kill -0 "$game" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
+  place=""
+  wait_until placed "$1" && kill -0 "$game" 2>/dev/null || return 1
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  return 0
+}
+placed() { # TITLE: true once two looks in a row found the window in one place
+  local last=$place
+  kill -0 "$game" 2>/dev/null || return 0
+  window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+  [ -n "$window" ] || return 1
+  place=$(xdotool getwindowgeometry "$window" 2>/dev/null | tr -d '\n')
+  [ -n "$place" ] && [ "$place" = "$last" ]
 }
 # ended: waits for the game to end; its status in $status (124: still running).
 ended() {
-  status=124
-  for _ in $(seq 200); do
-    if ! kill -0 "$game" 2>/dev/null; then
-      wait "$game"; status=$?; game=""; return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  wait_exit "$game" || { status=124; return 1; }
+  status=$exit_status
+  game=""
 }
 key() { "$bin/tesstool" tree print "$home/Tessavar/Tessavar.cfg" | awk -v k="$1" '$1 == k { print $2; exit }'; }
 launcher="Tessavar V1.5c"
@@ -113,14 +98,14 @@ start pages
 shown "$launcher" || fail "no launcher"
 echo 3 > "$work/status"
 xdotool mousemove --sync --window "$window" 134 128 click 1 # "Check For Updates"
-for _ in $(seq 100); do grep -q "Cannot open" "$log" && break; sleep 0.1; done
+wait_until grep -q "Cannot open" "$log"
 grep -q "Cannot open https://tessavar.invalid/update" "$log" || fail "a page that could not be opened was not reported"
 echo 0 > "$work/status"
 rm -f "$work/opened"
 xdotool mousemove --sync --window "$window" 332 128 click 1 # "Web Site"
-for _ in $(seq 100); do [ -s "$work/opened" ] && break; sleep 0.1; done
+wait_until test -s "$work/opened"
 [ "$(cat "$work/opened" 2>/dev/null)" = "https://tessavar.invalid/" ] || fail "the site's page was not opened"
-for _ in $(seq 100); do ps -o stat= --ppid "$game" | grep -q Z || break; sleep 0.1; done
+wait_while eval 'ps -o stat= --ppid "$game" | grep -q Z'
 ps -o stat= --ppid "$game" | grep -q Z && fail "the page opener was left a zombie"
 shown "$launcher" || fail "the launcher did not come back after the pages"
 xdotool mousemove --sync --window "$window" 92 80 click 1 # "Start Game"

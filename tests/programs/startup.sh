@@ -18,31 +18,29 @@ ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$ms" -ge 900 ] || fail "25 frames took only $ms ms"
 [ -d "$home/Tessavar/data/saves" ] && [ -d "$home/Tessavar/screengrabs" ] || fail "user folders missing"
 
-# running LOG: waits until the copy logging to LOG is past its single-instance check
-# (its system description follows that check), however slowly the machine starts it.
-running() {
-  for _ in $(seq 600); do
-    grep -q "^Operating System Information :$" "$1" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
+# The copies below run until they are stopped (or 100000 frames), each with a trace of
+# its frames: a copy has begun once its trace shows a frame.
+. "$(dirname "$0")/../support/wait.sh"
+frames() { awk '$1 == "frame" { n++ } END { print n + 0 }' "$1" 2>/dev/null || echo 0; }
+framed() { [ "$(frames "$1")" -gt "${2:-0}" ]; } # TRACE [MORE-THAN]
 
-# A second copy ends at once with status 0 while the first runs.
-TESSAVAR_LOG_STDERR=1 TESSAVAR_FRAMES=150 "$bin/tessavar" 2> "$home/first.log" &
+# A second copy ends at once, having run no frame, with status 0, while the first runs
+# on undisturbed.
+TESSAVAR_TRACE="$home/first.trace" TESSAVAR_FRAMES=100000 "$bin/tessavar" >/dev/null 2>&1 &
 first=$!
-running "$home/first.log" || fail "the first copy did not start"
-start=$(date +%s%N)
-TESSAVAR_FRAMES=1000 "$bin/tessavar" || fail "second copy exited non-zero"
-ms=$(( ($(date +%s%N) - start) / 1000000 ))
-[ "$ms" -lt 1500 ] || fail "second copy ran for $ms ms"
-kill -0 $first 2>/dev/null || fail "first copy was disturbed"
-wait $first || fail "first copy failed"
+trap 'kill -9 $first 2>/dev/null; rm -rf "$home"' EXIT
+wait_until framed "$home/first.trace" || fail "the first copy ran no frame"
+TESSAVAR_TRACE="$home/second.trace" TESSAVAR_FRAMES=1000 "$bin/tessavar" >/dev/null 2>&1 &
+second=$!
+wait_exit $second || fail "the second copy is still running"
+[ "$exit_status" -eq 0 ] || fail "the second copy exited with $exit_status"
+[ "$(frames "$home/second.trace")" = 0 ] || fail "the second copy ran $(frames "$home/second.trace") frames"
+kill -0 $first 2>/dev/null || fail "the first copy was disturbed"
+seen=$(frames "$home/first.trace")
+wait_until framed "$home/first.trace" "$seen" || fail "the first copy stopped running frames"
 
-# A killed copy leaves no stale lock.
-TESSAVAR_LOG_STDERR=1 TESSAVAR_FRAMES=1000 "$bin/tessavar" 2> "$home/victim.log" &
-victim=$!
-running "$home/victim.log" || fail "the copy to be killed did not start"
-kill -9 $victim; wait $victim 2>/dev/null
-TESSAVAR_FRAMES=2 "$bin/tessavar" || fail "start after a crash failed"
+# A killed copy leaves no stale lock: the next start runs its frames.
+kill -9 $first; wait $first 2>/dev/null
+TESSAVAR_TRACE="$home/after.trace" TESSAVAR_FRAMES=2 "$bin/tessavar" || fail "start after a crash failed"
+[ "$(frames "$home/after.trace")" = 2 ] || fail "the start after a crash ran $(frames "$home/after.trace") frames, not 2"
 echo "1 passed, 0 failed"

@@ -26,24 +26,21 @@ start_private_xvfb 800x600x24 || fail "Xvfb did not start"
 TESSAVAR_TRACE="$home/trace" "$bin/tessavar" 2>"$home/log" &
 game=$!
 window=""
-for _ in $(seq 200); do
+mapped() { # the last visible match is the window in use; true too once the game ended
   window=$(xdotool search --onlyvisible --name '^Tessavar$' 2>/dev/null | tail -1)
-  [ -n "$window" ] && break
-  kill -0 $game 2>/dev/null || fail "the game ended early: $(tail -3 "$home/log")"
-  sleep 0.1
-done
+  [ -n "$window" ] || ! kill -0 $game 2>/dev/null
+}
+wait_until mapped
+kill -0 $game 2>/dev/null || fail "the game ended early: $(tail -3 "$home/log")"
 [ -n "$window" ] || fail "no game window"
 
 last() { tail -1 "$home/trace" 2>/dev/null; }
 # waits until the last trace line matches: "mode M screen S" and the rest as given.
 wait_for() { # PATTERN WHAT
-  for _ in $(seq 150); do
-    last | grep -q "$1" && return 0
-    kill -0 $game 2>/dev/null || return 1
-    sleep 0.1
-  done
-  fail "$2 (last frame: $(last))"
+  wait_until seen_or_ended "$1"
+  last | grep -q "$1" || fail "$2 (last frame: $(last))"
 }
+seen_or_ended() { last | grep -q "$1" || ! kill -0 $game 2>/dev/null; }
 # Key presses as a hand makes them: down, a moment, up.
 press() { for key in "$@"; do xdotool keydown --window "$window" "$key"; sleep 0.08; xdotool keyup --window "$window" "$key"; sleep 0.15; done; }
 # A click at a point of the 640 x 480 window.
@@ -80,8 +77,8 @@ press Return
 wait_for "mode 0 screen 0" "the intro did not give way to the flight"
 # Flight school's first page comes 5 s into the flight and stops the game: Return,
 # half a second apart, completes and turns its pages until the tutorial's next step.
-for _ in $(seq 60); do
-  last | grep -q " step 1 " && break
+deadline=$((SECONDS + wait_limit))
+while ! last | grep -q " step 1 " && [ $SECONDS -lt $deadline ]; do
   press Return
   sleep 0.4
 done
@@ -93,10 +90,9 @@ press Escape
 wait_for "mode 0 screen 0 focus 104" "Escape did not bring the exit warning with Carry on focused"
 # "Quit game": the popup at (70, 120), its border 6, the button at (340, 216) of 140 x 26.
 click 486 355
-for _ in $(seq 100); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
-kill -0 $game 2>/dev/null && fail "the game did not end after Quit game: $(last)"
-wait $game; status=$?; game=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status: $(tail -3 "$home/log")"
+wait_exit $game || fail "the game did not end after Quit game: $(last)"
+game=""
+[ "$exit_status" -eq 0 ] || fail "the game ended with status $exit_status: $(tail -3 "$home/log")"
 order=$(awk '{ print $6 "/" $8 }' "$home/trace" | uniq | tr '\n' ' ')
 [ "$order" = "0/0 1/2 0/0 " ] || fail "modes and screens in this order: $order"
 echo "1 passed, 0 failed"
