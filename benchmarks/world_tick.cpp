@@ -2,8 +2,8 @@
 // crowds of 250, 1000 and 4000 round bodies at the same density, with the quadtree of
 // the level's depth and with a tree of depth 0, where every object shares the root and
 // every pair is tested: the brute-force check, in the same code. Prints milliseconds
-// per tick and the quadtree's gain as a ratio. Then a node's full asteroid field (its
-// map's 200 asteroids) with 100 gems drawn in as the gravity beam draws them (pulled
+// per tick and the quadtree's gain as a ratio. Then a node's full asteroid field (all
+// its map's asteroids, counted in the output) with 100 gems drawn in as the gravity beam draws them (pulled
 // toward the ship's place and held, each taken in at the ship replaced by a new one).
 //   bench_world_tick [ticks]
 
