@@ -5,7 +5,8 @@
 //   1. unpacks it with the kestrup program (one child process), and
 //   2. decodes the same images, loose in a folder, with one opj_decompress process
 //      over the folder (-ImgDir, TGA output, -threads at the core count),
-// and prints the median wall time and peak resident memory of both and their ratios.
+// and prints the median wall time and peak resident memory of both and their ratios. The
+// number of large images sets the amount of work, to show how time and memory grow with it.
 //
 //   bench_kestrup_unpack [--large N] [--small N] [--side PIXELS] [--runs N]
 
@@ -163,7 +164,7 @@ int main(int argc, char** argv)
     const std::string label = "opj_decompress -ImgDir -threads " + threads;
     std::printf("%-44s %10.2f %11.1f MB%s\n", label.c_str(), b.m_seconds, double(b.m_peakKb) / 1024,
                 b.m_ok ? "" : "  FAILED");
-    std::printf("kestrup / opj_decompress: time %.2f (aim: at most 0.30), peak memory %.2f (aim: at most 2)\n",
+    std::printf("kestrup / opj_decompress: time %.2f (aim: at most 0.30), peak memory %.2f (aim: at most 1.5)\n",
                 a.m_seconds / b.m_seconds, double(a.m_peakKb) / double(b.m_peakKb));
     std::error_code ignored;
     fs::remove_all(work, ignored);
