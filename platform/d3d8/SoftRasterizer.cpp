@@ -492,21 +492,21 @@ uint32_t QuantizeSoftDepth(float z, uint32_t depthBits)
 }
 
 void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
-                        const SRasterVertex* vertices, size_t count, const uint32_t* which)
+                        const SRasterVertex* vertices, size_t count)
 {
     const SSpanContext context = MakeSpanContext(target, state);
     SRowBatch batch;
     for (size_t i = 0; i < count; ++i)
-        DrawTriangle(target, state, context, batch, vertices + (which != nullptr ? which[i] : i) * 3);
+        DrawTriangle(target, state, context, batch, vertices + i * 3);
 }
 
 void RasterizeLines(const SRasterTarget& target, const SRasterState& state,
-                    const SRasterVertex* vertices, size_t count, const uint32_t* which)
+                    const SRasterVertex* vertices, size_t count)
 {
     const SSpanContext context = MakeSpanContext(target, state);
     for (size_t i = 0; i < count; ++i)
     {
-        const size_t first = (which != nullptr ? which[i] : i) * 2;
+        const size_t first = i * 2;
         DrawLine(target, context, vertices[first], vertices[first + 1]);
     }
 }

@@ -76,15 +76,14 @@ struct SRasterState
 // Depth value stored for z (clamped to [0,1]) in a buffer of `depthBits`.
 uint32_t QuantizeSoftDepth(float z, uint32_t depthBits);
 
-// Draws `count` triangles (3 vertices each), or, with `which`, the `count` triangles whose
-// numbers it lists (in that order).
+// Draws `count` triangles (3 vertices each).
 void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
-                        const SRasterVertex* vertices, size_t count, const uint32_t* which = nullptr);
+                        const SRasterVertex* vertices, size_t count);
 
 // Draws `count` segments (2 vertices each); the last pixel of a segment is left out so that
 // a closed strip draws each corner once.
 void RasterizeLines(const SRasterTarget& target, const SRasterState& state,
-                    const SRasterVertex* vertices, size_t count, const uint32_t* which = nullptr);
+                    const SRasterVertex* vertices, size_t count);
 
 // True when the two triangles at `six` together cover every pixel centre of [x0, x1) x
 // [y0, y1) by the fill rule: two halves of one upright rectangle (corners drawn in any order)
