@@ -25,6 +25,7 @@
 #include "world/GameObject.h"
 #include "world/GalaxyMap.h"
 #include "world/HudLink.h"
+#include "world/AsteroidField.h"
 #include "world/World.h"
 #include "world/ZoneManager.h"
 #include "world/ZoneNode.h"
@@ -46,11 +47,6 @@ constexpr float GEM_GAUGE_MAX = 100.0f;
 constexpr int STORE_FIRST_GIFT[][2] = {{1, 0}, {2, 0}, {4, 0}, {4, 0}, {5, 0}, {5, 0}, {8, 0}};
 constexpr int STORE_GOAL_KIND = 7;
 constexpr int STORE_GOAL_DEFINITION = 2;
-
-CStationFlowLink& Station()
-{
-    return GetStationFlowLink();
-}
 } // namespace
 
 void CSequenceDirector::NextStep(int step)
@@ -129,27 +125,39 @@ int32_t CSequenceDirector::CargoWorth() const
     return cargo.m_normalGems + 2 * cargo.m_rareGems + 3 * cargo.m_veryRareGems;
 }
 
-bool CSequenceDirector::StationHoldsShip() const
+CStationFlowLink* CSequenceDirector::GetStationLink() const
 {
-    const CGameObject* station = GetStation();
-    return station && Station().HoldsPlayerShip(*station);
+    return GetStationFlow(GetStation());
 }
 
-void CSequenceDirector::SendShipOut(CGameObject& station, bool pan)
+bool CSequenceDirector::StationHoldsShip() const
 {
-    if (CGameObject* ship = GetPlayerShip())
-    {
-        ship->SetPosition(station.GetPosition());
-        m_game.GetCamera().Follow(ship->GetHandle(), pan);
-    }
-    Station().BeginLaunch(station);
-    Station().SetHoldsPlayerShip(station, false);
+    const CStationFlowLink* station = GetStationLink();
+    return station && station->HoldsPlayerShip();
+}
+
+void CSequenceDirector::SendShipOut(CStationFlowLink& station, bool pan)
+{
+    station.LaunchPlayerShip();
+    if (pan)
+        m_game.GetCamera().Follow(m_game.GetPlayerShipHandle(), true);
+}
+
+bool CSequenceDirector::AreStationPortsOpen() const
+{
+    const CStationFlowLink* station = GetStationLink();
+    return !station || station->AreAllPortsOpen();
+}
+
+bool CSequenceDirector::AreStationPortsClosed() const
+{
+    const CStationFlowLink* station = GetStationLink();
+    return !station || station->AreAllPortsClosed();
 }
 
 void CSequenceDirector::NextStepOncePortsClosed(std::initializer_list<int> gates, int step)
 {
-    const CGameObject* station = GetStation();
-    if (station && !Station().AreAllPortsClosed(*station))
+    if (!AreStationPortsClosed())
         return;
     m_hintLine = true;
     for (int gate : gates)
@@ -279,13 +287,13 @@ void CSequenceDirector::RunStep1()
     case 2:
         if (station && station->GetInfo().warpState != WARP_NONE)
             return;
-        if (station)
-            Station().OpenAllPorts(*station);
+        if (CStationFlowLink* link = GetStationFlow(station))
+            link->OpenAllPorts();
         SetGate(GATE_STATION_ATTENTION, false);
         m_sub = 3;
         return;
     case 3:
-        if (station && !Station().AreAllPortsOpen(*station))
+        if (!AreStationPortsOpen())
             return;
         ShowTutorialPage(1);
         m_sub = 4;
@@ -311,11 +319,10 @@ void CSequenceDirector::RunStep1()
 // Docking: the ship goes in and is launched again.
 void CSequenceDirector::RunStep2()
 {
-    CGameObject* station = GetStation();
     switch (m_sub)
     {
     case 0:
-        if (station && !Station().AreAllPortsClosed(*station))
+        if (!AreStationPortsClosed())
             return;
         m_hintLine = false;
         ShowTutorialPage(2);
@@ -328,17 +335,18 @@ void CSequenceDirector::RunStep2()
         m_sub = 2;
         return;
     case 2:
-    {
         if (!StationHoldsShip())
             return;
-        if (CGameObject* ship = GetPlayerShip())
-            ship->GetBody().angle = 0.0f;
-        SendShipOut(*station, false);
+        SendShipOut(*GetStationLink(), false);
         m_sub = 3;
         return;
-    }
     default:
         NextStepOncePortsClosed({GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM}, 3);
+        // The mining lesson needs rocks: the node's field, which the tutorial's start
+        // left out so that flight school flies in open space, comes with the guns and
+        // the beam.
+        if (m_step == 3)
+            PlaceSectorAsteroids();
         return;
     }
 }
@@ -357,14 +365,13 @@ void CSequenceDirector::RunStep3()
         SetGate(GATE_FIRE_GROUP_1, false);
         SetGate(GATE_GRAVITY_BEAM, false);
         if (station)
-        {
             m_game.GetCamera().Follow(station->GetHandle(), true);
-            Station().OpenAllPorts(*station);
-        }
+        if (CStationFlowLink* link = GetStationFlow(station))
+            link->OpenAllPorts();
         m_sub = 1;
         return;
     case 1:
-        if (station && !Station().AreAllPortsOpen(*station))
+        if (!AreStationPortsOpen())
             return;
         ShowTutorialPage(11);
         m_sub = 2;
@@ -379,7 +386,7 @@ void CSequenceDirector::RunStep3()
         m_sub = 3;
         return;
     case 3:
-        if (station && !Station().AreAllPortsClosed(*station))
+        if (!AreStationPortsClosed())
             return;
         ShowTutorialPage(3);
         m_sub = 4;
@@ -393,8 +400,9 @@ void CSequenceDirector::RunStep3()
             real->GetGems().Spend(999);
         else
             campaign.SpendGems(999);
-        const int32_t full = Station().GetFullHull(*station);
-        Station().SetHull(*station, full);
+        CStationFlowLink& link = *GetStationLink();
+        const int32_t full = link.GetFullHull();
+        link.SetHull(full);
         CHudLink& hud = m_game.GetHud();
         for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
             hud.SetGauge(5 + kind, GEM_GAUGE_MAX, static_cast<float>(campaign.GetGemStock(kind)));
@@ -403,7 +411,7 @@ void CSequenceDirector::RunStep3()
         if (CGameObject* ship = GetPlayerShip())
             ship->GetBody().health = hull;
         campaign.SetStoredHull(1, hull);
-        SendShipOut(*station, true);
+        SendShipOut(link, true);
         m_sub = 5;
         return;
     }
@@ -420,10 +428,16 @@ void CSequenceDirector::RunStep4()
     switch (m_sub)
     {
     case 0:
-        if (CargoWorth() < CARGO_GOAL)
+    {
+        // A full hold, or a node whose medium and large rocks are all broken.
+        SZoneNode* node = m_game.GetZones().GetCurrentNode();
+        if (node)
+            node->RefreshRocksFlag();
+        if (CargoWorth() < CARGO_GOAL && node && node->rocks)
             return;
         m_sub = 1;
         return;
+    }
     case 1:
         if (!StationHoldsShip())
             return;
@@ -485,7 +499,8 @@ void CSequenceDirector::RunStep5()
                 ship->SetFrozen(true);
                 m_game.GetCamera().Follow(handle, false);
             }
-            Station().SetHoldsPlayerShip(*station, true);
+            if (CStationFlowLink* link = GetStationFlow(station))
+                link->SetHoldsPlayerShip(true);
         }
         m_hintLine = true;
         m_sub = 2;
@@ -552,11 +567,10 @@ void CSequenceDirector::RunStep7()
         m_hintLine = true;
         FlushControls();
         SetGate(GATE_WORLD_UPDATE, true);
-        if (CGameObject* station = GetStation())
-        {
-            Station().SetHoldsPlayerShip(*station, false);
-            Station().BeginLaunch(*station);
-        }
+        // The station launches the ship it holds by its own launch step, through the
+        // port the game flow asks for once one is clear.
+        if (CStationFlowLink* station = GetStationLink())
+            station->BeginLaunch();
         if (CGameObject* ship = GetPlayerShip())
             ship->SetFrozen(false);
         SetGate(GATE_CALL_STATION, false);

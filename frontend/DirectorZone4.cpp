@@ -151,8 +151,8 @@ void CSequenceDirector::RunZone4Events()
             if (station && station->GetInfo().warpState != WARP_NONE)
                 return;
             // Arrived: the strike flies at the queen, and ends her.
-            if (station && queen)
-                GetStationFlowLink().LaunchStrike(*station, queen->GetHandle());
+            if (CStationFlowLink* link = GetStationFlow(station); link && queen)
+                link->LaunchStrike(queen->GetHandle());
             m_wait = now + STRIKE_MS;
             m_sub = 2;
             return;

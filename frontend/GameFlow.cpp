@@ -236,11 +236,16 @@ void CGameFlow::CloseInGameMenu()
 void CGameFlow::ReturnToFlight()
 {
     CloseInGameMenu();
-    CGameObject* station = FindObject(m_game.GetStationHandle());
-    if (!station || !GetStationFlowLink().HoldsPlayerShip(*station))
+    CStationFlowLink* station = GetStationFlow(FindObject(m_game.GetStationHandle()));
+    if (!station || !station->HoldsPlayerShip())
         return;
     SpawnPlayerShip(m_game.GetZones().GetCurrentShip(), m_stationPosition);
-    GetStationFlowLink().BeginLaunch(*station);
+    station->BeginLaunch();
+}
+
+bool CGameFlow::UsesSecondLaunchPort() const
+{
+    return m_game.GetDirector().GetProgressStage() == STAGE_TUTORIAL;
 }
 
 bool CGameFlow::JumpWithStation()
@@ -249,8 +254,8 @@ bool CGameFlow::JumpWithStation()
     CGameObject* station = FindObject(m_game.GetStationHandle());
     if (m_mode != GAME_MODE_IN_GAME_MENU || !world || !world->HasWarpStep() || !station || IsQuickOrSurvival())
         return false;
-    const CStationFlowLink& link = GetStationFlowLink();
-    if (!link.HoldsPlayerShip(*station) || !link.HasAttention(*station) || station->GetInfo().warpState != WARP_NONE ||
+    const CStationFlowLink* link = GetStationFlow(station);
+    if (!link || !link->HoldsPlayerShip() || !link->HasAttention() || station->GetInfo().warpState != WARP_NONE ||
         !IsStationWarpFullScreen(false))
         return false;
     CloseInGameMenu();

@@ -218,8 +218,9 @@ public:
     void EnterFrontEnd() override { SetMode(GAME_MODE_FRONT_END); }
     void EnterFlight() override { SetMode(GAME_MODE_FLIGHT); }
     void EnterInGameMenu() override { SetMode(GAME_MODE_IN_GAME_MENU); }
-    // The station launches the ship through its first port.
-    bool UsesSecondLaunchPort() const override { return false; }
+    // The station launches through its second port (facing 0) while the tutorial
+    // runs, whose launches all face 0, and through its first (facing 180) otherwise.
+    bool UsesSecondLaunchPort() const override;
     // Quick-ship mode: every enemy killed but the mining mothership counts, the mining
     // mothership's end sets the watch flag, and from the tenth kill with the watch flag
     // set the goal is reached. A new run starts them afresh.

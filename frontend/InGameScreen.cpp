@@ -26,10 +26,10 @@ std::u16string FormatPercent(int percent)
     return std::u16string(text.GetText());
 }
 
-CGameObject* FindStation(CGame& game)
+CStationFlowLink* FindStation(CGame& game)
 {
     CWorld* world = game.GetWorld();
-    return world ? world->GetObject(game.GetStationHandle()) : nullptr;
+    return world ? GetStationFlow(world->GetObject(game.GetStationHandle())) : nullptr;
 }
 } // namespace
 
@@ -105,7 +105,7 @@ void CInGameScreen::FocusFirstChoice()
 // world stands still under the menu, but the tutorial's steps go on.
 void CInGameScreen::Update()
 {
-    if (const CGameObject* station = FindStation(m_flow.GetGame()))
+    if (const CStationFlowLink* station = FindStation(m_flow.GetGame()))
         RefreshLaunch(*station);
 }
 
@@ -148,20 +148,19 @@ void CInGameScreen::RefreshShips()
 void CInGameScreen::RefreshStation()
 {
     CGame& game = m_flow.GetGame();
-    CGameObject* station = FindStation(game);
+    const CStationFlowLink* station = FindStation(game);
     if (!station)
         return;
-    const CStationFlowLink& link = GetStationFlowLink();
-    m_page.SetText(STATION_HULL, FormatPercent(GetHullPercent(link.GetHull(*station), link.GetFullHull(*station))));
+    m_page.SetText(STATION_HULL, FormatPercent(GetHullPercent(station->GetHull(), station->GetFullHull())));
     RefreshLaunch(*station);
 }
 
 // Launch is allowed when the station calls for attention or the tutorial is at one of
 // its launching steps, never at step 9.
-void CInGameScreen::RefreshLaunch(const CGameObject& station)
+void CInGameScreen::RefreshLaunch(const CStationFlowLink& station)
 {
     const int step = m_flow.GetDirector().GetTutorialStep();
-    const bool launch = (GetStationFlowLink().HasAttention(station) || step == 7 || step == 8 || step == 10) && step != 9;
+    const bool launch = (station.HasAttention() || step == 7 || step == 8 || step == 10) && step != 9;
     m_page.SetEnabled(LAUNCH, launch);
 }
 
@@ -250,18 +249,17 @@ void CInGameScreen::RepairShip(int slot)
 void CInGameScreen::RepairStation()
 {
     CGame& game = m_flow.GetGame();
-    CGameObject* station = FindStation(game);
+    CStationFlowLink* station = FindStation(game);
     if (!station)
         return;
-    const CStationFlowLink& link = GetStationFlowLink();
-    const int32_t full = link.GetFullHull(*station);
-    const int32_t stored = link.GetHull(*station);
+    const int32_t full = station->GetFullHull();
+    const int32_t stored = station->GetHull();
     const int32_t cost = GetRepairCost(stored, full);
     if (cost <= 0)
         return;
     const int32_t paid = m_flow.GetCampaign().SpendGems(cost);
     const int32_t repaired = GetRepairedHull(stored, full, paid);
-    link.SetHull(*station, repaired);
+    station->SetHull(repaired);
     RefreshStation();
     game.GetHud().SetGauge(HUD_GAUGE_STATION_HEALTH, static_cast<float>(full), static_cast<float>(repaired));
 }

@@ -5,7 +5,7 @@
 
 #include "frontend/FrontEndScreen.h"
 
-class CGameObject;
+class CStationFlowLink;
 
 class CInGameScreen : public CFrontEndScreen
 {
@@ -49,7 +49,7 @@ private:
     void FocusFirstChoice();
     void RefreshShips();
     void RefreshStation();
-    void RefreshLaunch(const CGameObject& station);
+    void RefreshLaunch(const CStationFlowLink& station);
     void RefreshResearch();
     void Launch();
     void ChooseShip(int slot);

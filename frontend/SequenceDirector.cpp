@@ -565,8 +565,8 @@ void CSequenceDirector::ShowArrivingStation(CGameObject* station)
     if (station)
     {
         m_game.GetCamera().Follow(station->GetHandle(), true);
-        CStationFlowLink& link = GetStationFlowLink();
-        link.SetHull(*station, static_cast<int32_t>(STATION_HEALTH_SHARE * static_cast<float>(link.GetFullHull(*station))));
+        if (CStationFlowLink* link = GetStationFlow(station))
+            link->SetHull(static_cast<int32_t>(STATION_HEALTH_SHARE * static_cast<float>(link->GetFullHull())));
     }
     m_game.GetHud().Show(true);
     SetGate(GATE_STATION_GAUGES, true);

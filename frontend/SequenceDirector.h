@@ -24,6 +24,7 @@
 class CGame;
 class CGameFlow;
 class CGameObject;
+class CStationFlowLink;
 
 class CSequenceDirector : public CDirectorLink, public CDirectorFlowLink
 {
@@ -228,9 +229,14 @@ private:
     void ShowArrivingStation(CGameObject* station);
     int32_t CargoWorth() const;
     bool StationHoldsShip() const;
-    // The ship leaves the station that held it: placed at the station, the camera on it
-    // (panning or at once), launched through a port.
-    void SendShipOut(CGameObject& station, bool pan);
+    // The station's side of the station object, or null without one.
+    CStationFlowLink* GetStationLink() const;
+    // The ship leaves the station that held it through a port at once, the camera on
+    // it (panning, or at once as the station sets it).
+    void SendShipOut(CStationFlowLink& station, bool pan);
+    // Every port of the station open, or closed (true without a station).
+    bool AreStationPortsOpen() const;
+    bool AreStationPortsClosed() const;
     // Once the ports have closed behind the ship: the hint line, the gates open, the step.
     void NextStepOncePortsClosed(std::initializer_list<int> gates, int step);
     void FlushControls();

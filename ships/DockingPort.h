@@ -62,6 +62,8 @@ public:
 
     // Opens a closed or closing port (the doors run forwards).
     void Open();
+    // The port stays open once its queues are done (a launch had it close after).
+    void ClearCloseWhenDone() { m_closeWhenDone = false; }
     // Closes an open or opening port (the doors run backwards); nothing while an
     // object is in transit.
     void Close();

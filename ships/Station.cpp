@@ -203,6 +203,49 @@ bool CStation::HoldsPlayerShip() const
     return GetContext().IsDocked();
 }
 
+void CStation::SetHoldsPlayerShip(bool holds)
+{
+    // A ship made inside by the tutorial came through no port: whatever ship the
+    // player has is the one to launch.
+    GetContext().SetDocked(holds);
+    m_launchPhase = holds ? 2 : 0;
+    m_dockedShip = NO_OBJECT;
+}
+
+void CStation::LaunchPlayerShip()
+{
+    if (CGameObject* ship = FindPlayerShip())
+    {
+        const size_t port = ChooseLaunchPort(true);
+        SendShipOut(*ship, port, GetLaunchAngle(port));
+    }
+}
+
+size_t CStation::ChooseLaunchPort(bool secondClear) const
+{
+    CGame* game = GetGame();
+    return m_portCount > 1 && secondClear && game && game->GetGameFlow().UsesSecondLaunchPort() ? 1 : 0;
+}
+
+float CStation::GetLaunchAngle(size_t port)
+{
+    return port == 1 ? SECOND_PORT_ANGLE : FIRST_PORT_ANGLE;
+}
+
+bool CStation::AreAllPortsOpen() const
+{
+    return std::all_of(m_ports.get(), m_ports.get() + m_portCount, [](const CDockingPort& port) {
+        return port.GetState() == PORT_OPEN || port.GetState() == PORT_DESTROYED;
+    });
+}
+
+bool CStation::AreAllPortsClosed() const
+{
+    return std::all_of(m_ports.get(), m_ports.get() + m_portCount, [](const CDockingPort& port) {
+        return port.GetState() == PORT_CLOSED || port.GetState() == PORT_DESTROYED;
+    });
+}
+
 void CStation::BeginLaunch()
 {
     m_launchPhase = 2;
@@ -426,10 +469,9 @@ bool CStation::LaunchStep(uint32_t now)
         const bool secondClear = m_portCount > 1 && (empty || IsPortClear(1, *ship, now));
         if (!firstClear && !secondClear)
             return false;
-        if (m_portCount > 1 && secondClear && game->GetGameFlow().UsesSecondLaunchPort())
-            port = 1;
+        port = ChooseLaunchPort(secondClear);
     }
-    SendShipOut(*ship, port, port == 1 ? SECOND_PORT_ANGLE : FIRST_PORT_ANGLE);
+    SendShipOut(*ship, port, GetLaunchAngle(port));
     return true;
 }
 
@@ -465,9 +507,13 @@ void CStation::SendShipOut(CGameObject& ship, size_t port, float angle)
 
 void CStation::OpenPorts()
 {
+    // A port that closed behind a launch stays open this time.
     for (size_t i = 0; i < m_portCount; ++i)
         if (m_ports[i].GetState() == PORT_CLOSED)
+        {
+            m_ports[i].ClearCloseWhenDone();
             m_ports[i].Open();
+        }
 }
 
 bool CStation::ClosePorts()

@@ -25,6 +25,7 @@
 #include "ships/EngineFlameSet.h"
 #include "ships/ShipSound.h"
 #include "ships/StationBehaviours.h"
+#include "ships/StationFlowLink.h"
 #include "ships/StationStrike.h"
 #include "ships/TurretGroup.h"
 #include "presentation/SpriteAnimSet.h"
@@ -36,7 +37,7 @@
 class CStationWeaponDef;
 struct SCargoHold;
 
-class CStation : public CEnemyObject
+class CStation : public CEnemyObject, public CStationFlowLink
 {
 public:
     static constexpr uint32_t SCAN_MS = 750;
@@ -67,14 +68,24 @@ public:
     void SetWarpState(EWarpState state) override;
     bool UsesPushGrid() const override;
 
-    // ---- for the ship, the game flow and the in-game menu ---------------------------
+    // ---- for the ship, the game flow, the in-game menu and the tutorial -------------
     void RaiseAlert(const CVector2D& position);
     // The ship is inside and unloaded: the station waits for the in-game menu.
-    bool HoldsPlayerShip() const;
+    bool HoldsPlayerShip() const override;
+    void SetHoldsPlayerShip(bool holds) override;
     // The menu was left: launch now (phase 2). A ship the game flow made afresh for
     // the flight replaces the one that docked.
-    void BeginLaunch();
-    bool HasAttention() const { return m_attention; }
+    void BeginLaunch() override;
+    void LaunchPlayerShip() override;
+    bool HasAttention() const override { return m_attention; }
+    void OpenAllPorts() override { OpenPorts(); }
+    bool AreAllPortsOpen() const override;
+    bool AreAllPortsClosed() const override;
+    int32_t GetHull() const override { return m_body.health; }
+    int32_t GetFullHull() const override { return GetFullHealth(); }
+    void SetHull(int32_t hull) override { SetHealth(hull); }
+    // The director sends the station's core, with the centre turret, at the object.
+    bool LaunchStrike(int32_t target) override { return m_strike.Launch(*this, target); }
     int32_t GetFullHealth() const;
     // The health, written to the campaign's record too.
     void SetHealth(int32_t health);
@@ -103,8 +114,6 @@ public:
     bool ClosePorts();
     // Surplus points mend the station, then the stored ships 1 to 7.
     void SpendSurplus(int32_t points);
-    // The director sends the station's core, with the centre turret, at the object.
-    bool LaunchStrike(int32_t target) { return m_strike.Launch(*this, target); }
     const CStationStrike& GetStrike() const { return m_strike; }
 
 protected:
@@ -119,6 +128,10 @@ private:
     void StepDocked(uint32_t now);
     bool LaunchStep(uint32_t now);
     bool IsPortClear(size_t index, const CGameObject& ship, uint32_t now);
+    // Port 1 (facing 0) when the game flow asks for the second port and it is clear,
+    // else port 0 (facing 180).
+    size_t ChooseLaunchPort(bool secondClear) const;
+    static float GetLaunchAngle(size_t port);
     // Hands the ship to the port for launching at the angle (beside the station when
     // the port is not there); the station is idle again, the camera on the ship.
     void SendShipOut(CGameObject& ship, size_t port, float angle);

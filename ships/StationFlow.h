@@ -1,5 +1,4 @@
 #pragma once
-// The station answers the game flow, the in-game menu and the player ship's call
-// from start-up on.
+// The station answers the player ship's call from start-up on.
 
 void InstallStationLinks();

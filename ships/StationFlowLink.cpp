@@ -2,33 +2,12 @@
 
 #include "world/GameObject.h"
 
-namespace
+CStationFlowLink* GetStationFlow(CGameObject* station)
 {
-CStationFlowLink s_base;
-CStationFlowLink* s_link = nullptr;
-} // namespace
-
-int32_t CStationFlowLink::GetHull(const CGameObject& station) const
-{
-    return station.GetBody().health;
+    return dynamic_cast<CStationFlowLink*>(station);
 }
 
-int32_t CStationFlowLink::GetFullHull(const CGameObject& station) const
+const CStationFlowLink* GetStationFlow(const CGameObject* station)
 {
-    return station.GetBody().health;
-}
-
-void CStationFlowLink::SetHull(CGameObject& station, int32_t hull) const
-{
-    station.GetBody().health = hull;
-}
-
-CStationFlowLink& GetStationFlowLink()
-{
-    return s_link ? *s_link : s_base;
-}
-
-void SetStationFlowLink(CStationFlowLink* link)
-{
-    s_link = link;
+    return dynamic_cast<const CStationFlowLink*>(station);
 }

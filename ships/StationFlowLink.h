@@ -1,8 +1,8 @@
 #pragma once
-// What the game flow and the in-game menu need of the station, which is built later
-// in this layer: whether it holds the player's ship, its launch, the attention flag
-// that lets the menu launch, and its hull. The station installs its own; until then
-// a station holds nothing and has the hull its body carries.
+// What the game flow, the in-game menu and the tutorial need of the station: whether
+// it holds the player's ship, its launches, the attention flag that lets the menu
+// launch, its docking ports, its hull and its strike. The station implements it; the
+// layers above find it on the object at the game's station handle.
 
 #include <cstdint>
 
@@ -12,26 +12,31 @@ class CStationFlowLink
 {
 public:
     virtual ~CStationFlowLink() = default;
-    // The player's ship is docked inside.
-    virtual bool HoldsPlayerShip(const CGameObject& /*station*/) const { return false; }
-    // Leaving the in-game menu: the station starts launching the ship.
-    virtual void BeginLaunch(CGameObject& /*station*/) {}
-    virtual bool HasAttention(const CGameObject& /*station*/) const { return false; }
-    // The tutorial works the docking ports: all of them open, and whether every one is
-    // open, or closed (a station without ports is both). The station takes the ship
-    // in as docked (launch phase 2) or lets go of it.
-    virtual void OpenAllPorts(CGameObject& /*station*/) {}
-    virtual bool AreAllPortsOpen(const CGameObject& /*station*/) const { return true; }
-    virtual bool AreAllPortsClosed(const CGameObject& /*station*/) const { return true; }
-    virtual void SetHoldsPlayerShip(CGameObject& /*station*/, bool /*holds*/) {}
-    virtual int32_t GetHull(const CGameObject& station) const;
-    virtual int32_t GetFullHull(const CGameObject& station) const;
-    virtual void SetHull(CGameObject& station, int32_t hull) const;
+    // The player's ship is docked inside (the docked flag).
+    virtual bool HoldsPlayerShip() const = 0;
+    // The tutorial hands the station a ship made inside it (docked, launch phase 2),
+    // or takes the docked flag away.
+    virtual void SetHoldsPlayerShip(bool holds) = 0;
+    // Leaving the in-game menu: the station launches the ship as soon as a port is
+    // clear (launch phase 2).
+    virtual void BeginLaunch() = 0;
+    // The tutorial's launch: the docked ship goes out through a port at once, the
+    // station idle again and the camera on the ship.
+    virtual void LaunchPlayerShip() = 0;
+    virtual bool HasAttention() const = 0;
+    // Every closed port starts opening; whether every port is open, or closed (a
+    // station without ports is both).
+    virtual void OpenAllPorts() = 0;
+    virtual bool AreAllPortsOpen() const = 0;
+    virtual bool AreAllPortsClosed() const = 0;
+    virtual int32_t GetHull() const = 0;
+    virtual int32_t GetFullHull() const = 0;
+    // The hull, kept in the campaign's record too.
+    virtual void SetHull(int32_t hull) = 0;
     // The station's strike at the object of the handle; false when it cannot go.
-    virtual bool LaunchStrike(CGameObject& /*station*/, int32_t /*target*/) { return false; }
+    virtual bool LaunchStrike(int32_t target) = 0;
 };
 
-// The link in use (the base until the station installs another).
-CStationFlowLink& GetStationFlowLink();
-// Null puts the base back. The caller keeps the link alive while installed.
-void SetStationFlowLink(CStationFlowLink* link);
+// The station's side of the object, or null when it is none (or no object).
+CStationFlowLink* GetStationFlow(CGameObject* station);
+const CStationFlowLink* GetStationFlow(const CGameObject* station);

@@ -10,6 +10,7 @@
 #include "presentation/GuiWindow.h"
 #include "ships/PlayerShip.h"
 #include "tests/support/frontend/FrontEndHarness.h"
+#include "tests/support/ships/StandInStation.h"
 #include "world/DirectorLink.h"
 #include "world/GameObject.h"
 #include "world/ObjectFactory.h"
@@ -45,12 +46,6 @@ class CCampaignGates : public CHarnessDirector
 {
 public:
     bool IsGateOpen(int gate) const override { return gate != GATE_TUTORIAL_START; }
-};
-
-class CStandInStation : public CGameObject
-{
-public:
-    CStandInStation() : CGameObject(OBJECT_STATION) { m_body.health = 1000; }
 };
 
 class CStandInShip : public CGameObject

@@ -7,8 +7,8 @@
 #include "frontend/InGameScreen.h"
 #include "frontend/WebPages.h"
 #include "platform/input/DikCodes.h"
-#include "ships/StationFlowLink.h"
 #include "tests/support/frontend/FrontEndHarness.h"
+#include "tests/support/ships/StandInStation.h"
 #include "world/Game.h"
 #include "world/GameObject.h"
 #include "world/HudLink.h"
@@ -47,32 +47,6 @@ protected:
     CFrontEndHarness m_harness;
 };
 
-// A station that keeps the warp state it is given, so that its sequences run.
-class CWarpingStandInStation : public CGameObject
-{
-public:
-    CWarpingStandInStation() : CGameObject(OBJECT_STATION) { m_body.health = 500; }
-    void SetWarpState(EWarpState state) override { m_info.warpState = state; }
-};
-
-// The station's side as the test sets it: whether it holds the ship and calls for
-// attention; a launch lets the ship go.
-class CScriptedStation : public CStationFlowLink
-{
-public:
-    bool HoldsPlayerShip(const CGameObject&) const override { return m_holds; }
-    bool HasAttention(const CGameObject&) const override { return m_attention; }
-    void BeginLaunch(CGameObject&) override
-    {
-        m_holds = false;
-        ++m_launches;
-    }
-
-    bool m_holds = true;
-    bool m_attention = true;
-    int m_launches = 0;
-};
-
 // What the menu asks of the director at a beaten boss node.
 class CChatRecordingDirector : public CHarnessDirectorFlow
 {
@@ -91,12 +65,10 @@ protected:
     LeavingANodeTest()
     {
         RegisterObjectType(OBJECT_STATION, &CreateObjectOf<CWarpingStandInStation>);
-        SetStationFlowLink(&m_link);
     }
     ~LeavingANodeTest() override
     {
         m_harness.GetFlow().SetDirector(nullptr);
-        SetStationFlowLink(nullptr);
         RegisterObjectType(OBJECT_STATION, nullptr);
     }
     void SetUp() override
@@ -115,17 +87,19 @@ protected:
             m_harness.RunFrame();
         ASSERT_EQ(Game().GetWorld()->GetActiveWarpCount(), 0);
         ASSERT_EQ(Station()->GetInfo().warpState, WARP_NONE);
+        // It holds the ship and calls for attention.
+        Station()->m_holds = true;
+        Station()->m_attention = true;
         m_ship = Game().GetPlayerShipHandle();
         flow.SetMode(GAME_MODE_IN_GAME_MENU);
         m_harness.WaitForInputGate();
         ASSERT_EQ(flow.GetCurrentScreenId(), SCREEN_IN_GAME);
     }
     CGame& Game() { return m_harness.GetGame(); }
-    CGameObject* Station() { return Game().GetWorld()->GetObject(Game().GetStationHandle()); }
+    CStandInStation* Station() { return FindStandInStation(Game()); }
     void Press(int controlId) { m_harness.Activate(SCREEN_IN_GAME, controlId); }
 
     CFrontEndHarness m_harness;
-    CScriptedStation m_link;
     CChatRecordingDirector m_director;
     int32_t m_ship = NO_OBJECT;
 };
@@ -203,10 +177,10 @@ TEST_F(LeavingANodeTest, LaunchWithTheStationsAttentionWarpsItOutWithTheShipAndS
     // leaves with it.
     EXPECT_EQ(flow.GetMode(), GAME_MODE_FLIGHT);
     EXPECT_EQ(flow.GetCurrentScreenId(), SCREEN_NONE);
-    EXPECT_EQ(m_link.m_launches, 0);
-    EXPECT_TRUE(m_link.m_holds);
-    EXPECT_EQ(Game().GetPlayerShipHandle(), m_ship);
     ASSERT_NE(Station(), nullptr);
+    EXPECT_EQ(Station()->m_launches, 0);
+    EXPECT_TRUE(Station()->m_holds);
+    EXPECT_EQ(Game().GetPlayerShipHandle(), m_ship);
     EXPECT_EQ(Station()->GetInfo().warpState, WARP_OUT);
     EXPECT_EQ(Game().GetWorld()->GetActiveWarpCount(), 1);
     EXPECT_EQ(zones.m_nodesStored, 0);
@@ -214,10 +188,13 @@ TEST_F(LeavingANodeTest, LaunchWithTheStationsAttentionWarpsItOutWithTheShipAndS
     // The departure's 8 s are 200 frames; then the front end shows the zone map, with
     // the node stored and the zone's fixed resources checked once.
     int frames = 0;
+    int launches = 0;
     while (frames < 400 && flow.GetMode() != GAME_MODE_FRONT_END)
     {
         m_harness.RunFrame();
         ++frames;
+        if (const CStandInStation* station = Station())
+            launches = station->m_launches;
     }
     ASSERT_EQ(flow.GetMode(), GAME_MODE_FRONT_END) << "after " << frames << " frames";
     EXPECT_GE(frames, 195);
@@ -225,7 +202,7 @@ TEST_F(LeavingANodeTest, LaunchWithTheStationsAttentionWarpsItOutWithTheShipAndS
     EXPECT_EQ(zones.m_nodesStored, 1);
     EXPECT_EQ(zones.m_fixedResourceChecks, 1);
     EXPECT_EQ(Station(), nullptr);
-    EXPECT_EQ(m_link.m_launches, 0);
+    EXPECT_EQ(launches, 0);
 }
 
 // Where the jump is not to be made, the menu goes back to flight as before: the
@@ -253,8 +230,10 @@ TEST_F(LeavingANodeTest, WithoutTheJumpTheMenuReturnsToFlightOrWaitsForTheBoss)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_link = CScriptedStation();
-        m_link.m_attention = c.attention;
+        ASSERT_NE(Station(), nullptr);
+        Station()->m_holds = true;
+        Station()->m_launches = 0;
+        Station()->m_attention = c.attention;
         m_director.m_chatPage = -1;
         zones.m_atBossNode = c.bossNode;
         zones.m_bossBeaten = c.bossBeaten;
@@ -268,7 +247,7 @@ TEST_F(LeavingANodeTest, WithoutTheJumpTheMenuReturnsToFlightOrWaitsForTheBoss)
         ASSERT_NE(Station(), nullptr);
         EXPECT_EQ(Station()->GetInfo().warpState, WARP_NONE);
         EXPECT_EQ(Game().GetWorld()->GetActiveWarpCount(), 0);
-        EXPECT_EQ(m_link.m_launches, c.launches ? 1 : 0);
+        EXPECT_EQ(Station()->m_launches, c.launches ? 1 : 0);
         EXPECT_EQ(flow.GetMode(), c.launches ? GAME_MODE_FLIGHT : GAME_MODE_IN_GAME_MENU);
         EXPECT_EQ(m_director.m_chatPage, c.launches ? -1 : 64);
         m_harness.RunFrame();
@@ -283,7 +262,7 @@ TEST_F(LeavingANodeTest, WithoutTheJumpTheMenuReturnsToFlightOrWaitsForTheBoss)
 TEST_F(LeavingANodeTest, DockedInTheEscapePodTheFirstShipHasTheFocusForTheKeys)
 {
     CGameFlow& flow = m_harness.GetFlow();
-    m_link.m_attention = false;
+    Station()->m_attention = false;
     flow.SetMode(GAME_MODE_FLIGHT);
     m_harness.RunFrame();
     Game().GetZones().SetCurrentShip(0);
@@ -316,12 +295,12 @@ TEST_F(LeavingANodeTest, LaunchFollowsItsRuleWhileTheMenuIsOpen)
     };
     CGameFlow& flow = m_harness.GetFlow();
     const CScreenLayout& page = flow.GetScreen(SCREEN_IN_GAME)->GetPage();
-    m_link.m_attention = false;
+    Station()->m_attention = false;
     m_harness.RunFrame();
     EXPECT_FALSE(page.IsEnabled(CInGameScreen::LAUNCH));
     for (const SCase& c : cases)
     {
-        m_link.m_attention = c.attention;
+        Station()->m_attention = c.attention;
         m_director.SetTutorialStep(c.step);
         m_harness.RunFrame();
         ASSERT_EQ(flow.GetMode(), GAME_MODE_IN_GAME_MENU) << c.what;

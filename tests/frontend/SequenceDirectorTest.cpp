@@ -12,6 +12,7 @@
 #include "platform/input/DikCodes.h"
 #include "presentation/GuiManager.h"
 #include "tests/support/frontend/FrontEndHarness.h"
+#include "tests/support/ships/StandInStation.h"
 #include "tests/support/frontend/ScriptedDirectorPages.h"
 #include "tests/support/platform/VertexRecordingRenderer.h"
 #include "world/Game.h"
@@ -29,12 +30,6 @@
 
 namespace
 {
-class CStandInStation : public CGameObject
-{
-public:
-    CStandInStation() : CGameObject(OBJECT_STATION) { m_body.health = 1000; }
-};
-
 // A mothership of a configuration (its boss key).
 class CStandInMothership : public CGameObject
 {

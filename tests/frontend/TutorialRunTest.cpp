@@ -1,7 +1,9 @@
-// A whole tutorial, from flight school to the campaign: the pages and boxes are
-// turned by the test, and what a player would take minutes to do (fill the hold,
-// dock, start research, fit parts) is done by small cheats on the game's own state.
-// The steps must come in their order and each gate be where the step leaves it.
+// A whole tutorial, from flight school to the campaign, on the game's own station:
+// its ports open, take the ship in, close, and launch it again as the steps ask. The
+// pages and boxes are turned by the test, and what a player would take minutes to do
+// (fill the hold, fly to a port's mouth, start research, fit parts) is done by small
+// cheats on the game's own state. The steps must come in their order and each gate
+// be where the step leaves it.
 
 #include "frontend/Campaign.h"
 #include "frontend/CampaignServices.h"
@@ -10,15 +12,16 @@
 #include "frontend/PlayerShipAccess.h"
 #include "frontend/SequenceDirector.h"
 #include "platform/input/DikCodes.h"
+#include "ships/DockingPort.h"
 #include "ships/PlayerShip.h"
 #include "ships/ShipRuntime.h"
-#include "ships/StationFlowLink.h"
+#include "ships/Station.h"
 #include "tests/support/frontend/FrontEndHarness.h"
 #include "tests/support/frontend/ScriptedDirectorPages.h"
 #include "world/Game.h"
 #include "world/GameObject.h"
-#include "world/ObjectFactory.h"
 #include "world/World.h"
+#include "world/ZoneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -29,37 +32,15 @@
 
 namespace
 {
-class CStandInStation : public CGameObject
-{
-public:
-    CStandInStation() : CGameObject(OBJECT_STATION) { m_body.health = 500; }
-};
-
-// The station's side as the test plays it: it holds the ship when told to, its
-// ports are open and closed at once, its hull is its body's.
-class CScriptedStation : public CStationFlowLink
-{
-public:
-    bool HoldsPlayerShip(const CGameObject&) const override { return m_holds; }
-    void SetHoldsPlayerShip(CGameObject&, bool holds) override { m_holds = holds; }
-    void BeginLaunch(CGameObject&) override
-    {
-        m_holds = false;
-        ++m_launches;
-    }
-    int32_t GetFullHull(const CGameObject&) const override { return 1000; }
-
-    bool m_holds = false;
-    int m_launches = 0;
-};
+constexpr int KEY_CALL_STATION = 0x13; // R
 
 class TutorialRunTest : public ::testing::Test
 {
 protected:
     TutorialRunTest()
     {
-        RegisterObjectType(OBJECT_STATION, &CreateObjectOf<CStandInStation>);
-        SetStationFlowLink(&m_station);
+        // The game's own zones: the tutorial's nodes and their fields.
+        m_harness.GetGame().SetZones(m_harness.GetGame().GetZoneManager());
         InstallGameCampaign(m_harness.GetGame());
         m_director = std::make_unique<CSequenceDirector>(m_harness.GetGame(), m_harness.GetFlow(), m_pages);
         m_director->Install();
@@ -69,26 +50,49 @@ protected:
     {
         m_director.reset();
         RemoveGameCampaign(m_harness.GetGame());
-        SetStationFlowLink(nullptr);
-        RegisterObjectType(OBJECT_STATION, nullptr);
+        m_harness.GetGame().SetZones(&m_harness.GetWorld().GetZones());
     }
 
     CGame& Game() { return m_harness.GetGame(); }
     CGameFlow& Flow() { return m_harness.GetFlow(); }
+    CWorld& World() { return *Game().GetWorld(); }
+    CStation* Station() { return dynamic_cast<CStation*>(World().GetObject(Game().GetStationHandle())); }
+    CGameObject* Ship() { return World().GetObject(Game().GetPlayerShipHandle()); }
+    CShipRuntime* ShipRuntime()
+    {
+        CPlayerShip* ship = dynamic_cast<CPlayerShip*>(Ship());
+        return ship ? ship->GetRuntime() : nullptr;
+    }
+    int CountAsteroids()
+    {
+        int count = 0;
+        for (int32_t slot = 0; slot < World().GetSlotCount(); ++slot)
+            if (const CGameObject* object = World().GetSlot(slot))
+                count += object->GetType() == OBJECT_ASTEROID ? 1 : 0;
+        return count;
+    }
+    std::vector<EDockingPortState> PortStates()
+    {
+        std::vector<EDockingPortState> states;
+        for (size_t i = 0; Station() && i < Station()->GetPortCount(); ++i)
+            states.push_back(Station()->GetPort(i)->GetState());
+        return states;
+    }
+    bool ArePortsAll(EDockingPortState state)
+    {
+        const std::vector<EDockingPortState> states = PortStates();
+        return !states.empty() && std::all_of(states.begin(), states.end(), [&](EDockingPortState s) { return s == state; });
+    }
 
-    // One frame; the step is noted when it changes, and a station warping in is
-    // settled at once (the stand-in has no warp of its own).
+    // One frame; the step is noted when it changes.
     void Frame()
     {
         m_harness.RunFrame();
-        if (CGameObject* station = Game().GetWorld() ? Game().GetWorld()->GetObject(Game().GetStationHandle())
-                                                     : nullptr)
-            station->SetWarpState(WARP_NONE);
         if (m_steps.empty() || m_steps.back() != m_director->GetTutorialStep())
             m_steps.push_back(m_director->GetTutorialStep());
     }
     // Frames until the condition holds; false when it never did within the count.
-    bool RunUntil(const std::function<bool()>& done, int frames = 400)
+    bool RunUntil(const std::function<bool()>& done, int frames = 600)
     {
         for (int i = 0; i < frames; ++i)
         {
@@ -105,7 +109,8 @@ protected:
     // The page shows, then it is read.
     void ReadPage(const std::string& name)
     {
-        ASSERT_TRUE(WaitForPage(name)) << name << " at step " << m_director->GetTutorialStep();
+        ASSERT_TRUE(WaitForPage(name)) << name << " at step " << m_director->GetTutorialStep() << "."
+                                       << m_director->GetSubState();
         m_pages.ClosePage();
         Frame();
     }
@@ -119,21 +124,51 @@ protected:
     }
     bool WaitForStep(int step)
     {
-        return RunUntil([&] { return m_director->GetTutorialStep() == step; });
+        return RunUntil([&] { return m_director->GetTutorialStep() == step; }, 1500);
     }
-    CShipRuntime* ShipRuntime()
+    // The ship stops just outside the mouth of the station's port, where an open port
+    // takes it in.
+    void FlyToPort(size_t port)
     {
-        CPlayerShip* ship = dynamic_cast<CPlayerShip*>(Game().GetWorld()->GetObject(Game().GetPlayerShipHandle()));
-        return ship ? ship->GetRuntime() : nullptr;
+        CStation* station = Station();
+        ASSERT_NE(station, nullptr);
+        const CVector2D entrance = station->GetPort(port)->GetEntrancePoint(*station);
+        CVector2D out = entrance - station->GetPosition();
+        out = out * (40.0f / out.Length());
+        ASSERT_NE(Ship(), nullptr);
+        Ship()->SetPosition(entrance + out);
+        Ship()->GetBody().velocity = CVector2D(0.0f, 0.0f);
+        Ship()->PlaceShape();
     }
-    void Dock()
+    // Until a port launches the ship, which faces the port's way out: 180 from the
+    // first port, 0 from the second. The port's index, -1 when none launched.
+    int WaitForLaunch()
     {
-        m_station.m_holds = true;
+        int port = -1;
+        RunUntil([&] {
+            for (size_t i = 0; Station() && i < Station()->GetPortCount(); ++i)
+                if (Station()->GetPort(i)->GetState() == PORT_LAUNCHING)
+                    port = static_cast<int>(i);
+            return port >= 0;
+        });
+        if (port >= 0 && Ship())
+        {
+            EXPECT_FLOAT_EQ(Ship()->GetBody().angle, port == 1 ? 0.0f : 180.0f);
+        }
+        return port;
+    }
+    // The ship is out again: visible, free and away from the station's centre.
+    void ExpectShipOut()
+    {
+        ASSERT_NE(Ship(), nullptr);
+        EXPECT_TRUE(Ship()->GetInfo().shown);
+        EXPECT_FALSE(Ship()->GetInfo().frozen);
+        EXPECT_GT((Ship()->GetPosition() - Station()->GetPosition()).Length(), 100.0f);
+        EXPECT_EQ(Game().GetCamera().GetFollowed(), Game().GetPlayerShipHandle());
     }
 
     CFrontEndHarness m_harness;
     CScriptedDirectorPages m_pages;
-    CScriptedStation m_station;
     std::unique_ptr<CSequenceDirector> m_director;
     std::vector<int> m_steps;
 };
@@ -145,6 +180,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     Frame();
     ASSERT_TRUE(Game().StartLevel());
     Flow().SetRunActive(true);
+    Game().GetZones().InitNodeState();
     Game().GetZones().SetCurrentShip(1);
     m_director->SetProgressStage(STAGE_TUTORIAL);
     m_director->SetTutorialStep(0);
@@ -152,13 +188,13 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     m_steps.clear();
     Frame();
 
-    // Step 0: the ship alone, damaged, without weapons, beam or station; five seconds
-    // (125 frames) later the first page.
+    // Step 0: the ship alone in open space, damaged, without weapons, beam or
+    // station; five seconds (125 frames) later the first page.
     ASSERT_EQ(Flow().GetMode(), GAME_MODE_FLIGHT);
     ASSERT_NE(ShipRuntime(), nullptr);
     EXPECT_EQ(Game().GetStationHandle(), -1);
-    EXPECT_EQ(Game().GetWorld()->GetObject(Game().GetPlayerShipHandle())->GetBody().health,
-              static_cast<int32_t>(0.3f * static_cast<float>(GetDesignHullHealth(1))));
+    EXPECT_EQ(CountAsteroids(), 0);
+    EXPECT_EQ(Ship()->GetBody().health, static_cast<int32_t>(0.3f * static_cast<float>(GetDesignHullHealth(1))));
     for (int gate : {GATE_ZONE_POPULATION, GATE_STATION_GAUGES, GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM,
                      GATE_CALL_STATION})
         EXPECT_FALSE(m_director->IsGateOpen(gate)) << gate;
@@ -189,39 +225,69 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     Game().GetRun().shipBoosting = false;
     EXPECT_FALSE(m_director->IsGateOpen(GATE_STEERING));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_STATION_GAUGES));
+    // The station warps in closed, then opens every port; the page waits for that.
+    ASSERT_NE(Station(), nullptr);
+    ASSERT_GE(Station()->GetPortCount(), 2u);
+    EXPECT_TRUE(ArePortsAll(PORT_CLOSED));
+    ASSERT_TRUE(WaitForPage("tutorial1.txt"));
+    EXPECT_TRUE(ArePortsAll(PORT_OPEN));
     ReadPage("tutorial1.txt");
     ASSERT_TRUE(WaitForStep(2));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_STEERING));
 
-    // Step 2: docking, and the launch.
-    ReadPage("tutorial2.txt");
-    Dock();
+    // Step 2: the ship flies into a port: it is taken in, the ports close behind it,
+    // and only then the page. Read, the ship leaves through the second port (facing
+    // 0), and the ports close again.
+    EXPECT_EQ(m_pages.GetShowingPage(), "");
+    FlyToPort(0);
+    ASSERT_TRUE(WaitForPage("tutorial2.txt"));
+    EXPECT_TRUE(ArePortsAll(PORT_CLOSED));
+    EXPECT_TRUE(Ship()->GetInfo().frozen);
+    m_pages.ClosePage();
+    EXPECT_EQ(WaitForLaunch(), 1);
+    EXPECT_FALSE(Station()->HoldsPlayerShip());
     ASSERT_TRUE(WaitForStep(3));
-    EXPECT_EQ(m_station.m_launches, 1);
+    EXPECT_TRUE(ArePortsAll(PORT_CLOSED));
+    ExpectShipOut();
+    // The mining lesson: the guns, the beam and the node's rocks.
+    EXPECT_GT(CountAsteroids(), 0);
     EXPECT_TRUE(m_director->IsGateOpen(GATE_FIRE_GROUP_1));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_GRAVITY_BEAM));
     EXPECT_FALSE(m_director->IsGateOpen(GATE_FIRE_GROUP_2));
 
-    // Step 3: a hold worth 10 (4 ordinary and 3 rare gems) brought home.
+    // Step 3: a hold worth 10 (4 ordinary and 3 rare gems): the station opens, the
+    // pages, and the ship docks again; the stocks are spent on the station and the
+    // ship, and the ship leaves once more.
     ShipRuntime()->GetCargo().m_normalGems = 4;
     ShipRuntime()->GetCargo().m_rareGems = 3;
+    ShipRuntime()->GetCargo().m_load = 7;
+    ASSERT_TRUE(WaitForPage("tutorial11.txt"));
+    EXPECT_TRUE(ArePortsAll(PORT_OPEN));
     ReadPage("tutorial11.txt");
-    ReadPage("tutorial3.txt");
     Flow().GetCampaign().SetGemStock(0, 40);
-    Dock();
+    FlyToPort(1);
+    ReadPage("tutorial3.txt");
+    EXPECT_EQ(WaitForLaunch(), 1);
     ASSERT_TRUE(WaitForStep(4));
     EXPECT_EQ(Flow().GetCampaign().GetGemStock(0), 0);
-    EXPECT_EQ(Game().GetWorld()->GetObject(Game().GetPlayerShipHandle())->GetBody().health, GetDesignHullHealth(1));
+    EXPECT_EQ(Ship()->GetBody().health, GetDesignHullHealth(1));
     EXPECT_EQ(Flow().GetCampaign().GetStoredHull(1), GetDesignHullHealth(1));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_CALL_STATION));
+    ExpectShipOut();
 
-    // Step 4: a full hold again and the station takes the ship away.
-    Dock();
+    // Step 4: a full hold again; the pilot calls the station, docks, and the station
+    // warps out with the ship aboard.
+    ShipRuntime()->GetCargo().m_normalGems = 10;
+    ShipRuntime()->GetCargo().m_load = 10;
+    m_harness.PressKey(KEY_CALL_STATION);
+    Frame();
+    m_harness.ReleaseKey(KEY_CALL_STATION);
+    FlyToPort(0);
     ReadPage("tutorial4.txt");
     ASSERT_TRUE(WaitForStep(20));
     EXPECT_FALSE(m_director->IsGateOpen(GATE_GUI_KEYBOARD));
-    if (Flow().GetMode() == GAME_MODE_FLIGHT)
-        Flow().EnterFrontEnd();
+    EXPECT_NE(Station()->GetInfo().warpState, WARP_NONE);
+    ASSERT_TRUE(RunUntil([&] { return Flow().GetMode() == GAME_MODE_FRONT_END; }));
 
     // Steps 20 and 21: the decks, research.
     AcknowledgeBox("feTut0.txt");
@@ -235,16 +301,30 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     ASSERT_TRUE(WaitForStep(5));
     EXPECT_FALSE(m_director->IsGateOpen(GATE_TUTORIAL_START));
 
-    // Step 5: back in flight at the tutorial's node; drones come.
+    // Step 5: back in flight at the tutorial's node; the station comes with the ship
+    // inside, and drones come.
     ReadPage("tutorial5.txt");
+    ASSERT_NE(Station(), nullptr);
+    EXPECT_TRUE(Station()->HoldsPlayerShip());
+    EXPECT_TRUE(Ship()->GetInfo().frozen);
     ReadPage("tutorial6.txt");
     ASSERT_TRUE(WaitForStep(7));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_FIRE_GROUP_2));
-    // Step 7: the drones are beaten.
-    Game().GetWorld()->DestroyEnemies(-1);
+    // Step 7: the station launches the ship by its own launch, through a port that
+    // the drones leave clear.
+    EXPECT_GE(WaitForLaunch(), 0);
+    EXPECT_FALSE(Station()->HoldsPlayerShip());
+    ASSERT_TRUE(RunUntil([&] { return ArePortsAll(PORT_CLOSED); }));
+    ExpectShipOut();
+    // The drones are beaten; the pilot calls the station and docks: its menu opens.
+    World().DestroyEnemies(-1);
     ReadPage("tutorial7.txt");
     EXPECT_TRUE(m_director->IsGateOpen(GATE_CALL_STATION));
-    Flow().SetMode(GAME_MODE_IN_GAME_MENU);
+    m_harness.PressKey(KEY_CALL_STATION);
+    Frame();
+    m_harness.ReleaseKey(KEY_CALL_STATION);
+    FlyToPort(1);
+    ASSERT_TRUE(RunUntil([&] { return Flow().GetMode() == GAME_MODE_IN_GAME_MENU; }));
     ReadPage("tutorial8.txt");
     ASSERT_TRUE(WaitForStep(22));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_GUI_KEYBOARD));

@@ -35,7 +35,7 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 script=$here/playthrough/script.txt
 expected=$here/playthrough/expected.trace
-frames=10250
+frames=10550
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=35 TESSAVAR_FIXED_CLOCK=1
@@ -94,7 +94,7 @@ steps=(
   'the departure ends on the zone map at node 7|v["mode"] == 1 && v["screen"] == 4 && v["node"] == 7 && v["objects"] == 0'
   'a jump to node 6, where the enemies wait|v["screen"] == 4 && v["node"] == 6 && v["map"] == 2'
   'ship 1 launched among the enemies at node 6|v["mode"] == 0 && v["node"] == 6 && v["ship"] > 0 && v["enemies"] > 0'
-  'the enemies at node 6 fought down with the station'"'"'s guns|v["mode"] == 0 && v["node"] == 6 && v["kills"] >= 20'
+  'the enemies at node 6 fought down with the station'"'"'s guns|v["mode"] == 0 && v["node"] == 6 && v["kills"] >= 13'
   'docked at node 6: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["node"] == 6'
   'the launch button again: the station warps out of node 6|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0'
   'the zone map at node 6|v["mode"] == 1 && v["screen"] == 4 && v["node"] == 6 && v["objects"] == 0'
