@@ -18,6 +18,7 @@
 #include "world/Game.h"
 #include "world/GameObject.h"
 #include "world/HudLink.h"
+#include "world/WarpEffects.h"
 #include "world/World.h"
 #include "world/ZoneLink.h"
 
@@ -564,6 +565,9 @@ void CSequenceDirector::ShowArrivingStation(CGameObject* station)
 {
     if (station)
     {
+        // It warps in with every engine flame lit; its arrival puts them out.
+        if (CWarpingStation* warping = dynamic_cast<CWarpingStation*>(station))
+            warping->SetWarpEngineFlames(true);
         m_game.GetCamera().Follow(station->GetHandle(), true);
         if (CStationFlowLink* link = GetStationFlow(station))
             link->SetHull(static_cast<int32_t>(STATION_HEALTH_SHARE * static_cast<float>(link->GetFullHull())));

@@ -58,7 +58,9 @@ bool CBoss::Move()
 {
     if (!m_loaded)
         return CEnemyMothership::Move();
-    if (IsWorldOnHold())
+    // The station's warp holds the bosses, even where it leaves the player in play.
+    const CGame* game = GetGame();
+    if (game && game->GetRun().stationWarping)
     {
         UpdateBody();
         return false;

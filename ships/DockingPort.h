@@ -100,6 +100,9 @@ public:
     float GetPushOnExit() const { return m_pushOnExit; }
     const std::string& GetDeathEffect() const { return m_deathEffect; }
     CSpriteAnimSet& GetAnimSet() { return m_anims; }
+    // The value the owner's warp gives the port (15 as the owner arrives, 0 as it leaves).
+    void SetWarpValue(int32_t value) { m_warpValue = value; }
+    int32_t GetWarpValue() const { return m_warpValue; }
     // The path that carries objects, or null when the entrance animation has none.
     CPathSlot* GetEntrancePath();
     // The sprite of the animation's first sprite (turrets ride on port animations), or null.
@@ -137,4 +140,5 @@ private:
     void* m_callbackArgument = nullptr;
     std::string m_deathEffect;
     bool m_closeWhenDone = false;
+    int32_t m_warpValue = 0;
 };

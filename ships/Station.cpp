@@ -692,13 +692,18 @@ void CStation::SetVisible(bool visible)
     for (size_t i = 0; i < m_portCount; ++i)
         m_ports[i].SetVisible(visible);
     m_turrets.SetVisible(visible);
-    m_flames.SetAllHidden(!visible || m_info.warpState != WARP_NONE);
+    m_flames.SetAllHidden(!visible);
+}
+
+void CStation::SetPortsWarpValue(int value)
+{
+    for (size_t i = 0; i < m_portCount; ++i)
+        m_ports[i].SetWarpValue(value);
 }
 
 void CStation::SetWarpState(EWarpState state)
 {
     m_info.warpState = state;
-    m_flames.SetAllHidden(state != WARP_NONE || !m_info.shown);
     CGame* game = GetGame();
     const int bossState = game ? game->GetRun().bossState : 0;
     if (state != WARP_NONE)
@@ -706,6 +711,8 @@ void CStation::SetWarpState(EWarpState state)
         m_info.collidable = false;
         StopMotion();
         m_warping = true;
+        if (game)
+            game->GetRun().stationWarping = true;
         m_tunnelSound.Play(GetPosition());
         const bool keepPlaying = (state == WARP_IN && bossState == BOSS_STATE_STATION_BACK) ||
                                  (state == WARP_OUT && bossState == BOSS_STATE_BEATEN);
@@ -718,5 +725,8 @@ void CStation::SetWarpState(EWarpState state)
     if (!FindPlayerShip())
         m_releasedWithoutPlayer = true;
     if (game)
+    {
         game->GetRun().shipOutOfPlay = false;
+        game->GetRun().stationWarping = false;
+    }
 }

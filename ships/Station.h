@@ -29,6 +29,7 @@
 #include "ships/StationStrike.h"
 #include "ships/TurretGroup.h"
 #include "presentation/SpriteAnimSet.h"
+#include "world/WarpEffects.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,7 +38,7 @@
 class CStationWeaponDef;
 struct SCargoHold;
 
-class CStation : public CEnemyObject, public CStationFlowLink
+class CStation : public CEnemyObject, public CStationFlowLink, public CWarpingStation
 {
 public:
     static constexpr uint32_t SCAN_MS = 750;
@@ -67,6 +68,13 @@ public:
     void SetVisible(bool visible) override;
     void SetWarpState(EWarpState state) override;
     bool UsesPushGrid() const override;
+
+    // ---- its warp sequences ------------------------------------------------------
+    void SetPortsWarpValue(int value) override;
+    void SetWarpEngineFlames(bool on) override { m_flames.SetAllEnabled(on); }
+    // While marked it stands still (its warp-in-progress flag).
+    void SetMarkedWarping(bool warping) override { m_warping = warping; }
+    bool IsMarkedWarping() const { return m_warping; }
 
     // ---- for the ship, the game flow, the in-game menu and the tutorial -------------
     void RaiseAlert(const CVector2D& position);

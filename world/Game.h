@@ -101,7 +101,8 @@ struct SRunState
     bool interdictorPresent = false; // an interdictor mothership lives (set by it every frame)
     bool miningPresent = false;    // a mining mothership was read in this run
     bool miningDone = false;       // survival: a mining mothership was destroyed
-    bool shipOutOfPlay = false;    // the player ship is warping
+    bool shipOutOfPlay = false;    // the player ship is warping (the hold flag)
+    bool stationWarping = false;   // the station is warping (the bosses stand still)
     bool shipBoosting = false;
     // While copyShipMotion is set the player ship copies its motion here each move.
     bool copyShipMotion = false;

@@ -29,7 +29,6 @@ constexpr uint32_t SKIP_TO_ARRIVAL_MS = 6999;
 
 // One-time steps of the entry.
 constexpr uint8_t ONCE_ARRIVAL = 0x1;
-constexpr uint8_t ONCE_DEPARTURE = 0x2;
 
 uint32_t Black(float alpha)
 {
@@ -161,8 +160,6 @@ void StepIn(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station,
     {
         entry.onceSteps |= ONCE_ARRIVAL;
         SetWarpScale(station, 1.0f);
-        if (hooks)
-            hooks->RunArrivalStep();
         // The station is back in play: its own warp state ends here.
         if (station.GetInfo().warpState != WARP_NONE)
             station.SetWarpState(WARP_NONE);
@@ -194,12 +191,6 @@ void StepOut(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station
     CWarpingStation* hooks = dynamic_cast<CWarpingStation*>(&station);
     CWarpOverlay* overlay = entry.overlay.get();
     CEffect* effect = entry.effect.Get();
-    if (!(entry.onceSteps & ONCE_DEPARTURE))
-    {
-        entry.onceSteps |= ONCE_DEPARTURE;
-        if (hooks)
-            hooks->RunDepartureStep();
-    }
     if (t < 2000)
     {
         if (hooks)

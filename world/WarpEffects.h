@@ -25,12 +25,10 @@ public:
     virtual ~CWarpingStation() = default;
     // The value its docking ports take (15 arriving, 0 leaving).
     virtual void SetPortsWarpValue(int value) = 0;
+    // All its engine flames lit at full, or back to following its thrust.
     virtual void SetWarpEngineFlames(bool on) = 0;
     // Marked while it grows or shrinks in sight (a sequence that is not full-screen).
     virtual void SetMarkedWarping(bool warping) = 0;
-    // Its own steps as it has arrived, and as it starts to leave.
-    virtual void RunArrivalStep() = 0;
-    virtual void RunDepartureStep() = 0;
 };
 
 // Times of the sequences (ms after the entry's start).

@@ -38,14 +38,10 @@ public:
     void SetPortsWarpValue(int value) override { m_ports = value; }
     void SetWarpEngineFlames(bool on) override { m_flames = on; }
     void SetMarkedWarping(bool warping) override { m_marked = warping; }
-    void RunArrivalStep() override { ++m_arrivals; }
-    void RunDepartureStep() override { ++m_departures; }
 
     int m_ports = -1;
     bool m_flames = false;
     bool m_marked = false;
-    int m_arrivals = 0;
-    int m_departures = 0;
 };
 
 CGameObject* MakeStation()
@@ -251,16 +247,14 @@ TEST_F(WarpEffects, TheStationsFullScreenArrivalFadesThroughBlackAndShowsTheWorl
     RunTo(2500);
     EXPECT_FALSE(World().GetObject(other)->GetInfo().shown);
     EXPECT_EQ(a->m_colour >> 24, static_cast<uint32_t>((1.0f - (LastStepTime() - 2000) * 0.001f) * 255.0f));
-    EXPECT_EQ(station->m_arrivals, 0);
+    EXPECT_EQ(station->GetInfo().warpState, WARP_IN);
     RunTo(7000);
-    EXPECT_EQ(station->m_arrivals, 1);
     EXPECT_TRUE(World().GetObject(other)->GetInfo().shown);
     EXPECT_EQ(station->GetInfo().warpState, WARP_NONE);
     RunTo(7750);
     EXPECT_EQ(b->m_colour >> 24, static_cast<uint32_t>((1.0f - (LastStepTime() - 7500) * 0.0005f) * 255.0f));
     EXPECT_FALSE(m_scene.Harness().GetHud().m_visible);
     RunTo(9500);
-    EXPECT_EQ(station->m_arrivals, 1);
     EXPECT_EQ(EntryOf(handle), nullptr);
     EXPECT_EQ(CountEffectsInUse(Cache(), "StationWarpOut"), 0);
     EXPECT_TRUE(m_scene.Harness().GetHud().m_visible);
@@ -305,7 +299,7 @@ TEST_F(WarpEffects, AStationArrivingBesideABossGrowsInSight)
     EXPECT_TRUE(station->GetInfo().shown);
     EXPECT_NEAR(station->GetBody().scale[0], (LastStepTime() - 3000) * 0.00025f, 1e-5f);
     RunTo(7200);
-    EXPECT_EQ(station->m_arrivals, 1);
+    EXPECT_EQ(station->GetInfo().warpState, WARP_NONE);
     EXPECT_FALSE(station->m_marked);
     EXPECT_EQ(station->GetBody().scale[0], 1.0f);
 }
@@ -327,7 +321,6 @@ TEST_F(WarpEffects, SpaceHalfASecondIntoTheFullScreenDepartureEndsTheFlightAtOnc
     RunTo(480);
     ASSERT_NE(EntryOf(handle), nullptr);
     EXPECT_FALSE(EntryOf(handle)->skipped);
-    EXPECT_EQ(station->m_departures, 1);
     EXPECT_TRUE(station->m_flames);
     EXPECT_EQ(station->m_ports, 0);
     EXPECT_FALSE(m_scene.Harness().GetHud().m_visible);
