@@ -1,7 +1,11 @@
 #pragma once
-// Real time, where the game needs it: pacing frames, the controls' lockout after
-// a flush, and seeding the random generator. The simulation itself never reads it
-// (it runs on the game clock), so a run replays exactly. Tests install a fake.
+// Real time, where the game needs it: pacing frames, the controls' lockout after a
+// flush, seeding the random generator, the front end's input gates and waits, the
+// director's real-time waits, and the galaxy map's 2500 ms hold after an arrival,
+// whose end begins the flight. The world itself runs on the game clock; but since
+// those waits decide on which frame things happen, a run replays frame for frame
+// only on a clock that moves with the frames: a test's manual clock, or the running
+// game's fixed clock (TESSAVAR_FIXED_CLOCK), on which every compared trace is made.
 
 #include <cstdint>
 

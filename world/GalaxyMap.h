@@ -86,7 +86,9 @@ class CGalaxyMap
 public:
     static constexpr int NODE_SLOTS = 75;
     static constexpr int ZONE_SLOTS = MAP_MAX_ZONES;
-    static constexpr uint32_t HOLD_MS = 2500;       // real time after an arrival
+    // Real time after an arrival (it runs on while the game is paused), so the frame
+    // where the flight begins follows the real-time clock (core/RealTimeClock.h).
+    static constexpr uint32_t HOLD_MS = 2500;
     static constexpr uint32_t BLINK_MS = 250;       // game time
     static constexpr uint32_t CHOICE_WAIT_MS = 250; // game time from a choice to its jump
     static constexpr float FLIGHT_MASS = 40.0f;     // waiting enemies above this pull into flight
