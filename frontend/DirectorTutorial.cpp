@@ -20,7 +20,7 @@
 #include "ships/ShipLevelData.h"
 #include "ships/ShipRuntime.h"
 #include "ships/StationFlowLink.h"
-#include "ships/StationLink.h"
+#include "ships/Station.h"
 #include "world/Game.h"
 #include "world/GameObject.h"
 #include "world/GalaxyMap.h"
@@ -47,6 +47,13 @@ constexpr float GEM_GAUGE_MAX = 100.0f;
 constexpr int STORE_FIRST_GIFT[][2] = {{1, 0}, {2, 0}, {4, 0}, {4, 0}, {5, 0}, {5, 0}, {8, 0}};
 constexpr int STORE_GOAL_KIND = 7;
 constexpr int STORE_GOAL_DEFINITION = 2;
+
+// The station raises its alert at its own place (it opens to the ship as it comes).
+void RaiseAlertAtStation(CGameObject* station)
+{
+    if (CStation* real = dynamic_cast<CStation*>(station))
+        real->RaiseAlert(real->GetPosition());
+}
 } // namespace
 
 void CSequenceDirector::NextStep(int step)
@@ -307,8 +314,7 @@ void CSequenceDirector::RunStep1()
     default:
         if (!IsCameraArrived())
             return;
-        if (station)
-            RaiseStationAlert(*station, station->GetPosition());
+        RaiseAlertAtStation(station);
         SetGate(GATE_STEERING, true);
         m_hintLine = true;
         NextStep(2);
@@ -379,8 +385,7 @@ void CSequenceDirector::RunStep3()
     case 2:
         if (!IsPageDone())
             return;
-        if (station)
-            RaiseStationAlert(*station, station->GetPosition());
+        RaiseAlertAtStation(station);
         m_game.GetCamera().Follow(m_game.GetPlayerShipHandle(), true);
         SetGate(GATE_STEERING, true);
         m_sub = 3;

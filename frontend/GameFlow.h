@@ -11,11 +11,9 @@
 // made during a frame (to the front end, to flight, to the main menu) take effect in
 // the next Update.
 //
-// Parts built later reach it through links with do-nothing bases: the sequence
-// director (DirectorFlowLink.h), the campaign with the pilot record, saves and hall of
-// fame (CampaignFlowLink.h), the zones, HUD and text pages (the game's links) and the
-// station (StationFlowLink.h). A screen whose own part comes later shows an empty
-// page (EmptyScreen.h).
+// It reaches the sequence director (DirectorFlowLink.h), the campaign with the pilot
+// record, saves and hall of fame (CampaignFlowLink.h), the zones, HUD and text pages
+// (the game's links) and the station (StationFlowLink.h) through their links.
 
 #include "core/Vector2D.h"
 #include "frontend/CampaignFlowLink.h"

@@ -2,7 +2,6 @@
 
 #include "frontend/ControlsScreen.h"
 #include "frontend/DeadScreen.h"
-#include "frontend/EmptyScreen.h"
 #include "frontend/GravDriveScreen.h"
 #include "frontend/HallOfFameScreen.h"
 #include "frontend/HubScreen.h"
@@ -19,46 +18,6 @@
 #include "frontend/StationScreen.h"
 #include "frontend/ZoneMapScreen.h"
 
-const char* GetScreenLayoutFile(int id)
-{
-    switch (id)
-    {
-    case SCREEN_IN_GAME:
-        return CInGameScreen::LAYOUT;
-    case SCREEN_MAIN_MENU:
-        return CMainMenuScreen::LAYOUT;
-    case SCREEN_DEAD:
-        return CDeadScreen::LAYOUT;
-    case SCREEN_ZONE_MAP:
-        return CZoneMapScreen::LAYOUT;
-    case SCREEN_HUB:
-        return CHubScreen::LAYOUT;
-    case SCREEN_SHIP_SELECT:
-        return CShipSelectScreen::LAYOUT;
-    case SCREEN_SHIP_CONSTRUCT:
-        return CShipConstructScreen::LAYOUT;
-    case SCREEN_SAVE:
-        return CSaveScreen::LAYOUT;
-    case SCREEN_LOAD:
-        return CLoadScreen::LAYOUT;
-    case SCREEN_RESEARCH:
-        return CResearchScreen::LAYOUT;
-    case SCREEN_STORES:
-        return CStoresScreen::LAYOUT;
-    case SCREEN_STATION:
-        return CStationScreen::LAYOUT;
-    case SCREEN_GRAV_DRIVE:
-        return CGravDriveScreen::LAYOUT;
-    case SCREEN_OPTIONS:
-        return COptionsScreen::LAYOUT;
-    case SCREEN_CONTROLS:
-        return CControlsScreen::LAYOUT;
-    case SCREEN_HALL_OF_FAME:
-        return CHallOfFameScreen::LAYOUT;
-    default:
-        return nullptr;
-    }
-}
 
 std::unique_ptr<CFrontEndScreen> MakeStandardScreen(CGameFlow& flow, int id)
 {
@@ -100,8 +59,6 @@ std::unique_ptr<CFrontEndScreen> MakeStandardScreen(CGameFlow& flow, int id)
     case SCREEN_CONSTRUCTION_GRID:
         return nullptr;
     default:
-        if (const char* layout = GetScreenLayoutFile(id))
-            return std::make_unique<CEmptyScreen>(flow, id, layout);
         return nullptr;
     }
 }

@@ -3,7 +3,7 @@
 #include "core/Random.h"
 #include "presentation/EffectRequests.h"
 #include "ships/PlayerShip.h"
-#include "ships/StationLink.h"
+#include "ships/Station.h"
 #include "world/AsteroidField.h"
 #include "world/AsteroidKinds.h"
 #include "world/CampaignLink.h"
@@ -157,12 +157,14 @@ void CPlayerShip::RequestStationHelp(const CVector2D& position)
     const uint32_t now = game->GetTime();
     if (m_calledStation && now - m_lastStationCall < STATION_CALL_MS)
         return;
-    CGameObject* station = game->GetWorld() ? game->GetWorld()->GetObject(game->GetStationHandle()) : nullptr;
+    CStation* station = game->GetWorld()
+                            ? dynamic_cast<CStation*>(game->GetWorld()->GetObject(game->GetStationHandle()))
+                            : nullptr;
     if (!station)
         return;
     m_calledStation = true;
     m_lastStationCall = now;
-    RaiseStationAlert(*station, position);
+    station->RaiseAlert(position);
 }
 
 void CPlayerShip::UnloadCargoItem()

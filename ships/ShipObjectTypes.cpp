@@ -8,7 +8,6 @@
 #include "ships/PlayerShip.h"
 #include "ships/ShipLevelData.h"
 #include "ships/Station.h"
-#include "ships/StationFlow.h"
 #include "ships/Worm.h"
 #include "world/LevelConfig.h"
 #include "world/ObjectFactory.h"
@@ -28,6 +27,5 @@ void RegisterShipObjectTypes()
     RegisterObjectType(OBJECT_MOUNTED_PART, &CreateObjectOf<CMountedPart>);
     RegisterObjectType(OBJECT_WORM, &CreateObjectOf<CWorm>);
     RegisterObjectType(OBJECT_STATION, &CreateObjectOf<CStation>);
-    InstallStationLinks();
     RegisterLevelSectionReader("LEVEL", &ReadLevelShips);
 }

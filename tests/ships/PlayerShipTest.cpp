@@ -5,7 +5,7 @@
 #include "presentation/EffectRequests.h"
 #include "ships/PlayerShip.h"
 #include "ships/ShipLevelData.h"
-#include "ships/StationLink.h"
+#include "ships/Station.h"
 #include "tests/ships/ShipFixtures.h"
 #include "tests/support/ships/ShipWorldHarness.h"
 #include "core/DataFile.h"
@@ -484,9 +484,6 @@ TEST_F(CPlayerShipTest, FullHoldRefusesTheBeam)
 
 TEST_F(CPlayerShipTest, CallingTheStationAtMostEveryQuarterSecond)
 {
-    static std::vector<CVector2D> s_alerts;
-    s_alerts.clear();
-    SetStationAlert([](CGameObject&, const CVector2D& position) { s_alerts.push_back(position); });
     CPlayerShip& ship = SpawnShip(1);
 
     // No station: while it waits away after a boss fight, the game flow brings it in.
@@ -495,37 +492,49 @@ TEST_F(CPlayerShipTest, CallingTheStationAtMostEveryQuarterSecond)
     m_harness.RunFrame();
     EXPECT_EQ(m_harness.GetGameFlow().m_stationsSpawned, 1);
 
-    int32_t station = m_harness.Spawn(OBJECT_DUMB, 100.0f, 100.0f);
-    m_harness.GetGame().SetStationHandle(station);
-    // Held for 10 frames (400 ms): the first calls, the rest fall within 250 ms of
-    // it or are a held key, which calls nothing.
+    const int32_t handle = m_harness.Spawn(OBJECT_STATION, 100.0f, 100.0f);
+    CStation* station = m_harness.FindAs<CStation>(handle);
+    ASSERT_NE(station, nullptr);
+    m_harness.GetGame().SetStationHandle(handle);
+    const CStationContext& context = station->GetContext();
+    // A call the station hears stamps its alert time with the game clock.
+    auto heard = [&]() { return context.GetAlertTime() == m_harness.GetGame().GetTime(); };
+    // Held for 10 frames (400 ms): the first calls (the station opens), the rest fall
+    // within 250 ms of it or are a held key, which calls nothing.
     m_harness.SetKey(Key(ACTION_STATION), false);
     m_harness.RunFrame();
     m_harness.SetKey(Key(ACTION_STATION), true);
-    m_harness.RunFrames(10);
-    ASSERT_EQ(s_alerts.size(), 1u);
-    EXPECT_FLOAT_EQ(s_alerts[0].x, 2000.0f);
-    // Direct calls: 400 ms after that one, heard; at once again, not; 240 ms
-    // later, not; 280 ms later, heard.
-    ship.RequestStationHelp(CVector2D(1, 2));
-    ASSERT_EQ(s_alerts.size(), 2u);
-    EXPECT_FLOAT_EQ(s_alerts[1].y, 2.0f);
-    ship.RequestStationHelp(CVector2D(1, 2));
-    m_harness.RunFrames(6);
-    ship.RequestStationHelp(CVector2D(1, 2));
-    EXPECT_EQ(s_alerts.size(), 2u);
     m_harness.RunFrame();
+    const uint32_t first = context.GetAlertTime();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(context.GetMode(), STATION_OPEN);
+    m_harness.RunFrames(9);
+    EXPECT_EQ(context.GetAlertTime(), first);
+    // Direct calls: 400 ms after that one, heard (a second call sends the station to
+    // the place); at once again, not; 240 ms later, not; 280 ms later, heard.
     ship.RequestStationHelp(CVector2D(1, 2));
-    EXPECT_EQ(s_alerts.size(), 3u);
+    EXPECT_TRUE(heard());
+    EXPECT_EQ(context.GetMode(), STATION_CALLED);
+    EXPECT_FLOAT_EQ(context.GetAlertPosition().y, 2.0f);
+    const uint32_t second = context.GetAlertTime();
+    ship.RequestStationHelp(CVector2D(3, 4));
+    m_harness.RunFrames(6);
+    ship.RequestStationHelp(CVector2D(3, 4));
+    EXPECT_EQ(context.GetAlertTime(), second);
+    EXPECT_FLOAT_EQ(context.GetAlertPosition().y, 2.0f);
+    m_harness.RunFrame();
+    ship.RequestStationHelp(CVector2D(3, 4));
+    EXPECT_TRUE(heard());
+    EXPECT_FLOAT_EQ(context.GetAlertPosition().y, 4.0f);
 
     // Quick-ship and survival runs have no station to call.
+    const uint32_t third = context.GetAlertTime();
     m_harness.GetGame().GetRun().quickShip = true;
     m_harness.SetKey(Key(ACTION_STATION), false);
     m_harness.RunFrames(8);
     m_harness.SetKey(Key(ACTION_STATION), true);
     m_harness.RunFrame();
-    EXPECT_EQ(s_alerts.size(), 3u);
-    SetStationAlert(nullptr);
+    EXPECT_EQ(context.GetAlertTime(), third);
 }
 
 TEST_F(CPlayerShipTest, FrozenShipFlushesItsControlsOnceAndStillCharges)

@@ -1,4 +1,0 @@
-#pragma once
-// The station answers the player ship's call from start-up on.
-
-void InstallStationLinks();
