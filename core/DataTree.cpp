@@ -341,11 +341,6 @@ void CDataTree::AddString(const char* name, const char* text)
     AddChild(new CDataValue(WidenName(name), WidenToU16(text, DATA_VALUE_MAX)));
 }
 
-void CDataTree::AddWString(const char* name, const CWString& text)
-{
-    AddChild(new CDataValue(WidenName(name), text.GetText()));
-}
-
 void CDataTree::AddVec2(const char* name, float x, float y)
 {
     char first[64];

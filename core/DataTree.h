@@ -132,7 +132,6 @@ public:
     void AddBool(const char* name, bool value);
     void AddInt(const char* name, int32_t value);
     void AddString(const char* name, const char* text);
-    void AddWString(const char* name, const CWString& text);
     void AddVec2(const char* name, float x, float y);
     // Setters replace the first child of the name: a value gets the new text, a
     // block is removed and a new value appended; none appends a new value.

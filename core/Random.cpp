@@ -44,11 +44,6 @@ int32_t CRandom::Between(int32_t min, int32_t max)
     return static_cast<int32_t>(min + static_cast<int64_t>(Next() % static_cast<uint32_t>(span)));
 }
 
-float CRandom::NextFloat()
-{
-    return static_cast<float>(Next() >> 7) * (1.0f / 16777216.0f);
-}
-
 CRandom& GetGameRandom()
 {
     static CRandom random;

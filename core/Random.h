@@ -22,8 +22,6 @@ public:
     // min to max - 1 (the maximum excluded, as the data's ranges are drawn); min
     // when the range is empty.
     int32_t Between(int32_t min, int32_t max);
-    // 0 to 1, 1 excluded.
-    float NextFloat();
 
     // Tests set the draws a rule makes: the next calls of Next give these values (each
     // within 0 to MAX) before the generator goes on where it stood.

@@ -247,11 +247,6 @@ size_t TokenLengthW(const char16_t* text)
     return length;
 }
 
-bool ParseInt(const char* text, int32_t& out)
-{
-    return ParseIntT(text, out);
-}
-
 bool ParseIntW(const char16_t* text, int32_t& out)
 {
     return ParseIntT(text, out);

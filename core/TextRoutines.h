@@ -60,9 +60,6 @@ bool AppendWideText(char16_t* destination, size_t size, const char16_t* source);
 // Units up to NUL, tab, LF, CR or space.
 size_t TokenLengthW(const char16_t* text);
 
-// Optional sign, then decimal digits up to the first non-digit; false when no
-// digit was read. Values beyond 32 bits wrap instead of overflowing.
-bool ParseInt(const char* text, int32_t& out);
 bool ParseIntW(const char16_t* text, int32_t& out);
 // Decimal digits only, no sign.
 bool ParseUInt(const char* text, uint32_t& out);

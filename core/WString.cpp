@@ -39,11 +39,6 @@ void CWString::AppendNarrow(const char* text)
     m_units.push_back(0);
 }
 
-void CWString::AppendWide(const char16_t* text)
-{
-    AppendWideN(text, WideLength(text));
-}
-
 void CWString::AppendWideN(const char16_t* units, size_t n)
 {
     if (m_units.empty())

@@ -25,7 +25,6 @@ public:
 
     // Each byte one unit, sign-extended (0x80..0xFF give 0xFF80..0xFFFF).
     void AssignNarrow(const char* text);
-    void Assign(const CWString& other) { m_units = other.m_units; }
     void CopyFrom(const CWString& other) { m_units = other.m_units; }
     // Up to the terminator.
     void AssignWide(const char16_t* text);
@@ -36,7 +35,6 @@ public:
     // an empty string assigns.
     void Append(const CWString& other);
     void AppendNarrow(const char* text);
-    void AppendWide(const char16_t* text);
     void AppendWideN(const char16_t* units, size_t n);
 
     // Terminated copies into a buffer of size elements; units above 127 become

@@ -43,12 +43,10 @@ public:
     // The quote panels and sprites of the screens that show them.
     virtual void HideExtras() {}
 
-    int GetId() const { return m_id; }
     const CScreenLayout& GetPage() const { return m_page; }
     const CScreenLayout& GetPopup() const { return m_popup; }
     bool IsPopupOpen() const;
-    // Real time before which events are ignored.
-    uint32_t GetInputGate() const { return m_inputGate; }
+    // Events are ignored until the gate, some real time ahead, has passed.
     void ArmInputGate(uint32_t ms = INPUT_GATE_MS);
     bool IsInputGateOpen() const;
 

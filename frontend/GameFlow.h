@@ -125,7 +125,6 @@ public:
     // for the front end; from the front end, 0 asks for flight; from the in-game
     // menu, 0 returns to flight and 1 asks for the front end.
     void SetMode(EGameMode request);
-    void RequestMainMenu() { m_goMainMenu = true; }
 
     // ---- the frame --------------------------------------------------------------
     void Update() override;
@@ -181,7 +180,6 @@ public:
     // leaving the game, and its quotes sit at fixed places; in flight the game pauses.
     bool OpenExitWarning(bool fromFrontEnd);
     bool IsExitWarningOpen() const override { return m_exitWarning.IsLoaded(); }
-    const CScreenLayout& GetExitWarning() const { return m_exitWarning; }
     // Closes the popup: focus, callback and pause as they were, key ring and controls
     // emptied, the quotes hidden.
     void CloseExitWarning();
@@ -240,10 +238,8 @@ public:
     // A new player ship of the design in the storage slot at the place, the camera on
     // it; its handle, or -1.
     int32_t SpawnPlayerShip(int slot, const CVector2D& position);
-    const CVector2D& GetRespawnPoint() const { return m_respawnPoint; }
     uint32_t GetStationLossTime() const { return m_stationLossTime; }
     uint32_t GetShipLossTime() const { return m_shipLossTime; }
-    CSurvivalGame& GetSurvival() { return m_survival; }
 
     // A message with the pilot's name until the game clock reaches `until`.
     void ShowTimedMessage(uint32_t until) { m_messageUntil = until; }

@@ -99,11 +99,6 @@ void HideLoadingScreen()
     s_shown = false;
 }
 
-bool IsLoadingScreenShown()
-{
-    return s_shown;
-}
-
 void ReleaseLoadingScreen()
 {
     if (s_bank)

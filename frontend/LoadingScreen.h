@@ -12,7 +12,6 @@ void ShowLoadingScreen();
 // Waits until the picture has been up for two seconds, hides it and shows the pointer
 // again. Nothing when it is not shown.
 void HideLoadingScreen();
-bool IsLoadingScreenShown();
 // Gives the picture back to the sprite bank (before the bank goes).
 void ReleaseLoadingScreen();
 

@@ -119,7 +119,6 @@ public:
     void ApplyKeyMap();
     // Writes "keymap.dat" (atomically); false, with a console line, when it could not.
     bool SaveKeyMap();
-    const std::string& GetKeyMapPath() const { return m_keyMapPath; }
     void SetCapturing(bool capturing) { m_capturing = capturing; }
     bool IsCapturing() const { return m_capturing; }
 
@@ -131,7 +130,6 @@ public:
     void UpdateMusic(EMusicListId wanted);
     int GetMusicLevel() const { return m_musicLevel; }
     void SetMusicLevel(int level) { m_musicLevel = level; }
-    const SMusicList& GetMusicList(int list) const;
     void SetMusicList(int list, const SMusicList& tracks);
     int GetPlayingList() const { return m_playingList; }
     int GetPlayingTrack() const { return m_playingTrack; }

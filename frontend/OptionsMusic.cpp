@@ -47,12 +47,6 @@ void COptions::HoldMusic(uint32_t until)
     m_nextUpdate = GetScreenTime();
 }
 
-const SMusicList& COptions::GetMusicList(int list) const
-{
-    static const SMusicList s_none;
-    return list >= 0 && list < MUSIC_LIST_COUNT ? m_lists[list] : s_none;
-}
-
 void COptions::SetMusicList(int list, const SMusicList& tracks)
 {
     if (list < 0 || list >= MUSIC_LIST_COUNT)

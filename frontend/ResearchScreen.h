@@ -94,7 +94,6 @@ private:
     void RefreshStatus();
     void UpdateTexts();
     void Blink();
-    bool IsBackOutPressed() const;
 
     void OnListAction(int32_t controlId, int32_t value);
     void OnActivated(int32_t controlId);

@@ -17,8 +17,7 @@ class CSaveGames
 public:
     explicit CSaveGames(CGameFlow& flow);
 
-    // The user's save folder until a test names another (with its trailing "/").
-    void SetFolder(const std::string& folder) { m_folder = folder; }
+    // The user's save folder (with its trailing "/").
     const std::string& GetFolder() const { return m_folder; }
 
     // Saves into slot 0 to 5 under the slot name: one more save counted in the pilot

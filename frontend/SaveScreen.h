@@ -70,7 +70,6 @@ public:
     void Update() override;
     bool IsBusy() const override { return m_step != STEP_IDLE; }
     int GetSelectedSlot() const { return m_selected; }
-    int GetStep() const { return m_step; }
 
 protected:
     void HandleEvent(int32_t controlId, int32_t event, int32_t value) override;

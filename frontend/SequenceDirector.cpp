@@ -587,11 +587,6 @@ void CSequenceDirector::GateCurrentScreen()
         screen->ArmInputGate();
 }
 
-bool CSequenceDirector::IsAt(int mode) const
-{
-    return m_flow.GetMode() == mode;
-}
-
 // ---- the hint line ------------------------------------------------------------------------------
 
 uint32_t CSequenceDirector::GetHintText() const

@@ -90,7 +90,6 @@ public:
     int GetSequenceIndex() const { return m_sequence; }
     bool IsStillPicture() const { return m_sequence >= 0 && m_still; }
     bool IsCoveringSequencePlaying() const override;
-    CAnimationManager& GetAnimations() { return m_animations; }
 
     // ---- the frame ------------------------------------------------------------------
     void Update() override;
@@ -125,7 +124,6 @@ public:
     bool HasChatPage() const override { return m_chatPage >= 0; }
     void StartChatPage(int page) override;
     int GetChatPage() const override { return m_chatPage; }
-    uint32_t GetNextChatTime() const { return m_nextChatTime; }
 
     // ---- the save block ---------------------------------------------------------------
     void WriteState(std::vector<uint8_t>& out) const override;
@@ -135,7 +133,6 @@ public:
     // Loads the tutorial's and the chats' page files, noting each chat's handle (a
     // page that does not load leaves its chat out).
     void PreloadChatPages();
-    bool AreChatPagesLoaded() const { return m_pagesLoaded; }
     int GetPageHandle(int chat) const;
 
     // ---- the world's side -----------------------------------------------------------------
@@ -196,7 +193,6 @@ private:
     bool IsPageDone() const;
     bool IsCameraArrived();
     void FollowShipOrStation();
-    bool IsAt(int mode) const;
     // tutorial
     void RunTutorial();
     void RunStep0();

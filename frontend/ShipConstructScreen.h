@@ -76,7 +76,6 @@ public:
     const CAnimatedSprite& GetHullPicture() const { return m_hullPicture; }
     // The kinds of the category list and the store records of the item list.
     const std::vector<int32_t>& GetListedKinds() const { return m_kinds; }
-    const std::vector<int>& GetListedRecords() const { return m_records; }
     // Whether "add component" can offer anything.
     bool CanAddComponent() const;
 

@@ -61,7 +61,6 @@ public:
 
     // The store records each mount's list offers after its first entry.
     const std::vector<int>& GetOffered(int mount) const { return mount == 0 ? m_centreItems : m_sideItems; }
-    int GetModifiedMount() const { return m_modifyMount; }
     EModifyChoice GetModifyChoice() const { return m_choice; }
 
 protected:

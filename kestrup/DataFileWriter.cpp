@@ -39,13 +39,6 @@ bool WriteDataFileBytes(SDataFileWriter& writer, const void* data, size_t count)
     return true;
 }
 
-bool WriteDataFileUInt32(SDataFileWriter& writer, uint32_t value)
-{
-    uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    return WriteDataFileBytes(writer, bytes, sizeof(bytes));
-}
-
 bool EndDataFileEntry(SDataFileWriter& writer)
 {
     uint32_t before = writer.m_writer.GetEntryCount();

@@ -36,7 +36,6 @@ void AbandonDataFile(SDataFileWriter& writer);
 
 bool BeginDataFileEntry(SDataFileWriter& writer, const char* name);
 bool WriteDataFileBytes(SDataFileWriter& writer, const void* data, size_t count);
-bool WriteDataFileUInt32(SDataFileWriter& writer, uint32_t value);
 bool EndDataFileEntry(SDataFileWriter& writer);
 bool WriteDataFileEntry(SDataFileWriter& writer, const char* name, size_t size, const void* data);
 

@@ -76,7 +76,6 @@ public:
     int RunModal(std::atomic<bool>* cancelRequested);
 
     bool IsFinished() const { return m_finished.load(); }
-    bool Succeeded() const { return m_succeeded.load(); }
 
     // Worker side. Log formats at most 260 characters and appends them.
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -22,43 +22,6 @@ const char* GetExtension(const char* fileName)
     const char* dot = std::strrchr(fileName, '.');
     return dot ? dot : "";
 }
-
-bool HasComponents(const SDecodedImage& image, uint32_t components)
-{
-    return image.componentCount == components && image.width <= 0xFFFF && image.height <= 0xFFFF &&
-           image.pixels.size() == size_t(image.width) * image.height * 4;
-}
-
-// Rows of blue, green, red (and alpha) from the decoder's blue, green, red, alpha.
-void WritePixels(const SDecodedImage& image, uint32_t components, uint8_t* to)
-{
-    const size_t count = size_t(image.width) * image.height;
-    const uint8_t* from = image.pixels.data();
-    if (components == 4)
-    {
-        std::memcpy(to, from, count * 4);
-        return;
-    }
-    for (size_t i = 0; i < count; ++i, from += 4, to += 3)
-    {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-    }
-}
-
-bool ConvertImage(const SDecodedImage& image, uint32_t components, std::vector<uint8_t>& pixels, uint32_t& width,
-                  uint32_t& height, int& pixelFormat)
-{
-    if (!HasComponents(image, components))
-        return false;
-    pixelFormat = components == 4 ? QEL_PIXEL_ARGB8 : QEL_PIXEL_RGB8;
-    width = image.width;
-    height = image.height;
-    pixels.resize(GetPixelDataSize(width, height, pixelFormat));
-    WritePixels(image, components, pixels.data());
-    return true;
-}
 } // namespace
 
 EPakFileKind GetPakFileKind(const char* fileName)
@@ -77,18 +40,6 @@ std::string GetEntryName(const std::string& folderPath, const char* fileName)
     if (GetPakFileKind(fileName) == EPakFileKind::Image)
         name.replace(name.size() - 4, 4, ".tga");
     return name;
-}
-
-bool ConvertImageToRGB8(const SDecodedImage& image, std::vector<uint8_t>& pixels, uint32_t& width,
-                        uint32_t& height, int& pixelFormat)
-{
-    return ConvertImage(image, 3, pixels, width, height, pixelFormat);
-}
-
-bool ConvertImageToARGB8(const SDecodedImage& image, std::vector<uint8_t>& pixels, uint32_t& width,
-                         uint32_t& height, int& pixelFormat)
-{
-    return ConvertImage(image, 4, pixels, width, height, pixelFormat);
 }
 
 void BuildTgaHeader(uint8_t header[18], uint16_t width, uint16_t height, uint8_t bitsPerPixel)

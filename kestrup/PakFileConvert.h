@@ -44,14 +44,6 @@ bool ConvertPakFile(const SQelPakFileFile& file, SConvertedFile& out, int thread
 // stored copy, which is read in place).
 uint64_t EstimateConvertCost(const SQelPakFileFile& file);
 
-// A decoded image as rows of blue, green, red (pixel format 4) or blue, green,
-// red, alpha (pixel format 3). False when the image has not the 3 or 4 components
-// the conversion needs.
-bool ConvertImageToRGB8(const SDecodedImage& image, std::vector<uint8_t>& pixels, uint32_t& width,
-                        uint32_t& height, int& pixelFormat);
-bool ConvertImageToARGB8(const SDecodedImage& image, std::vector<uint8_t>& pixels, uint32_t& width,
-                         uint32_t& height, int& pixelFormat);
-
 // The 18-byte header of an uncompressed true-colour TGA with its first row at the top.
 void BuildTgaHeader(uint8_t header[18], uint16_t width, uint16_t height, uint8_t bitsPerPixel);
 

@@ -403,14 +403,3 @@ void CAudioSystem::StopVoiceNow()
     if (!m_disabled && m_voice)
         m_voice->StopNow();
 }
-
-void CAudioSystem::EndVoiceThread()
-{
-    if (!m_disabled && m_voice)
-        m_voice->EndThread();
-}
-
-bool CAudioSystem::WaitForVoiceThread()
-{
-    return m_disabled || !m_voice || m_voice->WaitForThread();
-}

@@ -102,8 +102,6 @@ public:
     bool PlayVoice(const char* fileName);
     void StopVoice();
     void StopVoiceNow();
-    void EndVoiceThread();
-    bool WaitForVoiceThread();
 
     bool RegisterRestartCallback(AudioRestartCallback callback, void* userValue);
 
@@ -124,7 +122,6 @@ public:
     bool IsInitialised() const { return m_initialised; }
     bool IsDisabled() const { return m_disabled; }
     bool UsesEightBitSamples() const { return m_eightBitSamples; }
-    bool HasStereoOutput() const { return m_stereoOutput; }
     int GetChannelCount() const { return static_cast<int>(m_channels.size()); }
     const SAudioChannel* GetChannel(int channel) const;
     const SSampleSlot* GetSampleSlot(int index) const;

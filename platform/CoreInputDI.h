@@ -50,8 +50,6 @@ public:
     bool GetJoystickAxisRange(int n, int pair, int32_t* min1, int32_t* max1, int32_t* min2, int32_t* max2) override;
     void ReenumerateJoysticks() override;
 
-    bool GetFudgeZRelative() const { return m_fudgeZRelative; }
-    void SetFudgeZRelative(bool fudge) { m_fudgeZRelative = fudge; }
 
 protected:
     // provider: where the devices come from (null: the system's).

@@ -79,7 +79,6 @@ public:
     // What the context was given: colour, depth and stencil bits; accelerated is -1 when
     // the platform cannot tell.
     void GetGlVisual(int& colourBits, int& depthBits, int& stencilBits, int& accelerated) const;
-    bool IsFullScreen() const;
 
 private:
     void* m_window = nullptr;

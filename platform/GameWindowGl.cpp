@@ -139,8 +139,3 @@ void CGameWindow::GetGlVisual(int& colourBits, int& depthBits, int& stencilBits,
     if (SDL_GL_GetAttribute(SDL_GL_ACCELERATED_VISUAL, &value) == 0)
         accelerated = value ? 1 : 0;
 }
-
-bool CGameWindow::IsFullScreen() const
-{
-    return m_window && (SDL_GetWindowFlags(static_cast<SDL_Window*>(m_window)) & SDL_WINDOW_FULLSCREEN) != 0;
-}

@@ -205,7 +205,6 @@ public:
     const STextureSlot* GetTextureSlot(int index) const;
     uint32_t GetPolygonCount() const { return m_polygonCount; }
     uint32_t GetFrameCount() const { return m_frameCount; }
-    uint32_t GetFrameDurationMs() const { return m_frameDurationMs; }
     // Bytes of uploaded textures; the console variable "textureusage" is bound to it.
     uint32_t* GetTextureUsageCounter() { return &m_textureBytes; }
     // Console entries that point into the renderer (its "r_" variables, the shell's

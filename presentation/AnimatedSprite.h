@@ -76,7 +76,6 @@ public:
     uint32_t GetCollisionTag() const { return m_collisionTag; }
     uint32_t GetCollisionTagCount() const { return m_collisionTagCount; }
     SSpriteInstance* GetInstance() const { return m_instance; }
-    const CSpriteRef* GetRef() const { return m_ref; }
 
 private:
     // The frames the sprite animates through: the reference's count, at least 1.

@@ -69,7 +69,6 @@ public:
     const std::vector<SFontPage>& GetPages() const { return m_pages; }
     int GetNumberSpaceFixup() const { return m_numberSpaceFixup; }
     int GetVerticalSpaceFixup() const { return m_verticalSpaceFixup; }
-    int GetDefaultVerticalFudge() const { return m_defaultVerticalFudge; }
 
     // The glyph drawn for a code: line feed and carriage return are looked up as a
     // space, and so is a code without a glyph; null when there is no space either.

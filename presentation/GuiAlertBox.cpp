@@ -7,8 +7,7 @@
 #include <algorithm>
 
 CGuiAlertBox::CGuiAlertBox(const SGuiAlertBoxDesc& desc)
-    : m_fontId(desc.fontId), m_speechBubbleId(desc.speechBubbleId), m_speechBubbleX(desc.speechBubbleX),
-      m_speechBubbleY(desc.speechBubbleY)
+    : m_fontId(desc.fontId)
 {
     SetFromDesc(desc);
     for (const SGuiAlertPage& page : desc.pages)

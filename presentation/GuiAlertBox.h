@@ -32,10 +32,6 @@ public:
     int GetRevealed() const { return m_revealed; }
     // The lines of page n as they are shown (pilot's name in place).
     std::vector<std::u16string> GetPageLines(size_t n) const;
-    size_t GetPageCount() const { return m_pages.size(); }
-    // Where the layout asked for a speech bubble (its id and place), for the screens.
-    int32_t GetSpeechBubbleId() const { return m_speechBubbleId; }
-    SGuiPoint GetSpeechBubblePosition() const { return SGuiPoint{m_speechBubbleX, m_speechBubbleY}; }
 
 private:
     struct SPage
@@ -51,9 +47,6 @@ private:
 
     std::vector<SPage> m_pages;
     int m_fontId;
-    int32_t m_speechBubbleId;
-    int32_t m_speechBubbleX;
-    int32_t m_speechBubbleY;
     size_t m_page = 0;
     int m_revealed = 0;
     bool m_started = false;

@@ -20,7 +20,6 @@ public:
 
     // Pressed: a sticking control's state, or a pressed look not yet 350 ms old.
     bool IsPressed() const;
-    void SetPressed(bool pressed) { m_pressed = pressed; }
 
 protected:
     explicit CGuiPushControl(bool sticks) : m_sticks(sticks) {}
@@ -55,7 +54,6 @@ public:
     void RefreshStrings() override;
     void ResolveSounds() override;
 
-    void SetCaption(const char* text) { m_caption.SetNarrow(text); }
     void SetCaptionWide(const char16_t* text) { m_caption.SetWide(text); }
     void SetCaptionById(uint32_t id) { m_caption.SetById(id); }
     const std::u16string& GetCaption() const { return m_caption.Get(); }

@@ -114,7 +114,6 @@ public:
     int GetControlId() const { return m_controlId; }
     void SetControlId(int id) { m_controlId = id; }
     int GetTooltipControlId() const { return m_tooltipControlId; }
-    void SetTooltipControlId(int id) { m_tooltipControlId = id; }
     int32_t GetOwner() const { return m_owner; }
     void SetOwner(int32_t owner) { m_owner = owner; }
     bool IsVisible() const { return m_visible; }

@@ -38,7 +38,6 @@ public:
     // terminated when size > 0.
     void GetText(char* buffer, size_t size) const;
     const char* GetBuffer() const { return m_text; }
-    int GetMaxLength() const { return m_maxLength; }
     int GetCursor() const { return m_cursor; }
 
 private:

@@ -229,7 +229,6 @@ public:
     // While the layers are hidden (a full-screen sequence covers the game) their hooks
     // draw nothing, the pointer cursor included; the controls keep their own state.
     void SetLayersHidden(bool hidden) { m_layersHidden = hidden; }
-    bool AreLayersHidden() const { return m_layersHidden; }
 
     // Closes every window of the four layers and releases the skin texture.
     void Shutdown();

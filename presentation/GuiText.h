@@ -35,7 +35,6 @@ public:
     // Looks the text up (again); false when it is a literal, which never changes.
     bool Refresh();
     const std::u16string& Get() const { return m_shown; }
-    const SGuiText& GetSource() const { return m_source; }
 
 private:
     SGuiText m_source;

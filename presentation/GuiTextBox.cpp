@@ -7,7 +7,7 @@
 
 CGuiTextBox::CGuiTextBox(const SGuiTextBoxDesc& desc)
     : m_text(desc.text), m_bordered(desc.bordered), m_singleChar(desc.singleChar), m_singleWord(desc.singleWord),
-      m_scroll(desc.scroll), m_scrollDelay(desc.scrollDelay), m_fontId(desc.fontId), m_alphaTest(desc.alphaTest),
+      m_fontId(desc.fontId), m_alphaTest(desc.alphaTest),
       m_alphaBlend(desc.alphaBlend)
 {
     SetFromDesc(desc);

@@ -25,9 +25,6 @@ public:
     void SetTextWide(const char16_t* text);
     void SetTextById(uint32_t id);
     const std::vector<std::u16string>& GetLines() const { return m_lines; }
-    // Kept for the screens: whether the text may scroll, and after how long.
-    bool IsScrolling() const { return m_scroll; }
-    int32_t GetScrollDelay() const { return m_scrollDelay; }
 
 private:
     void Wrap();
@@ -37,8 +34,6 @@ private:
     bool m_bordered;
     bool m_singleChar;
     bool m_singleWord;
-    bool m_scroll;
-    int32_t m_scrollDelay;
     int m_fontId;
     bool m_alphaTest;
     bool m_alphaBlend;

@@ -70,14 +70,12 @@ public:
     // removed with every other control).
     void RunCloseCallback();
     // A control drawn before the children, above them (-1 for none).
-    void SetHeaderControl(int handle) { m_headerHandle = handle; }
 
     const std::string& GetCaption() const { return m_caption; }
     int GetLayer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
     bool IsDummy() const { return m_dummy; }
     void SetDummy(bool dummy) { m_dummy = dummy; }
-    int GetFrameIndex() const { return m_frameIndex; }
 
 private:
     void DrawFrame(const SGuiRect& rect, float z);

@@ -85,7 +85,6 @@ public:
     // Riders that join from now on take the path the other way round: they start at
     // the other end and travel towards the one where they would have started.
     void SetReversed(bool reversed) { m_reversed = reversed; }
-    bool IsReversed() const { return m_reversed; }
     // The waypoint where riders in the current sense start, turned with the owner on a
     // relative path, before the owner's position and scale; (0, 0) without waypoints.
     CVector2D GetStartPoint(float ownerAngle);
@@ -95,7 +94,6 @@ public:
     // The entry that holds the sprite or object, or null.
     SPathRider* FindRider(const CAnimatedSprite& sprite);
     SPathRider* FindObjectRider(int32_t handle);
-    SPathRider& GetRider(int index) { return m_riders[index]; }
     // True while some rider is still on its way.
     bool IsRunning() const;
 

@@ -26,7 +26,6 @@ public:
     bool Load(const CDataTree& node, const SSpriteOwner& owner, CDefinitionProblems& problems);
     void Destroy();
 
-    size_t GetDefCount() const { return m_defCount; }
     const CSpriteRef& GetDef(size_t index) const { return m_defs[index]; }
     size_t GetSpriteCount() const { return m_spriteCount; }
     CAnimatedSprite& GetSprite(size_t index) { return m_sprites[index]; }

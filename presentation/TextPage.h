@@ -57,10 +57,7 @@ public:
     // Text, picture and frame in GUI coordinates at the depth, while it shows.
     void Draw(float z, const std::u16string& pilotName) const;
 
-    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     int GetPageIndex() const { return m_page; }
-    int GetLineIndex() const { return m_line; }
-    size_t GetTypedCount() const { return m_typed; }
     bool IsPageComplete() const { return m_complete; }
     // The picture shown (its number in the file), -1 for none.
     int32_t GetImageId() const { return m_image; }

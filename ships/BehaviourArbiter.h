@@ -81,7 +81,6 @@ public:
     CBehaviourArbiter* GetArbiter() const { return m_arbiter; }
     CBehaviourSensor* GetSensor() const { return m_sensor.get(); }
     int32_t GetRunState() const { return m_runState; }
-    void SetRunState(int32_t state) { m_runState = state; }
 
 private:
     friend class CBehaviourArbiter;
@@ -122,7 +121,6 @@ public:
     // The behaviour being run, and the one current before the last decision.
     int GetCurrentIndex() const { return m_current; }
     int GetPreviousIndex() const { return m_previous; }
-    uint32_t GetInterval() const { return m_interval; }
 
 private:
     void Decide(uint32_t now);

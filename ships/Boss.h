@@ -33,7 +33,6 @@ public:
     // The director's go flag for this boss stands raised.
     bool HasGo() const;
     int GetChatPage() const { return m_chatPage; }
-    int32_t GetPoints() const { return m_points; }
 
 protected:
     bool ReadKeys(const CDataTree& section, CDefinitionProblems& problems) final;

@@ -39,8 +39,6 @@ public:
     void Collide(CGameObject& other) override;
     bool TakeDamage(int32_t sourceType, CGameObject* source, int32_t kind, int32_t amount) override;
 
-    int32_t GetBurstCount() const { return m_burstCount; }
-    uint32_t GetNextSpawn() const { return m_nextSpawn; }
     bool IsWarpOn() const { return m_warpOn; }
     int32_t GetThrown() const { return m_thrown; }
 
@@ -97,8 +95,6 @@ public:
     const SBlob& GetBlob(int index) const { return m_blobs[index]; }
     // The blob's offset from the boss now.
     CVector2D GetBlobOffset(int index) const;
-    bool IsCentralBurst() const { return m_centralBurst; }
-    float GetBurstSize() const { return m_burstSize; }
 
 protected:
     bool ReadBossKeys(const CDataTree& section, CDefinitionProblems& problems) override;

@@ -94,10 +94,8 @@ public:
     int32_t GetTransit() const { return m_transit; }
     size_t GetLaunchQueueLength() const { return m_launchQueue.size(); }
     size_t GetTakeInQueueLength() const { return m_takeInQueue.size(); }
-    const CVector2D& GetCatchment() const { return m_catchment; }
     // The owner's position plus the catchment offset.
     CVector2D GetEntrancePoint(const CGameObject& owner) const;
-    float GetPushOnExit() const { return m_pushOnExit; }
     const std::string& GetDeathEffect() const { return m_deathEffect; }
     CSpriteAnimSet& GetAnimSet() { return m_anims; }
     // The value the owner's warp gives the port (15 as the owner arrives, 0 as it leaves).

@@ -62,7 +62,6 @@ public:
 
     EDroneKind GetKind() const { return static_cast<EDroneKind>(m_kind); }
     float GetArmRange() const { return m_armRange; }
-    float GetDetonateRange() const { return m_detonateRange; }
     float GetTargetDistance() const { return m_targetDistance; }
     uint32_t GetWakeTime() const { return m_wakeTime; }
     uint32_t GetImpactTime() const { return m_impactTime; }
@@ -71,8 +70,6 @@ public:
     bool SwapsMainSprite() const { return m_swapMainSprite; }
     bool HasBeaconSprite() const { return m_beacon.GetInstance() != nullptr; }
     const CAnimatedSprite& GetBeacon() const { return m_beacon; }
-    bool RotatesShip() const { return m_rotateShip; }
-    const std::string& GetDetonateEffect() const { return m_detonateEffect; }
     const std::string& GetDeathEffect() const { return m_deathEffect; }
 
     // Explodes: the detonate effect starts for the drone, which dies.

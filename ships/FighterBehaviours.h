@@ -37,9 +37,6 @@ public:
     int32_t Update(CBehaviourContext& context) override;
     int32_t Stop(CBehaviourContext& context) override;
 
-    bool IsWandering() const { return m_wandering; }
-    uint32_t GetWanderEnd() const { return m_end; }
-    const CVector2D& GetDirection() const { return m_direction; }
 
 private:
     void SetOff(CBehaviourContext& context, uint32_t now);

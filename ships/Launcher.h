@@ -39,11 +39,9 @@ public:
     bool IsEmpty() const;
 
     int32_t GetRemaining() const { return m_remaining; }
-    void SetRemaining(int32_t remaining) { m_remaining = remaining; }
     int32_t GetType() const { return m_type; }
     uint32_t GetDelayMs() const { return m_delayMs; }
     int32_t GetAmount() const { return m_amount; }
-    int32_t GetDrawPlaneOverride() const { return m_planeOverride; }
     bool HasDefinition() const { return m_definition != nullptr; }
     int32_t GetSlot(int index) const { return m_slots[index]; }
 

@@ -96,7 +96,6 @@ public:
     const std::string& GetDeathEffect() const { return m_deathEffect; }
     bool IsCoreInvulnerable() const { return m_coreInvulnerable; }
     void SetCoreInvulnerable(bool invulnerable) { m_coreInvulnerable = invulnerable; }
-    bool IsCoreVulnerableOnly() const { return m_coreVulnerableOnly; }
     int32_t GetMiningReserve() const { return m_miningReserve; }
     int32_t GetDepartureCounter() const { return m_departureCounter; }
     // The boss types, whose edges weigh from further out.

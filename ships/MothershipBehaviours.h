@@ -70,8 +70,6 @@ public:
     int32_t Update(CBehaviourContext& context) override;
     int32_t Stop(CBehaviourContext& context) override;
 
-    int32_t GetLaunchedThisRun() const { return m_launched; }
-    uint32_t GetLastRunEnd() const { return m_lastRunEnd; }
 
 private:
     bool IsEntranceClear(CEnemyMothership& owner, const CVector2D& entrance) const;
@@ -106,7 +104,6 @@ public:
     void Score(CBehaviourContext& context) override;
     int32_t Update(CBehaviourContext& context) override;
 
-    const CVector2D& GetWander() const { return m_wander; }
 
 private:
     float m_range;

@@ -33,7 +33,6 @@ public:
     bool TakeDamage(int32_t sourceType, CGameObject* source, int32_t kind, int32_t amount) override;
 
     int32_t GetParent() const { return m_parent; }
-    int32_t GetMountIndex() const { return m_mountIndex; }
     uint32_t GetDeathTime() const { return m_deathTime; }
     float GetSweepRange() const { return m_sweepRange; }
     float GetSweepOffset() const { return m_sweepOffset; }

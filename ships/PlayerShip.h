@@ -71,7 +71,6 @@ public:
     int32_t GetStorageSlot() const;
     const CEngineFlames& GetFlames() const { return m_flames; }
     const CShipSound& GetBeamRefusedSound() const { return m_beamRefusedSound; }
-    const CAnimatedSprite& GetBodySprite() const { return m_bodySprite; }
     bool IsHitLatched() const { return m_hitLatch; }
 
     // The turn speed in degrees a tick, shared by every player ship of the game

@@ -145,7 +145,6 @@ public:
     void ClearPlacement();
     // The edit-pods mode takes the input: finished cleared, input time stamped.
     void GiveInput(uint32_t now);
-    uint32_t GetLastInputTime() const { return m_lastInput; }
     // The instances of a set used by the last Update.
     int GetUsedCount(int set) const { return set >= 0 && set < SET_COUNT ? m_used[set] : 0; }
     const CAnimatedSprite& GetSprite(int set, int index) const { return m_sprites[set][index]; }

@@ -36,10 +36,8 @@ public:
     void Update(CStation& owner, uint32_t now);
 
     bool IsActive() const { return m_active; }
-    bool HasStarted() const { return m_started; }
     const CVector2D& GetPosition() const { return m_position; }
     int32_t GetTarget() const { return m_target; }
-    uint32_t GetEndTime() const { return m_endTime; }
     const CAnimatedSprite& GetSprite() const { return m_sprite; }
 
 private:

@@ -146,7 +146,6 @@ public:
     STurret* GetTurret(int32_t index);
     const STurret* GetTurret(int32_t index) const;
     bool IsDisabled() const { return m_disabled; }
-    bool IsStation() const { return m_station; }
     // Whether some live, enabled turret has a target.
     bool HasTarget() const;
 

@@ -47,7 +47,6 @@ public:
     int32_t GetBehind() const { return m_behind; }
     int32_t GetWormId() const { return m_wormId; }
     float GetThrust() const { return m_thrust; }
-    bool IsHead() const { return m_front == NO_OBJECT; }
 
 protected:
     bool ReadKeys(const CDataTree& section, CDefinitionProblems& problems) override;

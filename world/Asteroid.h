@@ -60,7 +60,6 @@ public:
     void SetSpawnerType(int32_t type) { m_spawnerType = type; }
     void SetCargoValue(int32_t value) { m_cargoValue = value; }
     bool IsDamageableByAsteroids() const { return m_damageableByAsteroids != 0; }
-    uint32_t GetCreationTime() const { return m_creationTime; }
     uint32_t GetDeathTime() const { return m_deathTime; }
     uint32_t GetGemDecayTime() const { return m_gemDecayTime; }
     const CAnimatedSprite& GetSprite() const { return m_sprite; }

@@ -68,14 +68,12 @@ public:
     int32_t GetKey(int action) const;
     void SetDefaultKeys();
     void SetKeyboardEnabled(bool enabled) { m_keyboardEnabled = enabled; }
-    bool IsKeyboardEnabled() const { return m_keyboardEnabled; }
 
     // The joystick of the options (-1 none), its dead-zone step (in 5% of an axis's
     // half range) and the bindings of actions 0 to 7.
     void SetJoystick(int32_t device) { m_joystick = device; }
     int32_t GetJoystick() const { return m_joystick; }
     void SetDeadZoneStep(int32_t step) { m_deadZoneStep = step; }
-    int32_t GetDeadZoneStep() const { return m_deadZoneStep; }
     void SetBinding(int action, const SJoystickBinding& binding);
     const SJoystickBinding& GetBinding(int action) const;
     void SetDefaultBindings();

@@ -118,7 +118,6 @@ public:
     void AttachChild(CEffect* child);
 
     const CVector2D& GetPosition() const { return m_position; }
-    const CVector2D& GetPreviousPosition() const { return m_previousPosition; }
     const CVector2D& GetVelocity() const { return m_velocity; }
     float GetHeading() const { return m_heading; }
     bool IsRunning() const { return m_running; }
@@ -126,7 +125,6 @@ public:
     bool IsRecyclable() const { return m_recyclable; }
     bool IsInUse() const { return m_useStamp != 0; }
     bool IsTrailChild() const { return m_link == EFFECT_LINK_TRAIL; }
-    bool IsAttachedChild() const { return m_link == EFFECT_LINK_ATTACHED; }
     CEffect* GetParent() const { return m_parent; }
     // 0 while idle, else the game's frame counter + 1 when the effect was taken.
     uint32_t GetUseStamp() const { return m_useStamp; }
@@ -146,8 +144,6 @@ public:
     void RemoveParticle(SParticle& particle);
     bool IsTrailedParticleGone() const { return m_trailedParticleGone; }
     CEffect* GetFirstTrailChild() const { return m_firstTrail; }
-    CEffect* GetFirstAttachedChild() const { return m_firstAttached; }
-    CEffect* GetNextSibling() const { return m_nextSibling; }
     CSoundEmitter& GetSound() { return m_sound; }
 
     // The cache's and the emitter's side.

@@ -60,7 +60,6 @@ public:
     CAppearance* GetAppearance() const { return m_appearance.get(); }
     CController* GetController() const { return m_controller.get(); }
     CEmitter* GetEmitter() const { return m_emitter.get(); }
-    int32_t GetMaxParticles() const { return m_maxParticles; }
     int32_t GetMaxEmitters() const { return m_maxEmitters; }
 
 private:

@@ -60,14 +60,12 @@ public:
 
     EEmitterEventKind GetKind() const { return m_kind; }
     uint32_t GetDelayMs() const { return m_delayMs; }
-    float GetChance() const { return m_chance; }
     const char* GetEffectName(int index) const { return m_effects[index]; }
     bool HasDamageRange() const { return m_damage.x > 0.0f || m_damage.y > 0.0f; }
     const CVector2D& GetDamageRange() const { return m_damage; }
     // The damage of one hit: trunc(min) plus a draw below trunc(max) - trunc(min).
     int32_t DrawDamage() const;
     float GetDamageRadius() const { return m_damageRadius; }
-    float GetTimeToMaxRadius() const { return m_timeToMaxRadius; }
     float GetParticleRadius() const { return m_particleRadius; }
     bool Dies() const { return m_die; }
     bool Reflects() const { return m_reflect; }

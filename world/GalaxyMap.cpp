@@ -197,15 +197,6 @@ bool CGalaxyMap::IsNodeDrawn(const CZoneDefinition& zone, int32_t node) const
     return true;
 }
 
-bool CGalaxyMap::GetNodePosition(int32_t zone, int32_t node, CVector2D& position) const
-{
-    const CZoneDefinition* definition = m_zones.GetZone(zone);
-    if (!definition || node < 0 || node >= definition->m_map.GetNodeCount())
-        return false;
-    position = GetViewPosition(zone, node);
-    return true;
-}
-
 CVector2D CGalaxyMap::GetViewPosition(int32_t zone, int32_t node) const
 {
     const CZoneDefinition* definition = m_zones.GetZone(zone);

@@ -170,20 +170,15 @@ public:
     void SetArrived();
     // Set when an arrival handed over to the flight; cleared as a hold begins.
     bool IsMapDone() const { return m_mapDone; }
-    void SetMapDone(bool done) { m_mapDone = done; }
     // True once after a jump came to an end (the zone map enables its buttons again).
     bool TakeJumpFinished();
 
     // Whether the bosses beaten open the zone (and the zone file has it).
     bool IsZoneOpen(int32_t zone) const;
-    // Where a node of the current zone stands in the view (also a node of another zone
-    // in the galaxy view); false when there is no such node.
-    bool GetNodePosition(int32_t zone, int32_t node, CVector2D& position) const;
     // The markers and pieces as the map shows them (tests and probes).
     const CAnimatedSprite& GetNodeIcon(int node) const { return m_nodeIcons[node]; }
     const CAnimatedSprite& GetVisitedMark(int node) const { return m_visitedMarks[node]; }
     const CAnimatedSprite& GetGroupIcon(int slot) const { return m_groupIcons[slot]; }
-    const CAnimatedSprite& GetMovingGroupIcon(int slot) const { return m_movingGroups[slot]; }
     const CAnimatedSprite& GetLinkDot(int slot) const { return m_linkDots[slot]; }
     const CAnimatedSprite& GetCurrentMarker() const { return m_currentMarker; }
     const CAnimatedSprite& GetTargetMarker() const { return m_targetMarker; }

@@ -63,7 +63,6 @@ public:
     // The camera's lag: 1.0 (no lag) when the file does not give "viewLag".
     float GetViewLag() const { return m_viewLag; }
     const std::string& GetFileName() const { return m_fileName; }
-    const std::vector<SLevelSection>& GetSections() const { return m_sections; }
     const CDefinitionProblems& GetProblems() const { return m_problems; }
     CDefinitionProblems& GetProblems() { return m_problems; }
 

@@ -73,10 +73,6 @@ public:
     const CSpriteRef& GetSprite() const { return m_sprite; }
     int32_t GetStartFrame() const { return m_startFrame; }
     int32_t GetEndFrame() const { return m_endFrame; }
-    bool ForcesRotation() const { return m_forceRotate; }
-    int GetColourKeyCount() const { return m_colourCount; }
-    int GetAlphaKeyCount() const { return m_alphaCount; }
-    int GetScaleKeyCount() const { return m_scaleCount; }
 
     // The colour (0xAARRGGBB) and scale of the keys at a life fraction; false when the
     // fraction is 1 or more (nothing changes any more).

@@ -58,7 +58,6 @@ public:
     // The definition's frame, before its live effects move.
     virtual void BeginFrame() {}
 
-    float GetInertia() const { return m_inertia; }
 
 protected:
     // Turns the particle before it advances; false when it died.

@@ -30,7 +30,6 @@ public:
     const CVector2D& GetOffsetRangeX() const { return m_offsetX; }
     const CVector2D& GetOffsetRangeY() const { return m_offsetY; }
     float GetPlacementRadius() const { return m_placementRadius; }
-    const CVector2D& GetCountRange() const { return m_numCreated; }
     const CVector2D& GetSpeedRange() const { return m_startVel; }
     const CVector2D& GetAngleRange() const { return m_startOri; }
     const CVector2D& GetLifeRange() const { return m_life; }
@@ -85,7 +84,6 @@ public:
     void Emit();
     const CVector2D& GetOwnOffsetRangeX() const { return m_ownOffsetX; }
     const CVector2D& GetOwnOffsetRangeY() const { return m_ownOffsetY; }
-    bool HasOwnStartArea() const { return m_hasStartArea; }
 
 private:
     CSimpleParticleEmitter& Emitter() const;

@@ -151,7 +151,6 @@ public:
     void ForgetLaunchEffect();
 
     float GetBeamLength() const { return m_beamLength; }
-    uint32_t GetEndTime() const { return m_endTime; }
     int32_t GetActiveBeams() const { return m_activeBeams; }
     const SBeam& GetBeam(int index) const { return m_beams[index]; }
     int32_t GetHeldTarget() const { return m_target; }

@@ -95,7 +95,6 @@ public:
     bool HasWarpStep() const { return m_warpStep != nullptr; }
     int32_t GetActiveWarpCount() const { return m_activeWarps; }
     // The byte the station's sequences share: their sound has started.
-    bool IsWarpSoundStarted() const { return m_warpSoundStarted; }
     void SetWarpSoundStarted(bool started) { m_warpSoundStarted = started; }
 
     // One frame's passes (nothing while a text page shows): file new objects in the

@@ -169,7 +169,6 @@ public:
     uint32_t GetNextEnemyEvent() const { return m_nextEnemyEvent; }
     void SetPaused(bool paused) { m_paused = paused; }
     uint32_t GetSecondClock() const { return m_secondClock; }
-    bool IsObjectViewing() const { return m_objectViewing; }
     CGame& GetGame() { return m_game; }
     // The map through which the player travels between nodes and zones.
     CGalaxyMap& GetGalaxyMap() { return *m_galaxyMap; }
@@ -194,7 +193,6 @@ private:
     // state it plays on (zone 0's); the current zone's otherwise.
     CZoneDefinition* GetRecordZone();
     CZoneDefinition* GetPlayZone();
-    void RunSlice(CZoneDefinition& zone, bool jump);
     void EnterAlienNode(CZoneDefinition& zone, int32_t node);
 
     CGame& m_game;

@@ -75,12 +75,6 @@ bool CSoftD3D::CheckTextureFormat(ESoftFormat format) const
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-bool CSoftD3D::CheckDepthStencilFormat(ESoftFormat format) const
-{
-    const auto& formats = m_profile.depthFormats;
-    return std::find(formats.begin(), formats.end(), format) != formats.end();
-}
-
 void CSoftD3D::GetDeviceCaps(SSoftCaps& caps) const
 {
     caps.maxTextureBlendStages = m_profile.textureStages;

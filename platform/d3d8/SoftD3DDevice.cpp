@@ -1058,11 +1058,6 @@ void CSoftD3DDevice::SetSpanLoops(ESpanLoops loops)
     m_state->spanLoops = loops;
 }
 
-uint32_t CSoftD3DDevice::GetWorkerThreads() const
-{
-    return m_state->pool ? m_state->pool->GetThreadCount() : 1;
-}
-
 void CSoftD3DDevice::SimulateLoss(ESoftResult level)
 {
     SSoftDeviceState& s = *m_state;

@@ -163,7 +163,6 @@ public:
     uint32_t GetAdapterModeCount() const;
     bool EnumAdapterModes(uint32_t index, SSoftDisplayMode& mode) const;
     bool CheckTextureFormat(ESoftFormat format) const;
-    bool CheckDepthStencilFormat(ESoftFormat format) const;
     void GetDeviceCaps(SSoftCaps& caps) const;
 
     bool CreateDevice(const SSoftPresentParams& params, CSoftD3DDevice** device);
@@ -239,7 +238,6 @@ public:
     // Worker threads for drawing: 0 = one per hardware thread, 1 = draw on the calling thread.
     // The pixels never depend on this.
     void SetWorkerThreads(uint32_t count);
-    uint32_t GetWorkerThreads() const;
 
     // Which span loops draw, for tests and benchmarks that compare them.
     void SetSpanLoops(ESpanLoops loops);

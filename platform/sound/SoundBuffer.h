@@ -87,7 +87,6 @@ public:
 
     const SSoundFormat& GetFormat() const { return m_format; }
     uint32_t GetSize() const { return m_bytes; }
-    uint32_t GetFlags() const { return m_flags; }
 
 private:
     friend class CSoundDevice;

@@ -18,7 +18,6 @@ public:
     bool Map(const char* path);
     void Unmap();
 
-    bool IsMapped() const { return m_mapped; }
     const uint8_t* GetData() const { return m_data; }
     size_t GetSize() const { return m_size; }
 

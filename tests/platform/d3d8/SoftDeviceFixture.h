@@ -26,8 +26,6 @@ public:
     // A texture of the given 0xAARRGGBB texels, stored as A8R8G8B8.
     CSoftTexture* MakeTexture(uint32_t width, uint32_t height, const std::vector<uint32_t>& texels) const;
 
-    uint32_t Width() const { return m_width; }
-    uint32_t Height() const { return m_height; }
 
 private:
     uint32_t m_width;

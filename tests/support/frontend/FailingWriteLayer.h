@@ -22,9 +22,6 @@ public:
     void FailClose(int n) { m_failClose = n; }
     void FailOpen(int n) { m_failOpen = n; }
     void KillAtClose(int n) { m_killClose = n; }
-    int GetWrites() const { return m_writes; }
-    int GetOpens() const { return m_opens; }
-    int GetCloses() const { return m_closes; }
 
     std::unique_ptr<CFileInterface> OpenForWriting(const std::string& path) override;
 

@@ -117,11 +117,6 @@ void CFrontEndHarness::Activate(int32_t owner, int32_t controlId)
     m_gui->RaiseEvent(owner, controlId, GUI_EVENT_ACTIVATED, 0);
 }
 
-void CFrontEndHarness::RaiseAction(int32_t owner, int32_t controlId, int action)
-{
-    m_gui->RaiseEvent(owner, controlId, GUI_EVENT_ACTION, action);
-}
-
 void CFrontEndHarness::WaitForInputGate()
 {
     RunFrames(CFrontEndScreen::INPUT_GATE_MS / 40 + 1);

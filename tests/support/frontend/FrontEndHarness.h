@@ -53,10 +53,8 @@ public:
     void ReleaseKey(int code);
     // A key down for one frame, then up.
     void TapKey(int code);
-    // The GUI's callback receives what a control raises: an activation (event 1) or a
-    // GUI action (event 0 with its code).
+    // The GUI's callback receives a control's activation (event 1).
     void Activate(int32_t owner, int32_t controlId);
-    void RaiseAction(int32_t owner, int32_t controlId, int action);
     // Runs frames until the screen's input gate has passed.
     void WaitForInputGate();
 
@@ -65,8 +63,6 @@ public:
 
     CGameFlow& GetFlow() { return *m_flow; }
     // The director and campaign the flow starts with (until a test installs others).
-    CHarnessDirectorFlow& GetDirectorStandIn() { return m_directorFlow; }
-    CHarnessCampaignFlow& GetCampaignStandIn() { return m_campaignFlow; }
     const CTempDir& GetUserFolder() const { return m_home; }
     CGame& GetGame() { return m_world->GetGame(); }
     CWorldHarness& GetWorld() { return *m_world; }

@@ -76,12 +76,6 @@ CVertexRecordingRenderer::~CVertexRecordingRenderer()
     ReleaseAllTextures();
 }
 
-void CVertexRecordingRenderer::SetBackBuffer(int width, int height)
-{
-    m_settings.width = m_pending.width = width;
-    m_settings.height = m_pending.height = height;
-}
-
 void CVertexRecordingRenderer::ClearRecords()
 {
     m_uploads.clear();

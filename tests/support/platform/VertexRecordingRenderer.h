@@ -56,7 +56,6 @@ public:
     ~CVertexRecordingRenderer() override;
 
     // Test controls.
-    void SetBackBuffer(int width, int height);
     void SetFullScreen(bool fullScreen) { m_settings.fullScreen = m_pending.fullScreen = fullScreen; }
     void SetActive(bool active) { m_isActive = active; }
     void SetHiQualityTextures(bool on) { m_settings.hiQualityTextures = m_pending.hiQualityTextures = on; }

@@ -42,7 +42,6 @@ public:
     bool Build(CSpriteBank& bank, std::string& error);
     // One frame through the renderer, cropped to the scene (blue, green, red, alpha).
     std::vector<uint8_t> Draw(CRenderer& renderer, CSpriteBank& bank, const CTempDir& dir);
-    const CVector2D& GetScoutPosition() const { return m_scoutPosition; }
 
 private:
     uint32_t GetGameTimeMs() const override { return m_now; }

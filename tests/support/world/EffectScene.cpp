@@ -120,14 +120,6 @@ bool CTargetObject::Move()
     return false;
 }
 
-int32_t CTargetObject::TotalDamage() const
-{
-    int32_t total = 0;
-    for (const SRecordedHit& hit : m_hits)
-        total += hit.amount;
-    return total;
-}
-
 CEffectScene::CEffectScene(uint32_t seed, std::unique_ptr<CRenderer> renderer,
                            CWorldHarness::TypeRegistration registerMore)
 {

@@ -49,7 +49,6 @@ public:
     bool Move() override;
 
     std::vector<SRecordedHit> m_hits;
-    int32_t TotalDamage() const;
 };
 
 class CEffectScene
