@@ -123,13 +123,12 @@ struct SEdgeWalk
             inside = q >= 0;
             return;
         }
-        q += stepQ;
+        // Without a branch: whether the remainder carries follows the edge's slope row by
+        // row, which a prediction misses about as often as not.
         r += stepR;
-        if (r >= d)
-        {
-            r -= d;
-            ++q;
-        }
+        const int64_t carry = r >= d ? 1 : 0;
+        q += stepQ + carry;
+        r -= d & -carry;
     }
 
     void Clip(int64_t& left, int64_t& right) const
