@@ -198,6 +198,13 @@ void CSequenceDirector::RunCampaignChats()
         RunMenuChat();
         return;
     }
+    // A front-end chat box does not outlive the front end: the flight's screens closed
+    // its window, and its page would hold every chat of the flight back.
+    if (m_chatPage >= FIRST_BOX_CHAT)
+    {
+        m_pages.CloseChatBox();
+        EndChat();
+    }
     const int zone = m_game.GetZones().GetZoneIndex();
     if (zone == 4)
         RunZone4Events();

@@ -56,6 +56,8 @@ public:
     // The bosses make one fighter their queen.
     void SetQueen(bool queen) { m_queen = queen; }
     bool IsQueen() const { return m_queen; }
+    // The last zone's queen is the fighter whose first shot at the player calls the end.
+    bool IsScriptedAttacker() const override { return m_queen; }
 
     float GetArmRange() const { return m_armRange; }
     float GetDefensiveRange() const { return m_defensiveRange; }

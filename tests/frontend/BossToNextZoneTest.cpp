@@ -6,6 +6,8 @@
 // is the game's: the beam, the call, the docking, the unloading, the menus, the
 // station's comings and goings and the galaxy map.
 
+#include "core/DataFile.h"
+#include "core/DefinitionProblems.h"
 #include "frontend/Campaign.h"
 #include "frontend/GameCampaign.h"
 #include "frontend/GameFlow.h"
@@ -22,6 +24,7 @@
 #include "ships/Station.h"
 #include "tests/support/frontend/FrontEndHarness.h"
 #include "tests/support/frontend/ScriptedDirectorPages.h"
+#include "tests/support/world/ZoneScene.h"
 #include "world/Asteroid.h"
 #include "world/AsteroidKinds.h"
 #include "world/GalaxyMap.h"
@@ -30,6 +33,7 @@
 #include "world/HudLink.h"
 #include "world/World.h"
 #include "world/ZoneDefinition.h"
+#include "world/ZoneFile.h"
 #include "world/ZoneManager.h"
 #include "world/ZoneNodeState.h"
 
@@ -124,7 +128,7 @@ protected:
     }
     // The galaxy map's jump to the target; the map holds and hands over to a flight
     // where one begins (true), or goes back to choosing.
-    bool JumpOnMap(int32_t target)
+    bool JumpOnMap(int32_t target, const std::function<void()>& onArrival = nullptr)
     {
         CGalaxyMap& map = Zones().GetGalaxyMap();
         if (!m_harness.GetFlow().GetScreen(SCREEN_ZONE_MAP))
@@ -143,6 +147,11 @@ protected:
             return false;
         }
         RunUntil([&] { return map.GetJumpState() != MAP_CHOOSING; }, 20);
+        if (onArrival)
+        {
+            RunUntil([&] { return map.GetJumpState() != MAP_JUMPING; }, 400);
+            onArrival();
+        }
         return RunUntil([&] { return map.GetJumpState() == MAP_CHOOSING || Flow().GetMode() != GAME_MODE_FRONT_END; },
                         400);
     }
@@ -163,8 +172,9 @@ protected:
             return false;
         ship->SetPosition(station->GetPosition() + CVector2D(0.0f, 200.0f));
         m_harness.TapKey(CALL_STATION_KEY);
-        if (!RunUntil([&] { return Station() && Station()->GetPort(0) && Station()->GetPort(0)->GetState() == PORT_OPEN; },
-                      200))
+        if (!RunUntil(
+                [&] { return Station() && Station()->GetPort(0) && Station()->GetPort(0)->GetState() == PORT_OPEN; },
+                200))
         {
             ADD_FAILURE() << "the ports stay shut: port state "
                           << (Station() && Station()->GetPort(0) ? Station()->GetPort(0)->GetState() : -1);
@@ -179,7 +189,7 @@ protected:
             return RunUntil([&] { return !Ship() || Ship()->GetInfo().frozen; }, 200);
         if (!WaitForMode(GAME_MODE_IN_GAME_MENU, 400))
         {
-            ADD_FAILURE() << "not taken in: port state " << (Station() ? Station()->GetPort(0)->GetState() : -1) << " boss state " << Game().GetRun().bossState << " warp " << (Station() ? Station()->GetInfo().warpState : -1) << " ship " << (Ship() ? Ship()->GetInfo().frozen : -1) << " drive " << (Ship() ? Ship()->GetRuntime()->GetCargo().m_drive : -1);
+            ADD_FAILURE() << "the in-game menu did not open";
             return false;
         }
         return true;
@@ -196,23 +206,36 @@ protected:
         }
         return nullptr;
     }
-    // The star boss falls, and the queen it leaves.
-    void StrikeDownBossAndQueen()
+    CGameObject* FindDrivePod()
     {
-        CGameObject* boss = FindFirst(OBJECT_STAR_BOSS);
-        ASSERT_NE(boss, nullptr);
+        return FindFirst(OBJECT_ASTEROID,
+                         [](CGameObject& object) { return object.GetAsteroidKind() == ASTEROID_DRIVE_POD; });
+    }
+    // The boss of the type falls and leaves its queen (null, with a failure, without).
+    CGameObject* FellBoss(int32_t type)
+    {
+        CGameObject* boss = FindFirst(type);
+        if (!boss)
+        {
+            ADD_FAILURE() << "no boss of type " << type;
+            return nullptr;
+        }
         boss->Die();
         Frame();
         CGameObject* queen = FindFirst(OBJECT_ENEMY_FIGHTER, [](CGameObject& object) {
             const CEnemyFighter* fighter = dynamic_cast<CEnemyFighter*>(&object);
             return fighter && fighter->IsQueen();
         });
+        EXPECT_NE(queen, nullptr) << "the boss's queen";
+        return queen;
+    }
+    // The star boss falls, and the queen it leaves.
+    void StrikeDownBossAndQueen()
+    {
+        CGameObject* queen = FellBoss(OBJECT_STAR_BOSS);
         ASSERT_NE(queen, nullptr);
         queen->TakeDamage(OBJECT_PLAYER_SHIP, Ship(), 1, 99999);
-        EXPECT_NE(FindFirst(OBJECT_ASTEROID,
-                            [](CGameObject& object) { return object.GetAsteroidKind() == ASTEROID_DRIVE_POD; }),
-                  nullptr)
-            << "the queen's drive pod";
+        EXPECT_NE(FindDrivePod(), nullptr) << "the queen's drive pod";
         Frame();
     }
     // The ship beside the drive pod, the beam held until the pod is aboard.
@@ -220,8 +243,7 @@ protected:
     {
         // Out of the port first.
         RunUntil([&] { return Ship() && !Ship()->GetInfo().frozen && Ship()->GetInfo().warpState == WARP_NONE; }, 300);
-        CGameObject* pod = FindFirst(OBJECT_ASTEROID,
-                                     [](CGameObject& object) { return object.GetAsteroidKind() == ASTEROID_DRIVE_POD; });
+        CGameObject* pod = FindDrivePod();
         CPlayerShip* ship = Ship();
         if (!pod || !ship)
         {
@@ -240,9 +262,10 @@ protected:
         m_harness.ReleaseKey(BEAM_KEY);
         if (!aboard)
         {
-            CGameObject* left = FindFirst(OBJECT_ASTEROID, [](CGameObject& o) { return o.GetAsteroidKind() == ASTEROID_DRIVE_POD; });
-            ADD_FAILURE() << "pod " << (left ? (left->GetPosition() - Ship()->GetPosition()).Length() : -1.0f) << " frozen "
-                          << Ship()->GetInfo().frozen << " beam " << Ship()->GetRuntime()->GetControls().beam << " page " << m_pages.GetShowingPage() << Shown();
+            CGameObject* left = FindDrivePod();
+            ADD_FAILURE() << "the pod stands "
+                          << (left ? (left->GetPosition() - Ship()->GetPosition()).Length() : -1.0f)
+                          << " from the ship";
         }
         return aboard;
     }
@@ -256,8 +279,11 @@ protected:
         ASSERT_EQ(Zones().GetCurrentNodeIndex(), ZONE0_BESIDE_BOSS);
 
         // The jump to the boss node holds the map and begins the flight beside the boss;
-        // the map hid the HUD, the station's arrival brings it back.
-        ASSERT_TRUE(JumpOnMap(ZONE0_BOSS_NODE));
+        // the map hid the HUD, the station's arrival brings it back. A zone-map chat box
+        // that opens in the hold goes with the map: the boss's chat comes all the same.
+        ASSERT_TRUE(
+            JumpOnMap(ZONE0_BOSS_NODE, [&] { m_director->RaiseFlag(DIRECTOR_FRONT_END_CHAT, MAP_HINT_ENEMY_GROUP); }));
+        EXPECT_FALSE(m_pages.GetShownBoxes().empty()) << "a zone-map box opened in the hold";
         ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600)) << "the station brings the pilot aboard";
         EXPECT_TRUE(Game().GetRun().bossPresent);
         PressMenu(CInGameScreen::FIRST_SHIP);
@@ -271,8 +297,7 @@ protected:
         StrikeDownBossAndQueen();
         EXPECT_TRUE(Zones().IsBossBeaten());
         EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_NONE);
-        ASSERT_TRUE(ReadPage("ingame61.txt")) << "the drive pod's chat; shown: " << Shown() << " page " << m_director->GetChatPage() << " pod flag "
-            << m_director->IsFlagRaised(DIRECTOR_BOSS_CHAT, 2) << " mode " << Flow().GetMode() << " ship " << (Ship() != nullptr);
+        ASSERT_TRUE(ReadPage("ingame61.txt")) << "the drive pod's chat; shown: " << Shown();
 
         // Docked without the pod, the launch button keeps the ship at the node: the boss
         // has more to say.
@@ -390,4 +415,76 @@ TEST_F(BossToNextZoneTest, ASaveOnTheWayLoadsIntoItsZoneAndGoesOn)
     ASSERT_NE(zone0, nullptr);
     ASSERT_NE(zone0->m_nodeState, nullptr);
     EXPECT_TRUE(zone0->m_nodeState->m_flags[ZONE_FLAG_BOSS_BEATEN]);
+}
+
+// The last zone: the magma boss falls and leaves its queen; struck down to her last
+// health she freezes, and her first shot at the ship calls the station, whose strike
+// ends her; the drive pod she leaves, brought home, takes the station away for good,
+// and the outro ends the campaign in the hall of fame with the end bonus.
+TEST_F(BossToNextZoneTest, TheLastZonesQueenEndsTheCampaignWon)
+{
+    // Five small zones; the last one's boss the magma boss, its node 3 beside the boss.
+    constexpr int32_t ZONE4_BESIDE_BOSS = 3;
+    std::vector<SZoneSpec> specs(5, SZoneSpec::MakeLine(3));
+    specs[0] = SZoneSpec::MakeStart();
+    for (SZoneSpec& spec : specs)
+        spec.infiniteText = "infResource0 { num 100; maxInWorld 10; maxInGame 5; iniFile data\\enemies\\fighter.txt; "
+                            "type ENEMY_FIGHTER }";
+    specs[0].bossText = "boss { iniFile data\\enemies\\bossstar.txt; type STAR_BOSS }";
+    specs[4].bossText = "boss { iniFile data\\enemies\\bossmagma.txt; type MAGMA_BOSS }";
+    const std::string text = MakeZoneText(specs);
+    CDataNodeList nodes;
+    ParseDataBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), nodes);
+    ZoneVector zones;
+    CDefinitionProblems problems;
+    ASSERT_FALSE(nodes.empty());
+    ASSERT_TRUE(ReadZones(static_cast<const CDataTree&>(*nodes[0]), zones, problems)) << problems.Describe("zones");
+    Zones().SetZones(std::move(zones));
+    ASSERT_EQ(Zones().GetZoneCount(), 5);
+
+    Frame();
+    ASSERT_TRUE(Flow().StartNewGame());
+    GetGameCampaign()->SetNewGameResearch();
+    m_director->SetProgressStage(STAGE_CAMPAIGN);
+    Zones().SetCurrentZone(4);
+    Zones().InitNodeState();
+    Zones().ShowBoss();
+    ASSERT_TRUE(Zones().SetCurrentNode(ZONE4_BESIDE_BOSS));
+    Flow().SetScreen(SCREEN_ZONE_MAP);
+    m_harness.WaitForInputGate();
+    ASSERT_TRUE(JumpOnMap(ZONE0_BOSS_NODE));
+    ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600));
+    PressMenu(CInGameScreen::FIRST_SHIP);
+    ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
+    EXPECT_TRUE(Game().GetRun().bossPresent);
+    ASSERT_TRUE(ReadPage("ingame48.txt")) << "the magma boss's own chat; chat page " << m_director->GetChatPage();
+    ASSERT_TRUE(WaitForStationInPlay());
+    ASSERT_TRUE(RunUntil([&] { return Ship() && !Ship()->GetInfo().frozen; }, 300)) << "out of the port";
+    const int32_t scoreBefore = GetGameCampaign()->GetScore();
+
+    CGameObject* queen = FellBoss(OBJECT_MAGMA_BOSS);
+    ASSERT_NE(queen, nullptr);
+    const int32_t queenHandle = queen->GetHandle();
+    // Down to her last health she freezes instead, and every other enemy goes.
+    queen->TakeDamage(OBJECT_PLAYER_SHIP, Ship(), 0, queen->GetBody().health);
+    ASSERT_NE(Find(queenHandle), nullptr);
+    EXPECT_TRUE(m_director->IsQueenFrozen());
+    // Her first shot at the ship does no harm: it calls for the end.
+    const int32_t health = Ship()->GetBody().health;
+    Ship()->TakeDamage(OBJECT_ENEMY_FIGHTER, queen, 0, 5);
+    EXPECT_EQ(Ship()->GetBody().health, health);
+    ASSERT_TRUE(ReadPage("ingame53.txt")) << "the queen's call; shown: " << Shown();
+    ASSERT_TRUE(ReadPage("ingame54.txt", 1200)) << Shown();
+    ASSERT_TRUE(RunUntil([&] { return Find(queenHandle) == nullptr; }, 600)) << "the strike ends her";
+    EXPECT_TRUE(Zones().IsBossBeaten());
+    ASSERT_TRUE(ReadPage("ingame55.txt", 1200)) << Shown();
+
+    // Her drive pod home: the station's last jump, the outro, the hall of fame.
+    ASSERT_TRUE(BeamInDrivePod());
+    ASSERT_TRUE(Dock(false));
+    ASSERT_TRUE(RunUntil([&] { return m_director->GetProgressStage() == STAGE_CAMPAIGN_OVER; }, 6000))
+        << "sequence " << m_director->IsSequencePlaying();
+    ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_HALL_OF_FAME; }, 400));
+    EXPECT_EQ(GetGameCampaign()->GetScore(), scoreBefore + 1000 + 200000) << "the queen and the end bonus";
+    EXPECT_EQ(GetGameCampaign()->GetPilot().reachedZone, 5);
 }
