@@ -210,11 +210,8 @@ CWorldHarness::~CWorldHarness()
         m_game->Shutdown();
         DestroyGame();
     }
-    // Types a test put in the factory give way to the real ones again.
+    // The factory is left empty, as the test found it: nothing it registered stays.
     ClearObjectTypes();
-    RegisterWorldObjectTypes();
-    if (m_registerMore)
-        m_registerMore();
     g_audio = m_oldAudio;
     g_spriteBank = m_oldBank;
     g_input = m_oldInput;

@@ -18,7 +18,7 @@
 // (outside the front end), CGame::EndFrame (clock +40 ms unless paused; the manual
 // clock sleeps away the rest). The process's g_audio, g_renderer, g_spriteBank,
 // g_input and game are the harness's while it lives. A test may register its own
-// classes for type ids (RegisterObjectType); the real ones return with the harness's end.
+// classes for type ids (RegisterObjectType); the harness's end leaves the factory empty.
 
 #include "core/RealTimeClock.h"
 #include "platform/CoreInput.h"

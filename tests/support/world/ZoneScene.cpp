@@ -111,7 +111,7 @@ void RegisterZoneEnemies()
 }
 } // namespace
 
-CZoneScene::CZoneScene(uint32_t seed, CWorldHarness::TypeRegistration registerMore) : m_registerMore(registerMore)
+CZoneScene::CZoneScene(uint32_t seed, CWorldHarness::TypeRegistration registerMore)
 {
     m_dir.WriteFile("data/enemies/fighter.txt", DefinitionText("ENEMY_FIGHTER { mass 10 }"));
     m_dir.WriteFile("data/enemies/barge.txt", DefinitionText("ENEMY_MOTHERSHIP_MINING { mass 60; config mining }"));
@@ -129,9 +129,7 @@ CZoneScene::~CZoneScene()
 {
     // The galaxy map's sprites go back to the harness's sprite bank while it stands.
     m_zones->GetGalaxyMap().ReleaseSprites();
-    g_registerMore = m_registerMore; // the harness registers again as it goes
     m_harness.reset();
-    g_registerMore = nullptr;
     m_zones.reset();
     m_cwd.reset();
 }

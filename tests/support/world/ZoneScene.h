@@ -112,5 +112,4 @@ private:
     std::unique_ptr<CZoneManager> m_zones; // outlives the harness, whose world tells it
     std::unique_ptr<CWorldHarness> m_harness;
     std::string m_zoneText;
-    CWorldHarness::TypeRegistration m_registerMore = nullptr;
 };
