@@ -78,6 +78,13 @@ protected:
             states.push_back(Station()->GetPort(i)->GetState());
         return states;
     }
+    int CountLitFlames()
+    {
+        int lit = 0;
+        for (int32_t i = 0; Station() && i < Station()->GetFlames().GetCount(); ++i)
+            lit += Station()->GetFlames().GetFlame(i)->lit ? 1 : 0;
+        return lit;
+    }
     bool ArePortsAll(EDockingPortState state)
     {
         const std::vector<EDockingPortState> states = PortStates();
@@ -229,7 +236,11 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     ASSERT_NE(Station(), nullptr);
     ASSERT_GE(Station()->GetPortCount(), 2u);
     EXPECT_TRUE(ArePortsAll(PORT_CLOSED));
+    // It warps in with every engine flame lit; its arrival puts them out.
+    EXPECT_EQ(CountLitFlames(), Station()->GetFlames().GetCount());
+    ASSERT_GT(Station()->GetFlames().GetCount(), 0);
     ASSERT_TRUE(WaitForPage("tutorial1.txt"));
+    EXPECT_EQ(CountLitFlames(), 0);
     EXPECT_TRUE(ArePortsAll(PORT_OPEN));
     ReadPage("tutorial1.txt");
     ASSERT_TRUE(WaitForStep(2));
