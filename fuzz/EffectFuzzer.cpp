@@ -2,6 +2,11 @@
 // for an owner in a small running world, placed, started, run for some frames with
 // its events, trails, hits and beams, stopped and released; then the cache is reset
 // and freed. Whatever the keys hold, nothing may crash, hang or leak.
+//
+// An input is a file of a few definitions, at most 4 KB. Whole sample files (13 KB,
+// thirty definitions) cost their parse and every definition's frames on each input,
+// ten times the time of one definition, and reach nothing a definition alone does not:
+// the seeds hold one definition each (fuzz/seeds.sh).
 
 #include "fuzz/FuzzWorld.h"
 #include "world/EffectCache.h"
@@ -15,6 +20,7 @@
 
 namespace
 {
+constexpr size_t INPUT_LIMIT = 4096;
 const char LEVEL[] = "LEVEL\n{\nworldWidth 2000\ntreeDepth 4\n}\n";
 
 // A game with a level and two objects of opposite sides near the middle.
@@ -50,6 +56,8 @@ CGame& Game(int32_t& owner)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size > INPUT_LIMIT)
+        return 0;
     int32_t ownerHandle = NO_OBJECT;
     CGame& game = Game(ownerHandle);
     CEffectCache& cache = game.GetEffectCache();

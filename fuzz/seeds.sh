@@ -10,7 +10,7 @@ out=$(cd "$2" && pwd)
 tool="$bin/tesstool"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for harness in pack_archive data_tree string_table text_format tga wave sprite_file font_glyph_table jpeg2000 resource_pack definitions effects ship_data station enemies cas gui_skin gui_layout hud text_page records key_map zone_block save_slot ships_file; do
+for harness in pack_archive data_tree string_table text_format tga wave sprite_file font_glyph_table jpeg2000 resource_pack definitions effects ship_data station enemies cas gui_skin gui_layout hud text_page records key_map zone_block zone_definitions save_slot ships_file; do
   mkdir -p "$out/$harness"
 done
 quiet() {
@@ -66,8 +66,28 @@ find "$src/../data-src" -name '*.txt' ! -path '*/strings/*' | while read -r f; d
   cp "$f" "$out/definitions/$(basename "$(dirname "$f")")-$(basename "$f")"
 done
 cp "$src/seeds/collision.txt" "$out/definitions/"
-# Effects: the sample effect files and one definition of every kind and mode.
-cp "$src/../data-src/effects/"*.txt "$out/effects/"
+# Effects: each definition of the sample effect files on its own (the harness runs
+# small files only), and one definition of every kind and mode.
+python3 - "$out/effects" "$src/../data-src/effects/"*.txt <<'PY'
+import os, sys
+out = sys.argv[1]
+for path in sys.argv[2:]:
+    name = os.path.splitext(os.path.basename(path))[0]
+    blocks, current, depth = [], [], 0
+    for line in open(path, encoding="latin-1"):
+        stripped = line.strip()
+        if depth == 0 and not current and (not stripped or stripped.startswith("//")):
+            continue
+        current.append(line)
+        depth += stripped.count("{") - stripped.count("}")
+        if depth == 0 and "}" in stripped:
+            blocks.append("".join(current))
+            current = []
+    if current:
+        blocks.append("".join(current))
+    for n, block in enumerate(blocks):
+        open(os.path.join(out, "%s-%d.txt" % (name, n)), "w", encoding="latin-1").write(block)
+PY
 cp "$src/seeds/effects.txt" "$out/effects/"
 quiet "$tool" tree write "$src/seeds/tree.txt" "$out/data_tree/tree-utf16.txt"
 quiet "$tool" tree write "$src/seeds/tree.txt" "$out/data_tree/tree-scrambled.txt" --scrambled
@@ -90,6 +110,10 @@ cat "$src/../data-src/enemies/"{drone,fighter,worm,worm,worm}.txt >"$out/enemies
 cp "$src/seeds/skin.skin" "$out/gui_skin/"
 cp "$src/seeds/layout.txt" "$out/gui_layout/"
 cp "$src/../data-src/gui/demo.txt" "$out/gui_layout/"
+
+# Zone definition files: the harness's zones and the sample data's.
+cp "$src/seeds/zones.txt" "$out/zone_definitions/"
+cp "$src/../data-src/zones/game1.txt" "$out/zone_definitions/"
 
 # Zone blocks: a new game in the harness's zones, every zone played.
 quiet "$tool" zone "$src/seeds/zones.txt" --block "$out/zone_block/new-game.bin"
