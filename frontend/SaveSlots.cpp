@@ -284,10 +284,17 @@ bool CheckShipsFile(const std::vector<uint8_t>& bytes, std::string& why)
         return false;
     }
     CShipComponentDatabase designs;
-    if (designs.LoadShipConfigNodes(nodes, "ships file", true))
-        return true;
-    why = designs.DescribeProblems();
-    return false;
+    if (!designs.LoadShipConfigNodes(nodes, "ships file", true))
+    {
+        why = designs.DescribeProblems();
+        return false;
+    }
+    if (designs.GetConfigCount() == 0)
+    {
+        why = "the ships file holds no designs";
+        return false;
+    }
+    return true;
 }
 
 bool WriteSlotFiles(const std::string& folder, int slot, const std::vector<uint8_t>& ships,

@@ -56,7 +56,8 @@ public:
     // is skipped with a console line. A damaged design fails the load: the whole
     // file is refused and no slot changes (the game's own data then ends the
     // program; a save slot refuses to load).
-    // With exactCounts a count beyond its table refuses the file too (CShipConfig::Parse).
+    // With exactCounts a count beyond its table (CShipConfig::Parse) or a storage slot
+    // out of range refuses the file too.
     bool LoadShipConfigs(const char* path);
     bool LoadShipConfigNodes(const CDataNodeList& nodes, const char* sourceName, bool exactCounts = false);
     // Writes every occupied slot, slot 0 first, through the data-tree writer

@@ -28,6 +28,13 @@ bool CShipComponentDatabase::LoadShipConfigNodes(const CDataNodeList& nodes, con
         auto config = std::make_unique<CShipConfig>(this);
         if (!config->Parse(static_cast<const CDataTree&>(*node), m_problems, exactCounts))
             ok = false;
+        else if ((config->m_storageSlot < 0 || config->m_storageSlot >= SHIP_CONFIG_SLOTS) && exactCounts)
+        {
+            m_problems.AddFatal(static_cast<const CDataTree&>(*node).FindValue("storageSlot"),
+                                "design \"%s\": storage slot %d is not 0 to %d", config->m_ident.c_str(),
+                                config->m_storageSlot, SHIP_CONFIG_SLOTS - 1);
+            ok = false;
+        }
         else if (config->m_storageSlot < 0 || config->m_storageSlot >= SHIP_CONFIG_SLOTS)
         {
             m_problems.AddWarning(static_cast<const CDataTree&>(*node).FindValue("storageSlot"),

@@ -249,6 +249,9 @@ TEST_F(SaveGamesTest, ADamagedSlotIsRefusedAndTheRunningGameStaysAsItWas)
             {"a pod position beyond a float", design(1, "topLeftPos\t1.0e39, 0\n", "")},
             {"a second design that does not parse", design(1, plainPod, "") + "SHIP_CONFIG\n{\nident\n"},
             {"an empty ships file (its checksum 0)", ""},
+            {"blocks but no design", "OTHER\n{\nident\tx\n}\n"},
+            {"its one design outside the storage slots",
+             "SHIP_CONFIG\n{\nident\tOut\nnumPods\t0\nstorageSlot\t9\n}\n"},
         };
         for (const auto& [what, text] : designs)
         {
