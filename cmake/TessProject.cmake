@@ -32,6 +32,9 @@ macro(tess_use_compiler_cache)
           ${TESS_CCACHE_PROGRAM})
       set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
       set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+      # The unity build includes each file by its full path, so __FILE__ (in every test's
+      # registration) would name the folder and no other clone could use the result.
+      add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
     endif()
   endif()
 endmacro()

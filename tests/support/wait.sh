@@ -18,13 +18,8 @@ wait_until() {
   done
 }
 
-wait_while() {
-  local deadline=$((SECONDS + wait_limit))
-  while "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+wait_while() { wait_until fails "$@"; }
+fails() { ! "$@"; }
 
 wait_exit() {
   exit_status=124
