@@ -40,6 +40,9 @@ public:
     // Closes the popup and hides the page; safe to call when hidden already.
     virtual void Hide();
     virtual bool IsBusy() const { return false; }
+    // Escape closes what the screen has open over its page (a popup); false when
+    // nothing was open, so that Escape goes on to the screen's own answer.
+    virtual bool CloseOnEscape() { return false; }
     // The quote panels and sprites of the screens that show them.
     virtual void HideExtras() {}
 

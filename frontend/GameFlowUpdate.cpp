@@ -275,8 +275,9 @@ void CGameFlow::RouteFrontEndEscape()
     switch (m_screenId)
     {
     case SCREEN_MAIN_MENU:
-        // The main menu's own answer: the exit warning.
-        OpenExitWarning(true);
+        // The main menu's own answer: the exit warning, once no popup is open.
+        if (CFrontEndScreen* menu = GetCurrentScreen(); !menu || !menu->CloseOnEscape())
+            OpenExitWarning(true);
         return;
     case SCREEN_DEAD:
         // The lost run ends as by the screen's own button: it cannot be continued.

@@ -238,6 +238,16 @@ void CMainMenuScreen::HandlePopupEvent(int32_t controlId)
     }
 }
 
+// Escape backs out of a popup as its close button does, before a new game has taken
+// the name.
+bool CMainMenuScreen::CloseOnEscape()
+{
+    if (!IsPopupOpen() || m_newGameStep != NEW_GAME_IDLE)
+        return false;
+    HandlePopupEvent(POPUP_CLOSE);
+    return true;
+}
+
 void CMainMenuScreen::OpenNamePopup()
 {
     m_popupKind = POPUP_NAME;

@@ -69,6 +69,7 @@ public:
     // then the game starts.
     void Update() override;
 
+    bool CloseOnEscape() override;
     EPopup GetOpenPopup() const { return IsPopupOpen() ? m_popupKind : POPUP_NONE; }
     // The difficulty text of the name popup: hard, normal or easy.
     void SetDifficultyIndicator(int difficulty);

@@ -4,6 +4,7 @@
 #include "frontend/GameFlow.h"
 #include "frontend/DeadScreen.h"
 #include "frontend/MainMenuScreen.h"
+#include "platform/input/DikCodes.h"
 #include "tests/support/frontend/FrontEndHarness.h"
 #include "world/GameObject.h"
 #include "world/ObjectFactory.h"
@@ -103,6 +104,29 @@ TEST_F(MainMenuTest, TheDifficultyCyclesAndCancelPutsBackTheOneBeforeThePopup)
     EXPECT_EQ(Menu().GetOpenPopup(), CMainMenuScreen::POPUP_NONE);
     EXPECT_EQ(m_campaign.GetDifficulty(), 2);
     EXPECT_EQ(m_harness.GetFlow().GetCurrentScreenId(), SCREEN_MAIN_MENU);
+}
+
+// Escape closes a popup as its close button does, the name popup with its edit box
+// focused included; with no popup open it brings the exit warning.
+TEST_F(MainMenuTest, EscapeClosesAPopupBeforeItOffersToLeave)
+{
+    CGameFlow& flow = m_harness.GetFlow();
+    for (int button : {CMainMenuScreen::NEW_GAME, CMainMenuScreen::SURVIVAL, CMainMenuScreen::QUICK_ACTION})
+    {
+        SCOPED_TRACE(button);
+        Press(button);
+        ASSERT_NE(Menu().GetOpenPopup(), CMainMenuScreen::POPUP_NONE);
+        m_harness.TapKey(Dik::ESCAPE);
+        m_harness.RunFrames(2);
+        EXPECT_EQ(Menu().GetOpenPopup(), CMainMenuScreen::POPUP_NONE);
+        EXPECT_FALSE(flow.IsExitWarningOpen());
+        EXPECT_EQ(m_harness.GetFocusId(), button);
+        m_harness.RunFrames(10); // Escape acts once in 250 ms
+    }
+    EXPECT_FALSE(m_harness.GetGame().GetRun().survival);
+    m_harness.TapKey(Dik::ESCAPE);
+    m_harness.RunFrames(2);
+    EXPECT_TRUE(flow.IsExitWarningOpen());
 }
 
 TEST_F(MainMenuTest, ANewGameWithoutTheTutorialGivesTheStartingGemsAndGoesToTheHub)
