@@ -5,6 +5,9 @@
 #include "frontend/DeadScreen.h"
 #include "frontend/MainMenuScreen.h"
 #include "platform/input/DikCodes.h"
+#include "presentation/Font.h"
+#include "presentation/GuiManager.h"
+#include "presentation/GuiTextBox.h"
 #include "tests/support/frontend/FrontEndHarness.h"
 #include "world/GameObject.h"
 #include "world/ObjectFactory.h"
@@ -19,6 +22,8 @@ class CPlayedCampaign : public CHarnessCampaignFlow
 {
 public:
     bool IsFirstPlay() const override { return false; }
+    int32_t GetBestSurvivalScore(int) const override { return m_bestSurvival; }
+    int32_t m_bestSurvival = 0;
 };
 
 // The zone manager's side of a new game, as far as the menu drives it.
@@ -211,6 +216,35 @@ TEST_F(MainMenuTest, SurvivalStartsAFlightWithTheRunsFlagsAndGems)
     EXPECT_FALSE(run.quickShip);
     EXPECT_EQ(m_campaign.GetGemStock(GEM_NORMAL), 25);
     EXPECT_EQ(m_harness.GetFlow().GetDirector().GetProgressStage(), STAGE_CAMPAIGN);
+}
+
+// The best scores, at their longest (a score of ten digits and its code), stay inside
+// the popup's border.
+TEST_F(MainMenuTest, TheSurvivalPopupsScoresFitInsideItsBorder)
+{
+    ASSERT_TRUE(m_harness.GetGui().LoadSkin("defaultSkin")); // its fonts and borders
+    m_campaign.m_bestSurvival = 2000000000;
+    Press(CMainMenuScreen::SURVIVAL);
+    ASSERT_EQ(Menu().GetOpenPopup(), CMainMenuScreen::POPUP_SURVIVAL);
+    const CScreenLayout& popup = Menu().GetPopup();
+    const CGuiControl* window = popup.Find(POPUP_WINDOW);
+    ASSERT_NE(window, nullptr);
+    const SGuiRect frame = window->GetScreenRect();
+    const int inside = frame.x + frame.w - m_harness.GetGui().GetSkin().windowBorderWidth;
+    const CFont* font = m_harness.GetGui().GetFont(1);
+    ASSERT_NE(font, nullptr);
+    for (int id : {CMainMenuScreen::SURVIVAL_BEST_TIMED, CMainMenuScreen::SURVIVAL_BEST_OPEN})
+    {
+        const auto* text = dynamic_cast<const CGuiStaticText*>(popup.Find(id));
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->GetText().find(u"2000000000"), std::u16string::npos);
+        int width = 0;
+        for (char16_t c : text->GetText())
+            width += font->GetGlyphWidth(c);
+        EXPECT_LE(text->GetScreenRect().x + width, inside) << id;
+        EXPECT_GE(text->GetScreenRect().y, frame.y);
+        EXPECT_LE(text->GetScreenRect().y + 20, frame.y + frame.h);
+    }
 }
 
 TEST_F(MainMenuTest, ClosingTheSurvivalPopupClearsTheRunsFlag)
