@@ -11,15 +11,9 @@
 
 namespace
 {
-struct SSectionReader
+std::vector<SLevelSectionReader>& GetReaders()
 {
-    std::string prefix;
-    LevelSectionReader reader;
-};
-
-std::vector<SSectionReader>& GetReaders()
-{
-    static std::vector<SSectionReader> readers;
+    static std::vector<SLevelSectionReader> readers;
     return readers;
 }
 
@@ -66,7 +60,7 @@ const char16_t* FindOpeningBrace(const char16_t* at)
 
 void RegisterLevelSectionReader(const char* prefix, LevelSectionReader reader)
 {
-    for (const SSectionReader& known : GetReaders())
+    for (const SLevelSectionReader& known : GetReaders())
         if (known.reader == reader && known.prefix == prefix)
             return; // registering twice reads the section once
     GetReaders().push_back({prefix, reader});
@@ -75,6 +69,16 @@ void RegisterLevelSectionReader(const char* prefix, LevelSectionReader reader)
 void ClearLevelSectionReaders()
 {
     GetReaders().clear();
+}
+
+std::vector<SLevelSectionReader> GetLevelSectionReaders()
+{
+    return GetReaders();
+}
+
+void SetLevelSectionReaders(const std::vector<SLevelSectionReader>& readers)
+{
+    GetReaders() = readers;
 }
 
 std::string GetLevelFileName(int levelNumber)
@@ -220,7 +224,7 @@ void CLevelConfig::LoadSections(CGame* game)
     {
         std::unique_ptr<CDataTree> tree;
         bool parsed = false;
-        for (const SSectionReader& reader : GetReaders())
+        for (const SLevelSectionReader& reader : GetReaders())
         {
             if (!HasPrefixNoCase(section.name, reader.prefix))
                 continue;

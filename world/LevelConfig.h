@@ -40,6 +40,16 @@ using LevelSectionReader = void (*)(const CDataTree& section, CGame* game, CDefi
 void RegisterLevelSectionReader(const char* prefix, LevelSectionReader reader);
 void ClearLevelSectionReaders();
 
+// The registered readers as a whole, to be put back later as they were (a test that
+// registers its own leaves the table as it found it).
+struct SLevelSectionReader
+{
+    std::string prefix;
+    LevelSectionReader reader;
+};
+std::vector<SLevelSectionReader> GetLevelSectionReaders();
+void SetLevelSectionReaders(const std::vector<SLevelSectionReader>& readers);
+
 class CLevelConfig
 {
 public:

@@ -29,6 +29,11 @@ bool IsObjectTypeRegistered(int32_t type)
     return type > OBJECT_NONE && type < OBJECT_TYPE_COUNT && s_creators[type];
 }
 
+ObjectCreator GetObjectCreator(int32_t type)
+{
+    return type > OBJECT_NONE && type < OBJECT_TYPE_COUNT ? s_creators[type] : nullptr;
+}
+
 void ClearObjectTypes()
 {
     for (ObjectCreator& creator : s_creators)

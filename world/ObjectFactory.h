@@ -17,6 +17,8 @@ bool RegisterObjectType(EObjectType type, ObjectCreator creator);
 // A new object of the type, or null (no creator, or the allocation failed).
 CGameObject* MakeObjectOfType(int32_t type);
 bool IsObjectTypeRegistered(int32_t type);
+// The creator of the type, or null (none, or a type id out of range).
+ObjectCreator GetObjectCreator(int32_t type);
 // Forgets every creator (tests start from a clean table).
 void ClearObjectTypes();
 // The world's own types (DUMB, asteroids, ...) and the level-file sections the

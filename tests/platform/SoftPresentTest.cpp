@@ -1,5 +1,6 @@
 #include "platform/GameWindow.h"
 #include "platform/d3d8/SoftSdl.h"
+#include "tests/support/EnvOverride.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,32 @@ namespace
 class SoftPresent : public ::testing::Test
 {
 protected:
-    void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    void SetUp() override { m_glBefore = FindOpenGlDrivers(); }
+
+    // The OpenGL driver libraries mapped into the process. A driver that an earlier
+    // test of the same process loaded stays mapped: only a new one tells of this test.
+    static std::set<std::string> FindOpenGlDrivers()
+    {
+        std::set<std::string> found;
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+        {
+            const size_t path = line.find('/');
+            for (const char* piece : {"_dri.so", "libgallium", "libGLX_mesa", "libEGL_mesa", "libLLVM"})
+                if (path != std::string::npos && line.find(piece, path) != std::string::npos)
+                    found.insert(line.substr(path));
+        }
+        return found;
+    }
+
+    bool LoadedOpenGlDriver() const
+    {
+        for (const std::string& driver : FindOpenGlDrivers())
+            if (m_glBefore.count(driver) == 0)
+                return true;
+        return false;
+    }
 
     static uint32_t Pixel(SDL_Surface* surface, int x, int y)
     {
@@ -26,6 +53,9 @@ protected:
         std::memcpy(&value, row + x * 4, 4);
         return value & 0x00FFFFFFu;
     }
+
+    CEnvOverride m_driver{"SDL_VIDEODRIVER", "offscreen"};
+    std::set<std::string> m_glBefore;
 };
 
 // Quarters of four colours; 0xAARRGGBB.
@@ -37,17 +67,6 @@ std::vector<uint32_t> MakeQuarters(int width, int height)
         for (int x = 0; x < width; ++x)
             pixels[size_t(y) * width + x] = colours[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
     return pixels;
-}
-
-bool IsOpenGlDriverLoaded()
-{
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        for (const char* piece : {"_dri.so", "libgallium", "libGLX_mesa", "libEGL_mesa", "libLLVM"})
-            if (line.find(piece) != std::string::npos)
-                return true;
-    return false;
 }
 
 TEST_F(SoftPresent, FrameOfTheWindowSizeIsCopiedAsItIs)
@@ -63,7 +82,7 @@ TEST_F(SoftPresent, FrameOfTheWindowSizeIsCopiedAsItIs)
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
             ASSERT_EQ(Pixel(surface, x, y), pixels[size_t(y) * 64 + x] & 0x00FFFFFFu) << x << ", " << y;
-    EXPECT_FALSE(IsOpenGlDriverLoaded());
+    EXPECT_FALSE(LoadedOpenGlDriver());
 }
 
 TEST_F(SoftPresent, LargerWindowShowsTheFrameScaledBetweenBlackBars)
@@ -94,6 +113,6 @@ TEST_F(SoftPresent, LargerWindowShowsTheFrameScaledBetweenBlackBars)
     EXPECT_EQ(Pixel(surface, 195, 347), 0x0000FFu);
     EXPECT_EQ(Pixel(surface, 205, 205), 0xFFFFFFu);
     EXPECT_EQ(Pixel(surface, 398, 348), 0xFFFFFFu);
-    EXPECT_FALSE(IsOpenGlDriverLoaded());
+    EXPECT_FALSE(LoadedOpenGlDriver());
 }
 } // namespace

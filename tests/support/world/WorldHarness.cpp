@@ -185,6 +185,9 @@ CWorldHarness::CWorldHarness(uint32_t seed, TypeRegistration registerMore, std::
     g_spriteBank = m_bank.get();
     g_input = &m_input;
 
+    for (int32_t type = 0; type < OBJECT_TYPE_COUNT; ++type)
+        m_oldCreators[type] = GetObjectCreator(type);
+    m_oldSectionReaders = GetLevelSectionReaders();
     RegisterWorldObjectTypes();
     if (m_registerMore)
         m_registerMore();
@@ -210,8 +213,11 @@ CWorldHarness::~CWorldHarness()
         m_game->Shutdown();
         DestroyGame();
     }
-    // The factory is left empty, as the test found it: nothing it registered stays.
-    ClearObjectTypes();
+    // The factory and the level's section readers as they were before the harness:
+    // what it or its test registered does not outlive it.
+    for (int32_t type = OBJECT_NONE + 1; type < OBJECT_TYPE_COUNT; ++type)
+        RegisterObjectType(static_cast<EObjectType>(type), m_oldCreators[type]);
+    SetLevelSectionReaders(m_oldSectionReaders);
     g_audio = m_oldAudio;
     g_spriteBank = m_oldBank;
     g_input = m_oldInput;

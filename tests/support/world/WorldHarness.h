@@ -18,7 +18,8 @@
 // (outside the front end), CGame::EndFrame (clock +40 ms unless paused; the manual
 // clock sleeps away the rest). The process's g_audio, g_renderer, g_spriteBank,
 // g_input and game are the harness's while it lives. A test may register its own
-// classes for type ids (RegisterObjectType); the harness's end leaves the factory empty.
+// classes for type ids (RegisterObjectType); the harness's end puts the factory and the
+// level's section readers back as it found them.
 
 #include "core/RealTimeClock.h"
 #include "platform/CoreInput.h"
@@ -28,6 +29,8 @@
 #include "world/DirectorLink.h"
 #include "world/GameFlowLink.h"
 #include "world/GameObject.h"
+#include "world/LevelConfig.h"
+#include "world/ObjectFactory.h"
 #include "world/HudLink.h"
 #include "world/TextPageLink.h"
 #include "world/World.h"
@@ -452,4 +455,6 @@ private:
     CRenderer* m_oldRenderer = nullptr;
     CSpriteBank* m_oldBank = nullptr;
     CCoreInput* m_oldInput = nullptr;
+    ObjectCreator m_oldCreators[OBJECT_TYPE_COUNT] = {};
+    std::vector<SLevelSectionReader> m_oldSectionReaders;
 };
