@@ -24,5 +24,7 @@ foreach(sprite station:2:512 door:2:64 turret:2:64 vacuum:2:64 flame:2:64)
   list(APPEND TESS_RESPACK_FILES ${station_sprite_out}/${name}.spr)
 endforeach()
 
-# The station's hum, looped round it in flight, and the rush of its warp tunnel, as tones.
-tess_tone_sounds(${TESS_DATA_DIR}/data/sfx "Station sound" station/ambient:55:2.0:0.12 station/tunnel:220:1.2:0.3)
+# The station's hum, looped round it in flight, the rush of its warp tunnel, and its bays'
+# sliding doors and tractor, as tones.
+tess_tone_sounds(${TESS_DATA_DIR}/data/sfx "Station sound" station/ambient:55:2.0:0.12 station/tunnel:220:1.2:0.3
+  station/door:90:0.8:0.25 station/tractor:330:0.5:0.15)

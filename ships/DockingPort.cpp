@@ -67,6 +67,10 @@ bool CDockingPort::ParseDefinition(const CDataTree& node, const CGameObject& own
     char effect[MAX_DEATH_EFFECT + 1] = "";
     if (node.GetString("deathEffect", effect, sizeof(effect)))
         m_deathEffect = effect;
+    if (const CDataTree* sound = node.FindBlock("openCloseSfx"))
+        m_openCloseSound.Read(*sound, SOUND_VOLUME, false);
+    if (const CDataTree* sound = node.FindBlock("tractorSfx"))
+        m_tractorSound.Read(*sound, SOUND_VOLUME, false);
     CheckRanges(node, problems);
 
     // The doors stand in their closed pose, where opening starts.
@@ -332,9 +336,10 @@ void CDockingPort::EndRide()
         path->ReleaseObjectRider(m_transit);
     m_transit = NO_OBJECT;
     m_state = PORT_OPEN;
+    m_tractorSound.FadeOut();
 }
 
-void CDockingPort::UpdateRide()
+void CDockingPort::UpdateRide(const CGameObject& owner)
 {
     CGameObject* object = FindObject(m_transit);
     CPathSlot* path = GetEntrancePath();
@@ -346,7 +351,10 @@ void CDockingPort::UpdateRide()
     }
     const SPathRider* rider = path ? path->FindObjectRider(m_transit) : nullptr;
     if (rider && (rider->m_joining || rider->m_moving))
+    {
+        m_tractorSound.Play(owner.GetPosition());
         return;
+    }
     const bool launching = m_state == PORT_LAUNCHING;
     EndRide();
     if (launching)
@@ -432,11 +440,16 @@ void CDockingPort::Update(CGameObject& owner, CObjectBody* body)
     case PORT_OPENING:
     case PORT_CLOSING:
         if (HaveOpenAnimationsEnded())
+        {
             m_state = m_state == PORT_OPENING ? PORT_OPEN : PORT_CLOSED;
+            m_openCloseSound.FadeOut();
+        }
+        else
+            m_openCloseSound.Play(owner.GetPosition());
         break;
     case PORT_LAUNCHING:
     case PORT_TAKING_IN:
-        UpdateRide();
+        UpdateRide(owner);
         break;
     default:
         break;

@@ -15,6 +15,7 @@
 
 #include "core/Vector2D.h"
 #include "presentation/SpriteAnimSet.h"
+#include "ships/ShipSound.h"
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,7 @@ public:
     // Sprites of a destroyed port vanish this long after its death effects start.
     static constexpr uint32_t HIDE_DELAY_MS = 500;
     static constexpr size_t MAX_DEATH_EFFECT = 47;
+    static constexpr float SOUND_VOLUME = 0.85f;
 
     CDockingPort() = default;
     // Lets go of every object it holds.
@@ -55,8 +57,9 @@ public:
 
     // "anims" (the animation set), "openAnimIdx" with "numOpenAnims",
     // "openStandbyAnimIdx" with "numOpenStandbyAnims", "objEntranceAnimIdx",
-    // "objCatchment" (the entrance point, from the owner), "pushOnExit", "deathEffect".
-    // Animation ranges outside the set are cut to it with a warning. The doors are
+    // "objCatchment" (the entrance point, from the owner), "pushOnExit", "deathEffect",
+    // and the sound nodes "openCloseSfx" (heard while the doors move) and "tractorSfx"
+    // (while an object rides the entrance path). Animation ranges outside the set are cut to it with a warning. The doors are
     // shown closed. False when the animation set is broken.
     bool ParseDefinition(const CDataTree& node, const CGameObject& owner, CDefinitionProblems& problems);
 
@@ -101,6 +104,8 @@ public:
     // The value the owner's warp gives the port (15 as the owner arrives, 0 as it leaves).
     void SetWarpValue(int32_t value) { m_warpValue = value; }
     int32_t GetWarpValue() const { return m_warpValue; }
+    const CShipSound& GetOpenCloseSound() const { return m_openCloseSound; }
+    const CShipSound& GetTractorSound() const { return m_tractorSound; }
     // The path that carries objects, or null when the entrance animation has none.
     CPathSlot* GetEntrancePath();
     // The sprite of the animation's first sprite (turrets ride on port animations), or null.
@@ -113,7 +118,7 @@ private:
     void HideDoors(const SSpriteOwner& owner, CObjectBody* body);
     void LoopStandby();
     void UpdateQueues(const SSpriteOwner& owner);
-    void UpdateRide();
+    void UpdateRide(const CGameObject& owner);
     void StartLaunch(int32_t handle, const SSpriteOwner& owner);
     void StartTakeIn(int32_t handle, const SSpriteOwner& owner);
     void EndRide();
@@ -137,6 +142,8 @@ private:
     Callback m_callback = nullptr;
     void* m_callbackArgument = nullptr;
     std::string m_deathEffect;
+    CShipSound m_openCloseSound;
+    CShipSound m_tractorSound;
     bool m_closeWhenDone = false;
     int32_t m_warpValue = 0;
 };

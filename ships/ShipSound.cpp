@@ -36,7 +36,7 @@ void CShipSound::Follow(const CVector2D& position)
 
 void CShipSound::FadeOut()
 {
-    if (m_following)
-        m_emitter.FadeOut();
+    // A sound played once fades as a followed one does; without a channel nothing.
+    m_emitter.FadeOut();
     m_following = false;
 }

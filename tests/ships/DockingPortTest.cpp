@@ -156,6 +156,48 @@ TEST_F(DockingPortTest, LaunchOpensRidesOutAndClosesWhenAsked)
     }
 }
 
+TEST_F(DockingPortTest, DoorsAndRidesAskForTheirOwnSounds)
+{
+    // The door sound is asked for in every frame that the doors move, the tractor sound
+    // in every frame of a ride, and neither while the port stands open or closed.
+    ASSERT_TRUE(Parse(Port(0.0f, "openCloseSfx\n{\nsfxName door.wav\n}\ntractorSfx\n{\nsfxName beam.wav\n}\n")));
+    const CShipSound& door = m_port->GetOpenCloseSound();
+    const CShipSound& tractor = m_port->GetTractorSound();
+    EXPECT_EQ(door.GetFile(), "door.wav");
+    EXPECT_EQ(tractor.GetFile(), "beam.wav");
+    EXPECT_FLOAT_EQ(door.GetVolume(), 0.85f);
+    EXPECT_FLOAT_EQ(tractor.GetVolume(), 0.85f);
+
+    const int32_t ship = m_harness.Spawn(OBJECT_DUMB, OWNER_X + 500.0f, OWNER_Y);
+    m_port->TakeObject(ship, true, nullptr, nullptr);
+    uint32_t framesOf[PORT_DESTROYED + 1] = {};
+    uint32_t doorPlays[PORT_DESTROYED + 1] = {};
+    uint32_t tractorPlays[PORT_DESTROYED + 1] = {};
+    for (int i = 0; i < 120; ++i)
+    {
+        const uint32_t doorBefore = door.GetPlayCount();
+        const uint32_t tractorBefore = tractor.GetPlayCount();
+        const EDockingPortState state = m_port->GetState();
+        Step();
+        // A frame belongs to the state the port stays in through it.
+        if (m_port->GetState() != state)
+            continue;
+        ++framesOf[state];
+        doorPlays[state] += door.GetPlayCount() - doorBefore;
+        tractorPlays[state] += tractor.GetPlayCount() - tractorBefore;
+    }
+    for (EDockingPortState state : {PORT_OPENING, PORT_CLOSING, PORT_LAUNCHING})
+        EXPECT_GT(framesOf[state], 0u) << state;
+    EXPECT_EQ(doorPlays[PORT_OPENING], framesOf[PORT_OPENING]);
+    EXPECT_EQ(doorPlays[PORT_CLOSING], framesOf[PORT_CLOSING]);
+    EXPECT_EQ(tractorPlays[PORT_LAUNCHING], framesOf[PORT_LAUNCHING]);
+    for (EDockingPortState state : {PORT_OPEN, PORT_CLOSED, PORT_LAUNCHING})
+        EXPECT_EQ(doorPlays[state], 0u) << state;
+    for (EDockingPortState state : {PORT_OPEN, PORT_CLOSED, PORT_OPENING, PORT_CLOSING})
+        EXPECT_EQ(tractorPlays[state], 0u) << state;
+    EXPECT_EQ(m_port->GetState(), PORT_CLOSED);
+}
+
 TEST_F(DockingPortTest, SecondQueuedObjectWaitsInsideUntilTheFirstRideEnds)
 {
     const int32_t first = m_harness.Spawn(OBJECT_DUMB, OWNER_X + 300.0f, OWNER_Y);

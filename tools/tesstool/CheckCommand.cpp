@@ -1,6 +1,8 @@
 // tesstool check: every registered checker over one data folder.
 
 #include "core/DefinitionProblems.h"
+#include "core/FileBytes.h"
+#include "platform/sound/WaveFile.h"
 #include "tools/tesstool/DataCheck.h"
 #include "tools/tesstool/ToolCommand.h"
 #include "utility/source/QelShellPaths.h"
@@ -112,6 +114,19 @@ CDataChecker::CDataChecker(const char* name, DataCheckFunction check) : m_name(n
 const std::vector<const CDataChecker*>& CDataChecker::GetAll()
 {
     return Checkers();
+}
+
+void CheckSoundFile(CDataCheckReport& report, const std::string& file, uint32_t line, const std::string& sound)
+{
+    if (sound.empty())
+        return;
+    std::vector<uint8_t> bytes;
+    SWaveData wave;
+    const char* reason = nullptr;
+    if (!ReadFileBytes(sound.c_str(), bytes))
+        report.Add(file, line, "the sound \"" + sound + "\" cannot be read");
+    else if (!ParseWave(bytes.data(), bytes.size(), wave, &reason))
+        report.Add(file, line, "the sound \"" + sound + "\" is no WAV file the game plays: " + (reason ? reason : "?"));
 }
 
 std::string MakeReportName(std::string path)

@@ -17,20 +17,6 @@
 
 namespace
 {
-// A sample the game loads by file name; empty names are none.
-void CheckSound(CDataCheckReport& report, const std::string& file, uint32_t line, const std::string& sound)
-{
-    if (sound.empty())
-        return;
-    std::vector<uint8_t> bytes;
-    SWaveData wave;
-    const char* reason = nullptr;
-    if (!ReadFileBytes(sound.c_str(), bytes))
-        report.Add(file, line, "the sound \"" + sound + "\" cannot be read");
-    else if (!ParseWave(bytes.data(), bytes.size(), wave, &reason))
-        report.Add(file, line, "the sound \"" + sound + "\" is no WAV file the game plays: " + (reason ? reason : "?"));
-}
-
 void CheckSkin(CDataCheckReport& report, const std::string& file)
 {
     report.NoteChecked(file);
@@ -60,7 +46,7 @@ void CheckSkin(CDataCheckReport& report, const std::string& file)
     else if (!CheckGuiSkinPieces(skin, image.width, image.height, reason))
         report.Add(file, line, reason);
     for (const std::string& sound : skin.sounds)
-        CheckSound(report, file, line, sound);
+        CheckSoundFile(report, file, line, sound);
 }
 
 struct SLayoutCheck
@@ -90,8 +76,8 @@ void CheckWindow(const SLayoutCheck& check, const SGuiLayoutWindow& window)
             CheckImage(check, control.line, picture->imageName);
         else if (const SGuiButtonDesc* button = std::get_if<SGuiButtonDesc>(&control.desc))
         {
-            CheckSound(check.report, check.file, control.line, button->selectEffect);
-            CheckSound(check.report, check.file, control.line, button->backoutEffect);
+            CheckSoundFile(check.report, check.file, control.line, button->selectEffect);
+            CheckSoundFile(check.report, check.file, control.line, button->backoutEffect);
         }
     }
 }

@@ -1,7 +1,7 @@
 // The station's definition "data/station.txt": every STATION section read as the game
 // reads it (the body, the animation set, each docking port's block and the turret
-// mounts' block), with the sprite files it names. A station that cannot launch through
-// two ports is reported too.
+// mounts' block), with the sprite files and sounds it names. A station that cannot
+// launch through two ports is reported too.
 
 #include "core/DataFile.h"
 #include "core/DefinitionProblems.h"
@@ -33,6 +33,15 @@ void CheckStation(CDataCheckReport& report)
         CStation station;
         station.ReadDefinition(section, problems);
         CheckNamedSpriteFiles(section, problems);
+        const CShipSound* sounds[] = {&station.GetAmbientSound(), &station.GetTunnelSound()};
+        for (const CShipSound* sound : sounds)
+            CheckSoundFile(report, STATION_FILE, section.GetLine(), sound->GetFile());
+        for (size_t i = 0; i < station.GetPortCount(); ++i)
+        {
+            const CDockingPort& port = *station.GetPort(i);
+            CheckSoundFile(report, STATION_FILE, section.GetLine(), port.GetOpenCloseSound().GetFile());
+            CheckSoundFile(report, STATION_FILE, section.GetLine(), port.GetTractorSound().GetFile());
+        }
         if (station.GetPortCount() < 2)
             problems.AddWarning(&section, "the station has %d docking ports: it launches through two",
                                 static_cast<int>(station.GetPortCount()));

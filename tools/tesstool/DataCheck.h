@@ -45,6 +45,10 @@ public:
 // The files below the program folder's "data" folder whose names end with the
 // extension (compared without regard to case), as game paths "data/...", sorted.
 std::vector<std::string> ListDataFiles(const char* extension);
+// A sample the game loads by file name ("data\\sfx\\x.wav"): reported against the file
+// and line that name it when it cannot be read or is no WAV file the game plays; an
+// empty name is none.
+void CheckSoundFile(CDataCheckReport& report, const std::string& file, uint32_t line, const std::string& sound);
 // A game path ("data\\gui\\x.txt") as the report names files ("data/gui/x.txt").
 std::string MakeReportName(std::string path);
 // A bitmap font's glyph table ("data/gui/<name>.txt" beside the font's pages), which
