@@ -68,8 +68,9 @@ void CRainBoss::Attack(uint32_t now)
         const int right = i == 0 ? 2 * RING - 1 : i + RING - 1;
         if (IsPartAlive(i) && !IsPartAlive(left) && !IsPartAlive(right))
         {
+            // Bare, the part goes and takes its turret with it, as a shot part does.
             DestroyPart(i);
-            SwitchTurret(i, false);
+            DamageTurret(i, TURRET_KILL);
         }
         if (IsPartAlive(i))
             ringDone = false;

@@ -333,12 +333,14 @@ TEST(RainBoss, StepSwitchesItsTurretsOffAndOn)
     EXPECT_TRUE(group.GetTurret(0)->disabled);
     scene.RunFrames(1);
     EXPECT_FALSE(group.GetTurret(0)->disabled);
-    // Part 2 goes with both outer neighbours, and its turret with it; it stays off.
+    // Part 2 goes with both outer neighbours, and its turret is destroyed with it; its
+    // neighbour's turret, on a part still shielded, lives on.
     boss->DestroyPart(14);
     boss->DestroyPart(13);
     scene.RunFrames(80);
     EXPECT_FALSE(boss->IsPartAlive(2));
-    EXPECT_TRUE(group.GetTurret(2)->disabled);
+    EXPECT_FALSE(group.GetTurret(2)->IsLive());
+    EXPECT_TRUE(group.GetTurret(1)->IsLive());
 }
 
 // Star: each of four parts is shielded while either turret of its pair lives (part 3
