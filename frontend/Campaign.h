@@ -171,6 +171,7 @@ public:
     int32_t GetStoredShipHealth(int slot) const override { return GetStoredHealth(slot); }
     void SetStoredShipHealth(int slot, int32_t health) override;
     int32_t GetShipFullHealth(int slot) const override { return GetHullHealth(slot); }
+    void ResetFirstShipHealth() override;
     void AddCrew(int count) override;
     void AddFriendlyAliens(int count) override;
     int GetFriendlyAlienCount() const override { return m_state.friendlyAliens; }

@@ -3,6 +3,9 @@
 
 #include "frontend/Campaign.h"
 
+#include "ships/ComponentDef.h"
+#include "ships/ShipComponentDatabase.h"
+
 #include <algorithm>
 
 namespace
@@ -62,6 +65,14 @@ void CCampaign::SetStoredShipHealth(int slot, int32_t health)
 {
     if (SShipState* ship = GetShipState(slot))
         ship->storedHealth = health;
+}
+
+void CCampaign::ResetFirstShipHealth()
+{
+    const CShipComponentDatabase* database = GetComponentDatabase();
+    const CHullDef* hull = database ? database->GetHullDef(0) : nullptr;
+    if (hull)
+        m_state.ships[0].storedHealth = static_cast<int32_t>(hull->m_health);
 }
 
 void CCampaign::AddCrew(int count)

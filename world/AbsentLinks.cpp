@@ -125,6 +125,7 @@ public:
     int32_t GetStoredShipHealth(int) const override { return 0; }
     void SetStoredShipHealth(int, int32_t) override {}
     int32_t GetShipFullHealth(int) const override { return 0; }
+    void ResetFirstShipHealth() override {}
     void AddCrew(int) override {}
     void AddFriendlyAliens(int) override {}
     void RefreshShipTable() override {}

@@ -64,6 +64,9 @@ public:
     virtual int32_t GetStoredShipHealth(int slot) const = 0;
     virtual void SetStoredShipHealth(int slot, int32_t health) = 0;
     virtual int32_t GetShipFullHealth(int slot) const = 0;
+    // A node entered: ship state 0 is mended to the health of the first hull
+    // definition.
+    virtual void ResetFirstShipHealth() = 0;
     // Crew and friendly aliens the player ship brought in.
     virtual void AddCrew(int count) = 0;
     virtual void AddFriendlyAliens(int count) = 0;

@@ -140,6 +140,7 @@ void CZoneManager::EnterNode()
         for (SResourceRecord& record : *list)
             record.spawned = 0;
     m_nextSliceTime = m_game.GetTime() + ZONE_SLICE_MS;
+    m_game.GetCampaign().ResetFirstShipHealth();
 
     // A new node begins a new end of the fight: at a beaten boss node the station may
     // leave at once.

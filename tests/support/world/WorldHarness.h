@@ -318,6 +318,7 @@ public:
     {
         m_slotMoves.push_back({fromClock, toClock});
     }
+    void ResetFirstShipHealth() override { ++m_firstShipResets; }
 
     uint32_t m_flightTime[SLOTS] = {};
     std::vector<std::pair<uint32_t, uint32_t>> m_slotMoves; // (from, to) clocks
@@ -330,6 +331,7 @@ public:
     bool m_hullDamaged = false;
     int m_kills = 0;
     int32_t m_score = 0;
+    int m_firstShipResets = 0;
 };
 
 // A HUD that records the gauges it is given (hidden unless the test shows it).
