@@ -139,9 +139,7 @@ void CDeadScreen::EndRun()
     game.GetBackdrop().Show(false);
     for (int id : {RESULT_A, RESULT_B, RESULT_C})
         m_page.SetText(id, std::u16string());
-    game.EndLevel();
-    game.GetZones().Reset();
-    m_flow.SetRunActive(false);
+    m_flow.CloseRun();
     HidePage();
     m_page.SetVisible(RESULT_PANEL, false);
     m_flow.SetScreen(SCREEN_MAIN_MENU);

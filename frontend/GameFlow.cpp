@@ -319,11 +319,17 @@ bool CGameFlow::StartLoadedRun()
     return true;
 }
 
-void CGameFlow::LeaveRunForMainMenu()
+void CGameFlow::CloseRun()
 {
     m_game.EndLevel();
     m_game.GetZones().Reset();
+    GetDirector().ClearAll();
     m_runActive = false;
+}
+
+void CGameFlow::LeaveRunForMainMenu()
+{
+    CloseRun();
     SetScreen(SCREEN_MAIN_MENU);
 }
 

@@ -154,8 +154,11 @@ public:
     CSaveGames& GetSaves() { return *m_saves; }
     bool IsRunActive() const { return m_runActive; }
     void SetRunActive(bool active) { m_runActive = active; }
-    // From the front end: the level ends, the zone state is reset, the run is over
-    // and the main menu shows.
+    // A run ends (left for the main menu, or over on the dead screen): the level ends,
+    // the zone state is reset, the director's chats, pages and stage are cleared and no
+    // run is active.
+    void CloseRun();
+    // From the front end: the run closes and the main menu shows.
     void LeaveRunForMainMenu();
     // The front end is loaded and the dead screen shows.
     void ShowDeadScreen(EDeathCause cause);

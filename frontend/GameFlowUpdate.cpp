@@ -150,10 +150,8 @@ void CGameFlow::GoToFrontEnd()
     if (m_goMainMenu)
     {
         m_goMainMenu = false;
-        m_game.EndLevel();
+        CloseRun();
         m_game.GetEffectCache().Reset();
-        m_game.GetZones().Reset();
-        m_runActive = false;
         m_game.GetControls().Flush(m_game.GetFrameCount());
         SetScreen(SCREEN_MAIN_MENU);
         return;

@@ -241,6 +241,9 @@ void CSequenceDirector::Update()
     if (run.quickShip || run.survival)
         return;
     NoteZoneChange();
+    // A run that ended released the pages (ClearAll); the next one loads them again.
+    if (!m_pagesLoaded && (m_stage == STAGE_TUTORIAL || m_stage == STAGE_CAMPAIGN))
+        PreloadChatPages();
     if (m_stage == STAGE_TUTORIAL)
         RunTutorial();
     else if (m_stage == STAGE_CAMPAIGN)

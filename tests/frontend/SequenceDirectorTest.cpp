@@ -3,6 +3,7 @@
 // order, their spacing, the rules per zone and the gem cap of the drive sections).
 
 #include "frontend/AlienNodeChats.h"
+#include "frontend/DeadScreen.h"
 #include "frontend/GameFlow.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/MainMenuScreen.h"
@@ -377,6 +378,65 @@ TEST_F(SequenceDirectorTest, ANewGameResetsTheGatesToTheirStartingValues)
 }
 
 // ---- the campaign's chats --------------------------------------------------------------------
+
+// Left from flight through the exit warning, from the main menu through it, or ended
+// on the dead screen: the director keeps no stage, page or chat box of the run.
+enum ERunEnd
+{
+    END_FROM_FLIGHT,
+    END_FROM_MAIN_MENU,
+    END_ON_DEAD_SCREEN,
+};
+
+class RunEndTest : public SequenceDirectorTest, public ::testing::WithParamInterface<ERunEnd>
+{
+protected:
+    void ShowChats()
+    {
+        ASSERT_TRUE(m_pages.ShowPage(0));
+        ASSERT_TRUE(m_pages.ShowChatBox("data/chat/feTut1.txt"));
+    }
+};
+
+TEST_P(RunEndTest, ClearsTheDirectorsChatsPagesAndStage)
+{
+    StartCampaignFlight();
+    CGameFlow& flow = m_harness.GetFlow();
+    switch (GetParam())
+    {
+    case END_FROM_FLIGHT:
+        m_harness.TapKey(Dik::ESCAPE);
+        ASSERT_TRUE(flow.IsExitWarningOpen());
+        ShowChats();
+        m_harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CGameFlow::EXIT_TO_MAIN_MENU);
+        m_harness.RunFrame();
+        break;
+    case END_FROM_MAIN_MENU:
+        flow.SetMode(GAME_MODE_FRONT_END);
+        m_harness.RunFrame();
+        flow.SetScreen(SCREEN_MAIN_MENU);
+        m_harness.WaitForInputGate();
+        m_harness.TapKey(Dik::ESCAPE);
+        ASSERT_TRUE(flow.IsExitWarningOpen());
+        ShowChats();
+        m_harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CGameFlow::EXIT_TO_MAIN_MENU);
+        break;
+    case END_ON_DEAD_SCREEN:
+        flow.ShowDeadScreen(DEATH_SHIP_LOST);
+        m_harness.WaitForInputGate();
+        ShowChats();
+        m_harness.Activate(SCREEN_DEAD, CDeadScreen::CONTINUE);
+        break;
+    }
+    EXPECT_EQ(flow.GetCurrentScreenId(), SCREEN_MAIN_MENU);
+    EXPECT_FALSE(flow.IsRunActive());
+    EXPECT_EQ(m_director->GetProgressStage(), STAGE_NONE);
+    EXPECT_FALSE(m_pages.IsBoxWaiting());
+    EXPECT_EQ(m_pages.GetShowingPage(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, RunEndTest,
+                         ::testing::Values(END_FROM_FLIGHT, END_FROM_MAIN_MENU, END_ON_DEAD_SCREEN));
 
 TEST_F(SequenceDirectorTest, ChatsComeInTheirOrderAtLeastThreeSecondsApart)
 {
