@@ -91,9 +91,10 @@ public:
     // definition drawn below the kind's stage. Nothing when no kind is eligible.
     bool AddRandomItem();
     // The top pair of the reward stack, or a random item when it is empty.
-    bool AddRewardItem();
+    bool AddRewardItem() override;
     // Pairs whose kind is not 0 go onto the reward stack (a wreck's or a pod's).
     void PushRewardItems(const SItemKey* items, int count);
+    void PushRewardItem(int32_t kind, int32_t definition) override;
     int GetRewardCount() const { return static_cast<int>(m_rewards.size()); }
 
     // ---- research ---------------------------------------------------------------------

@@ -106,6 +106,12 @@ bool CCampaign::AddRewardItem()
     return AddStoredItem(top.kind, top.definition);
 }
 
+void CCampaign::PushRewardItem(int32_t kind, int32_t definition)
+{
+    const SItemKey item{kind, definition};
+    PushRewardItems(&item, 1);
+}
+
 void CCampaign::PushRewardItems(const SItemKey* items, int count)
 {
     for (int i = 0; i < count && i < REWARD_LIST_SIZE; ++i)

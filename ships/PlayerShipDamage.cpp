@@ -120,12 +120,18 @@ void CPlayerShip::Die()
     if (m_runtime && !game->GetRun().survival && slot >= 2 && slot <= 7)
     {
         // The lost ship's parts may be picked up again: each fitted pod, one time
-        // in three, drops as an equipment pod where the ship was.
+        // in three, drops as an equipment pod where the ship was. The part it holds
+        // goes onto the campaign's reward stack (the pod itself carries no item), so
+        // that the station, unloading a pod, stores the lost parts, the last first.
         const CShipConfig& design = *m_runtime->GetDesign();
         const CVector2D where = GetPosition();
         for (int32_t i = 0; i < m_runtime->GetInstanceCount(); ++i)
-            if (design.m_pods[i].m_kind != COMPONENT_NONE && GameRand() % 3 == 1)
-                SpawnAsteroid(true, ASTEROID_EQUIPMENT_POD, nullptr, &where, OBJECT_PLAYER_SHIP);
+        {
+            const SShipPod& pod = design.m_pods[i];
+            if (pod.m_kind != COMPONENT_NONE && GameRand() % 3 == 1 &&
+                SpawnAsteroid(true, ASTEROID_EQUIPMENT_POD, nullptr, &where, OBJECT_PLAYER_SHIP))
+                game->GetCampaign().PushRewardItem(pod.m_kind, pod.m_defIndex);
+        }
     }
     if (game->GetWorld())
         game->GetWorld()->RemoveObject(GetHandle());

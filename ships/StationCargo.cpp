@@ -136,7 +136,15 @@ void CStation::DeliverItem(CGameObject& object, int32_t& surplus)
         campaign.AddFriendlyAliens(1);
     }
     else
-        ship.UnloadCargoItem(); // the equipment
+    {
+        // The equipment: each salvaged or found item becomes one stored item, the
+        // reward stack's top (a lost ship's part) or else a random researched one.
+        // Nothing else turns an unloaded pod into an item, so the station does it
+        // here, once per item, as it takes the item out of the hold.
+        if (hold.m_salvagedEquipment > 0 || hold.m_foundEquipment > 0)
+            campaign.AddRewardItem();
+        ship.UnloadCargoItem();
+    }
     hold.UpdateLoad();
 }
 

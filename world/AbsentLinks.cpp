@@ -126,6 +126,8 @@ public:
     void SetStoredShipHealth(int, int32_t) override {}
     int32_t GetShipFullHealth(int) const override { return 0; }
     void ResetFirstShipHealth() override {}
+    void PushRewardItem(int32_t, int32_t) override {}
+    bool AddRewardItem() override { return false; }
     void AddCrew(int) override {}
     void AddFriendlyAliens(int) override {}
     void RefreshShipTable() override {}

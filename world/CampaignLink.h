@@ -67,6 +67,11 @@ public:
     // A node entered: ship state 0 is mended to the health of the first hull
     // definition.
     virtual void ResetFirstShipHealth() = 0;
+    // Equipment pods: a lost ship's part that drops as a pod goes onto the reward
+    // stack; each equipment item the station unloads becomes one stored item (the
+    // stack's top, or a random researched one when it is empty).
+    virtual void PushRewardItem(int32_t kind, int32_t definition) = 0;
+    virtual bool AddRewardItem() = 0;
     // Crew and friendly aliens the player ship brought in.
     virtual void AddCrew(int count) = 0;
     virtual void AddFriendlyAliens(int count) = 0;

@@ -45,12 +45,12 @@ std::string StationText(int turrets = 2, const std::string& more = "")
     return text + "}\n" + more + "}\n";
 }
 
+// The starter in slot 1 and a player's design of the same parts in slot 2.
 std::string Designs()
 {
-    return Design("Flyer", 1,
-                  {"0, 0|WEAPON_PROJECTILE_GUN|gun_a", "1, 0|GENERATOR|generator_a", "0, 1|ENGINE|engine_a",
-                   "1, 1|BATTERY|battery_a"},
-                  {0});
+    const std::vector<std::string> pods = {"0, 0|WEAPON_PROJECTILE_GUN|gun_a", "1, 0|GENERATOR|generator_a",
+                                           "0, 1|ENGINE|engine_a", "1, 1|BATTERY|battery_a"};
+    return Design("Flyer", 1, pods, {0}) + Design("Lost", 2, pods, {0});
 }
 
 // What the strike aims at: a round object that keeps the hits it takes and leaves the
@@ -310,6 +310,60 @@ TEST_F(StationCampaignTest, SpecialCargoPassesToTheZoneAndTheZoneKeepsIt)
     EXPECT_FALSE(hold.m_specialCargo[0]);
     EXPECT_TRUE(m_harness.GetZones().GetZoneFlag(ZONE_FLAG_SPECIAL_CARGO_1));
     EXPECT_TRUE(m_harness.GetZones().GetZoneFlag(ZONE_FLAG_SPECIAL_CARGO_2));
+}
+
+TEST_F(StationCampaignTest, ALostShipsPodsComeHomeAsItsPartsAndAFoundPodAsAResearchedItem)
+{
+    // The player's design of slot 2 is lost; the new game's research gives the random
+    // items.
+    m_campaign.SetNewGameResearch();
+    ASSERT_TRUE(LoadEquipmentPods(m_harness.GetGame()));
+
+    // Lost ships of that design until some of their pods drop (each one time in three).
+    int dropped = 0;
+    for (int i = 0; i < 30 && dropped == 0; ++i)
+    {
+        const int32_t handle = m_harness.Spawn(OBJECT_PLAYER_SHIP, STATION_X, STATION_Y - 600.0f);
+        CPlayerShip* lost = m_harness.FindAs<CPlayerShip>(handle);
+        ASSERT_NE(lost, nullptr);
+        ASSERT_TRUE(lost->ApplyConfig(2));
+        lost->Die();
+        m_harness.GetWorld().FlushRemovals();
+        dropped = CountDroppedPods(m_harness.GetWorld());
+    }
+    ASSERT_GT(dropped, 0);
+    EXPECT_EQ(m_campaign.GetRewardCount(), dropped);
+
+    // Picked up (as the beam would) with one pod found elsewhere, and brought home.
+    CStation* station = SpawnStation();
+    ASSERT_NE(station, nullptr);
+    CPlayerShip* ship = SpawnShip(STATION_X, STATION_Y - 140.0f);
+    ASSERT_NE(ship, nullptr);
+    SCargoHold& hold = ship->GetRuntime()->GetCargo();
+    hold.m_salvagedEquipment = dropped;
+    hold.m_foundEquipment = 1;
+    hold.UpdateLoad();
+    station->RaiseAlert(ship->GetPosition());
+    ASSERT_LT(RunUntilDocked(), 400);
+    EXPECT_EQ(hold.m_salvagedEquipment, 0);
+    EXPECT_EQ(hold.m_foundEquipment, 0);
+
+    // Every pod became one stored item: the lost parts (gun 4, generator 2, engine 1,
+    // battery 3, each definition 0) and one more of a researched kind.
+    EXPECT_EQ(m_campaign.GetRewardCount(), 0);
+    int stored = 0;
+    int lostParts = 0;
+    for (const SStoreRecord& record : m_campaign.GetState().store)
+    {
+        if (!record.used)
+            continue;
+        stored += record.count;
+        if (record.definition == 0 && (record.kind == COMPONENT_PROJECTILE_GUN || record.kind == COMPONENT_GENERATOR ||
+                                       record.kind == COMPONENT_ENGINE || record.kind == COMPONENT_BATTERY))
+            lostParts += record.count;
+    }
+    EXPECT_EQ(stored, dropped + 1);
+    EXPECT_GE(lostParts, dropped);
 }
 
 TEST_F(StationCampaignTest, AttentionCallsAtABeatenBossAtTheFirstAlienNodesErrandAndAfterAMinute)

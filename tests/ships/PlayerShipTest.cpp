@@ -95,29 +95,6 @@ public:
     std::vector<SStartedEffect> m_started;
 };
 
-// Equipment pods for the level: one definition, still and round.
-bool LoadEquipmentPods(CGame& game)
-{
-    const std::string text = "ASTEROID_DEFS\n{\nnumDefs 1\ndef0\n{\ntype equipmentPod\nmass 5\nhealth 10\n"
-                             "collision\n{\nnumObj 1\nc0\n{\ntype rootCircle\nradius 8\noffset 0, 0\n}\n}\n}\n"
-                             "spawnSites\n{\nnumSites 1\nsite0\n{\nrandomVel no\ninitVelMin 0, 0\ninitVelMax 0, 0\n"
-                             "centre 0.5, 0.5\nradius 0.4\n}\n}\n}\n";
-    CDataNodeList nodes;
-    CDefinitionProblems problems;
-    return ParseDataBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), nodes) && !nodes.empty() &&
-           game.GetAsteroidTable().Load(static_cast<const CDataTree&>(*nodes[0]), true, problems);
-}
-
-// Equipment pods in the world that a player ship dropped.
-int CountDroppedPods(CWorld& world)
-{
-    int pods = 0;
-    for (int32_t slot = 0; slot < world.GetSlotCount(); ++slot)
-        if (const CGameObject* object = world.GetSlot(slot))
-            pods += object->GetAsteroidKind() == ASTEROID_EQUIPMENT_POD && object->GetSpawnerType() == OBJECT_PLAYER_SHIP;
-    return pods;
-}
-
 class CPlayerShipTest : public testing::Test
 {
 protected:
@@ -408,6 +385,7 @@ TEST_F(CPlayerShipTest, AFatalHitKillsAfterHalfASecondAndScattersPods)
 TEST_F(CPlayerShipTest, EachFittedPodDropsOneTimeInThree)
 {
     // The design of slot 2 has four pods: 4/3 equipment pods a lost ship on average.
+    // The part of each pod that drops goes onto the campaign's reward stack.
     ASSERT_TRUE(LoadEquipmentPods(m_harness.GetGame()));
     const int ships = 150;
     int pods = 0;
@@ -416,9 +394,14 @@ TEST_F(CPlayerShipTest, EachFittedPodDropsOneTimeInThree)
         SpawnShip(2).Die();
         m_harness.GetWorld().FlushRemovals();
         pods += CountDroppedPods(m_harness.GetWorld());
+        EXPECT_EQ(m_harness.GetCampaign().m_rewards.size(), static_cast<size_t>(pods)) << "ship " << i;
         m_harness.GetWorld().Clear();
     }
     EXPECT_NEAR(double(pods) / ships, 4.0 / 3.0, 0.25);
+    for (const auto& reward : m_harness.GetCampaign().m_rewards)
+        EXPECT_TRUE(reward.first == COMPONENT_PROJECTILE_GUN || reward.first == COMPONENT_GENERATOR ||
+                    reward.first == COMPONENT_ENGINE || reward.first == COMPONENT_SHIELD)
+            << reward.first;
 }
 
 TEST_F(CPlayerShipTest, EscapePodAndStarterDropNothing)

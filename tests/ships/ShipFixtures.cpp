@@ -1,9 +1,14 @@
 #include "tests/ships/ShipFixtures.h"
 
 #include "core/DataFile.h"
+#include "core/DefinitionProblems.h"
 #include "core/StringTableWriter.h"
 #include "ships/ShipLevelData.h"
+#include "world/AsteroidDefs.h"
+#include "world/AsteroidKinds.h"
 #include "world/Game.h"
+#include "world/GameObject.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -161,3 +166,25 @@ CShipComponentDatabase* AttachLevelShips(CGame& game, const std::string& designs
     game.GetLevelConfig()->AddData(std::move(data));
     return &database;
 }
+
+bool LoadEquipmentPods(CGame& game)
+{
+    const std::string text = "ASTEROID_DEFS\n{\nnumDefs 1\ndef0\n{\ntype equipmentPod\nmass 5\nhealth 10\n"
+                             "collision\n{\nnumObj 1\nc0\n{\ntype rootCircle\nradius 8\noffset 0, 0\n}\n}\n}\n"
+                             "spawnSites\n{\nnumSites 1\nsite0\n{\nrandomVel no\ninitVelMin 0, 0\ninitVelMax 0, 0\n"
+                             "centre 0.5, 0.5\nradius 0.4\n}\n}\n}\n";
+    CDataNodeList nodes;
+    CDefinitionProblems problems;
+    return ParseDataBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), nodes) && !nodes.empty() &&
+           game.GetAsteroidTable().Load(static_cast<const CDataTree&>(*nodes[0]), true, problems);
+}
+
+int CountDroppedPods(CWorld& world)
+{
+    int pods = 0;
+    for (int32_t slot = 0; slot < world.GetSlotCount(); ++slot)
+        if (const CGameObject* object = world.GetSlot(slot))
+            pods += object->GetAsteroidKind() == ASTEROID_EQUIPMENT_POD && object->GetSpawnerType() == OBJECT_PLAYER_SHIP;
+    return pods;
+}
+

@@ -7,6 +7,7 @@
 #include "ships/ShipComponentDatabase.h"
 
 class CGame;
+class CWorld;
 
 #include <string>
 #include <vector>
@@ -48,3 +49,8 @@ void LoadStandardDatabase(CShipComponentDatabase& database);
 // section would load them; null (and a test failure) when they do not load.
 CShipComponentDatabase* AttachLevelShips(CGame& game, const std::string& designs,
                                          const std::string& components = StandardComponents());
+
+// Equipment pods for the game's level: one asteroid definition, still and round.
+bool LoadEquipmentPods(CGame& game);
+// Equipment pods in the world that a player ship dropped.
+int CountDroppedPods(CWorld& world);

@@ -319,6 +319,14 @@ public:
         m_slotMoves.push_back({fromClock, toClock});
     }
     void ResetFirstShipHealth() override { ++m_firstShipResets; }
+    void PushRewardItem(int32_t kind, int32_t definition) override { m_rewards.push_back({kind, definition}); }
+    bool AddRewardItem() override
+    {
+        ++m_rewardItemsAdded;
+        if (!m_rewards.empty())
+            m_rewards.pop_back();
+        return true;
+    }
 
     uint32_t m_flightTime[SLOTS] = {};
     std::vector<std::pair<uint32_t, uint32_t>> m_slotMoves; // (from, to) clocks
@@ -332,6 +340,8 @@ public:
     int m_kills = 0;
     int32_t m_score = 0;
     int m_firstShipResets = 0;
+    std::vector<std::pair<int32_t, int32_t>> m_rewards; // (kind, definition), the top last
+    int m_rewardItemsAdded = 0;
 };
 
 // A HUD that records the gauges it is given (hidden unless the test shows it).
