@@ -4,7 +4,6 @@
 #include "frontend/Options.h"
 #include "platform/AudioSystem.h"
 #include "presentation/GuiListButton.h"
-#include "world/Backdrop.h"
 #include "world/Game.h"
 
 namespace
@@ -42,18 +41,18 @@ void COptionsScreen::Show()
     m_page.Focus(RESOLUTION);
     m_page.SetVisible(VOICE_LABEL, false);
     m_page.SetVisible(VOICE, false);
-    m_flow.GetGame().GetBackdrop().Show(true);
+    m_flow.GetGame().ShowProceduralBackdrop(true);
     GetOptions().ReadSettings();
     FillControls();
     SetApplyEnabled(false);
     ArmInputGate();
 }
 
-// The backdrop shows only while the screen is current.
+// The front end's procedural backdrop shows only while the screen is current.
 void COptionsScreen::Hide()
 {
     CFrontEndScreen::Hide();
-    m_flow.GetGame().GetBackdrop().Show(false);
+    m_flow.GetGame().ShowProceduralBackdrop(false);
 }
 
 int COptionsScreen::GetSelection(int controlId) const
@@ -182,7 +181,7 @@ void COptionsScreen::HandleEvent(int32_t controlId, int32_t event, int32_t value
     {
     case BACK:
         HidePage();
-        m_flow.GetGame().GetBackdrop().Show(false);
+        m_flow.GetGame().ShowProceduralBackdrop(false);
         m_flow.SetScreen(SCREEN_MAIN_MENU);
         break;
     case CONTROLS:

@@ -12,6 +12,8 @@
 #include "presentation/GuiManager.h"
 #include "tests/support/frontend/FrontEndHarness.h"
 #include "tests/support/platform/VertexRecordingRenderer.h"
+#include "world/Game.h"
+#include "world/ProceduralBackdrop.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +187,25 @@ TEST_F(OptionsScreenTest, TheMusicLevelActsAtOnceAndActivatingMovesDownTheSettin
     m_harness->RunFrames(8);
     Tap(Dik::RETURN);
     EXPECT_EQ(m_harness->GetFlow().GetCurrentScreenId(), SCREEN_CONTROLS);
+}
+
+TEST_F(OptionsScreenTest, TheFrontEndsBackdropShowsOnlyWhileTheScreenIsCurrent)
+{
+    // Made from the sample "proc1" of "data\init0.txt" and stepped every frame; gone
+    // with the screen, whether it leaves for the controls or back to the main menu.
+    CGame& game = m_harness->GetGame();
+    ASSERT_NE(game.GetProceduralBackdrop(), nullptr);
+    const uint32_t clock = game.GetProceduralBackdrop()->GetClock();
+    m_harness->RunFrames(3);
+    EXPECT_EQ(game.GetProceduralBackdrop()->GetClock(), clock + 120);
+
+    m_harness->Activate(SCREEN_OPTIONS, COptionsScreen::CONTROLS);
+    EXPECT_EQ(m_harness->GetFlow().GetCurrentScreenId(), SCREEN_CONTROLS);
+    EXPECT_EQ(game.GetProceduralBackdrop(), nullptr);
+    m_harness->GetFlow().SetScreen(SCREEN_OPTIONS);
+    EXPECT_NE(game.GetProceduralBackdrop(), nullptr);
+    m_harness->WaitForInputGate();
+    m_harness->Activate(SCREEN_OPTIONS, COptionsScreen::BACK);
+    EXPECT_EQ(m_harness->GetFlow().GetCurrentScreenId(), SCREEN_MAIN_MENU);
+    EXPECT_EQ(game.GetProceduralBackdrop(), nullptr);
 }
