@@ -256,6 +256,19 @@ void CAudioSystem::Shutdown()
                 m_device->ReleaseBuffer(channel.buffer);
             }
         }
+        // A sound that the shutdown cuts off has ended: its owner learns it as it
+        // would at its end, so that after a restart it holds no channel of the old
+        // system.
+        for (size_t i = 0; i < m_channels.size(); ++i)
+        {
+            SAudioChannel& channel = m_channels[i];
+            if (channel.buffer && channel.callback)
+            {
+                const AudioEndCallback callback = channel.callback;
+                channel.callback = nullptr;
+                callback(channel.userValue, static_cast<int>(i));
+            }
+        }
         for (SSampleSlot& slot : m_samples)
         {
             if (slot.buffer)
@@ -302,6 +315,21 @@ bool CAudioSystem::RegisterRestartCallback(AudioRestartCallback callback, void* 
         return false;
     }
     return true;
+}
+
+bool CAudioSystem::UnregisterRestartCallback(AudioRestartCallback callback, void* userValue)
+{
+    for (uint32_t i = 0; i < m_restartCallbacks.GetCount(); ++i)
+    {
+        SRestartCallback* entry = nullptr;
+        if (m_restartCallbacks.GetAt(i, entry) && entry->function == callback && entry->userValue == userValue)
+        {
+            m_restartCallbacks.RemoveAt(i);
+            delete entry;
+            return true;
+        }
+    }
+    return false;
 }
 
 void CAudioSystem::SetFxVolume(int level)

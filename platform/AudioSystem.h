@@ -104,6 +104,9 @@ public:
     void StopVoiceNow();
 
     bool RegisterRestartCallback(AudioRestartCallback callback, void* userValue);
+    // The owner goes before the audio system: its callback (with that user value) is
+    // not called again. False when it was not registered.
+    bool UnregisterRestartCallback(AudioRestartCallback callback, void* userValue);
 
     void ReadSettings(const CDataTree& tree);
     void WriteSettings(CDataTree& tree) const;

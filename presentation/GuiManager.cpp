@@ -35,6 +35,15 @@ CGuiManager::CGuiManager(CRenderer& renderer) : m_renderer(renderer), m_clock([]
 {
     m_highlightColour = 0xFFFFFFFF;
     g_gui = this;
+    // Sound switched on later, or the audio system restarted: the default sounds and
+    // the buttons' own look their samples up again.
+    if (g_audio && g_audio->RegisterRestartCallback(&ResolveSoundsAfterRestart, this))
+        m_restartAudio = g_audio;
+}
+
+void CGuiManager::ResolveSoundsAfterRestart(void* gui)
+{
+    static_cast<CGuiManager*>(gui)->ResolveSounds();
 }
 
 CGuiManager::~CGuiManager()
@@ -50,6 +59,8 @@ CGuiManager::~CGuiManager()
     m_closed.clear();
     for (int i = 0; i < SOUND_COUNT; ++i)
         SetDefaultSound(EDefaultSound(i), nullptr);
+    if (m_restartAudio && m_restartAudio == g_audio)
+        m_restartAudio->UnregisterRestartCallback(&ResolveSoundsAfterRestart, this);
     if (g_gui == this)
         g_gui = nullptr;
 }

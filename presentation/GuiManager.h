@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class CAudioSystem;
 class CDataTree;
 class CGuiControl;
 class CGuiWindow;
@@ -234,6 +235,7 @@ public:
     void Shutdown();
 
 private:
+    static void ResolveSoundsAfterRestart(void* gui);
     friend class CGuiStep;
     static void LayerHook(uint32_t layer, float depth);
     void StepHighlight();
@@ -294,6 +296,8 @@ private:
     uint32_t m_frameTime = 0;
     int m_defaultSounds[SOUND_COUNT] = {-1, -1, -1, -1, -1};
     std::string m_defaultSoundNames[SOUND_COUNT];
+    // The audio system whose restarts the sounds follow.
+    CAudioSystem* m_restartAudio = nullptr;
     GuiEventCallback m_eventCallback = nullptr;
     GuiKeyboardFlagHook m_keyboardHook = nullptr;
     std::u16string m_pilotName;

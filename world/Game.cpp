@@ -19,6 +19,7 @@
 #include "world/ProceduralBackdrop.h"
 #include "world/PushGrid.h"
 #include "world/Quadtree.h"
+#include "world/SoundEffect.h"
 #include "world/TextPageLink.h"
 #include "world/WarpEffects.h"
 #include "world/World.h"
@@ -96,6 +97,11 @@ CDirectorLink& CGame::GetDirector() const
 {
     return m_director ? *m_director : GetAbsentDirector();
 }
+void CGame::ReloadSoundsAfterRestart(void*)
+{
+    CSoundEffect::ReloadAll();
+}
+
 CCampaignLink& CGame::GetCampaign() const
 {
     return m_campaign ? *m_campaign : GetAbsentCampaign();
@@ -128,6 +134,10 @@ bool CGame::Init(CSpriteBank* spriteBank)
     // The game flow and its screens and the sequence director are made by their own parts.
     m_controls.Reset();
     m_effects->Load(EFFECT_FILE);
+    // Sound switched on later, or the audio system restarted: the game's sounds (its
+    // effects' and its objects') load their samples again.
+    if (g_audio && !m_restartAudio && g_audio->RegisterRestartCallback(&ReloadSoundsAfterRestart, this))
+        m_restartAudio = g_audio;
     // Without the file the exit warning shows no quotes.
     if (m_quoteRef.SetFile("data\\frontend\\quotes\\quotes.spr", true))
     {
@@ -207,6 +217,9 @@ void CGame::Shutdown()
     m_quoteA.Destroy();
     m_quoteB.Destroy();
     m_quoteRef.Release();
+    if (m_restartAudio && m_restartAudio == g_audio)
+        m_restartAudio->UnregisterRestartCallback(&ReloadSoundsAfterRestart, this);
+    m_restartAudio = nullptr;
     m_state = GAME_SHUT_DOWN;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 class CAsteroidTable;
+class CAudioSystem;
 class CBackdrop;
 class CCampaignLink;
 class CCoreInput;
@@ -235,6 +236,7 @@ public:
     CZoneManager* GetZoneManager() const { return m_zoneManager.get(); }
 
 private:
+    static void ReloadSoundsAfterRestart(void* game);
     static void OnFadingSoundEnd(void* userValue, int channel);
     bool StartLevelWith(std::unique_ptr<CLevelConfig> config, int32_t worldSlots);
     void UpdateCamera(float& x, float& y);
@@ -251,6 +253,8 @@ private:
     std::unique_ptr<CAsteroidTable> m_asteroids;
     std::unique_ptr<CBackdrop> m_backdrop;
     std::unique_ptr<CProceduralBackdrop> m_procedural;
+    // The audio system the game's sounds follow through its restarts.
+    CAudioSystem* m_restartAudio = nullptr;
     CControls m_controls;
     CCamera m_camera;
     CFramePacer m_pacer;

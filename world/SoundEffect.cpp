@@ -13,6 +13,37 @@ bool IsGameAudioOn()
     return g_audio && !g_audio->IsDisabled();
 }
 
+CSoundEffect* CSoundEffect::s_live = nullptr;
+
+CSoundEffect::CSoundEffect() : m_nextLive(s_live)
+{
+    if (s_live)
+        s_live->m_previousLive = this;
+    s_live = this;
+}
+
+CSoundEffect::~CSoundEffect()
+{
+    Release();
+    if (m_previousLive)
+        m_previousLive->m_nextLive = m_nextLive;
+    else
+        s_live = m_nextLive;
+    if (m_nextLive)
+        m_nextLive->m_previousLive = m_previousLive;
+}
+
+void CSoundEffect::ReloadAll()
+{
+    for (CSoundEffect* effect = s_live; effect; effect = effect->m_nextLive)
+    {
+        // The old index names a slot of the system that went: never released.
+        effect->m_sample = -1;
+        effect->m_loaded = false;
+        effect->Load();
+    }
+}
+
 bool CSoundEffect::StoreName(const char* fileName)
 {
     m_fileName[0] = '\0';

@@ -23,8 +23,8 @@ public:
     static constexpr size_t NAME_SIZE = 48;
     static constexpr uint32_t RESTART_GAP_MS = 50;
 
-    CSoundEffect() = default;
-    ~CSoundEffect() { Release(); }
+    CSoundEffect();
+    ~CSoundEffect();
     CSoundEffect(const CSoundEffect&) = delete;
     CSoundEffect& operator=(const CSoundEffect&) = delete;
 
@@ -49,8 +49,18 @@ public:
     // when the effect may start now. The first start is always allowed.
     bool TakeStart(uint32_t now);
 
+    // The audio system restarted (sound switched on or off, "/audiorestart") and its
+    // samples went with it: every sound effect alive forgets its old sample and loads
+    // its own again (nothing while audio is disabled).
+    static void ReloadAll();
+
 private:
     bool StoreName(const char* fileName);
+
+    // Every sound effect alive, newest first, for ReloadAll.
+    static CSoundEffect* s_live;
+    CSoundEffect* m_previousLive = nullptr;
+    CSoundEffect* m_nextLive = nullptr;
 
     char m_fileName[NAME_SIZE] = "";
     int m_sample = -1;

@@ -51,8 +51,9 @@ protected:
         m_effects.clear();
         if (m_harness)
             m_harness->GetGame().UpdateFadingSounds();
-        m_harness.reset();
+        // The harness's own audio back first: its end puts back what came before it.
         g_audio = m_silent;
+        m_harness.reset();
         m_audio.reset();
         m_cwd.reset();
     }

@@ -4,6 +4,7 @@
 #include "core/Random.h"
 #include "platform/AudioSystem.h"
 #include "platform/Renderer.h"
+#include "platform/sound/SoundDevice.h"
 #include "presentation/SpriteBank.h"
 #include "world/EffectCache.h"
 #include "world/ObjectFactory.h"
@@ -171,7 +172,8 @@ CWorldHarness::CWorldHarness(uint32_t seed, TypeRegistration registerMore, std::
 
     CDataTree settings;
     settings.AddBool("a_disableAudio", true);
-    m_audio = std::make_unique<CAudioSystem>();
+    // Off, as a player may start the game; switched on, it plays offline.
+    m_audio = std::make_unique<CAudioSystem>([] { return CSoundDevice::Create(ESoundOutput::Offline); });
     m_audio->SetDefaultSettings();
     m_audio->ReadSettings(settings);
     m_audio->Init();

@@ -2,8 +2,9 @@
 // The game's world in a test: a real CGame (world, quadtree, push grid, camera,
 // controls, level settings) with the world's object types registered (and those of
 // the ships layer with CShipWorldHarness, tests/support/ships/), on a
-// recording renderer and sprite bank, with disabled audio, a manual real-time
-// clock, a fixed random seed and scripted keys. No window, sound card or GUI.
+// recording renderer and sprite bank, with audio switched off (switched on, it plays
+// offline), a manual real-time clock, a fixed random seed and scripted keys. No
+// window, sound card or GUI.
 //
 //   CWorldHarness harness;                 // seed 1, flight mode
 //   ASSERT_TRUE(harness.StartLevel());     // DEFAULT_LEVEL, or your own level text
