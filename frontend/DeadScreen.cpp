@@ -70,7 +70,10 @@ int CDeadScreen::ChooseEnding() const
     const SRunState& run = m_flow.GetGame().GetRun();
     if (run.survival)
         return SEQUENCE_SURVIVAL_END;
-    if (run.quickShip)
+    // Quick action's own ending belongs to a run that ended by time: the ship lost and
+    // the run's time taken for the records. A quick-action run that comes here any
+    // other way ends as any other run.
+    if (run.quickShip && m_flow.IsRunTimeRecorded())
         return SEQUENCE_QUICK_ACTION_END;
     if (m_flow.GetDirector().GetProgressStage() == STAGE_CAMPAIGN_OVER)
         return SEQUENCE_CAMPAIGN_END;

@@ -165,6 +165,9 @@ public:
     EDeathCause GetDeathCause() const { return m_deathCause; }
     // How long the quick-action or survival run that ended lasted (game ms).
     uint32_t GetRunTime() const { return m_runTime; }
+    // Whether the run that ended in this flight was given its time for the records
+    // (a quick-action or survival run ended by the loss of its ship).
+    bool IsRunTimeRecorded() const { return m_shipLossRecorded; }
     void SetRunTime(uint32_t ms) { m_runTime = ms; }
 
     // Set by the main menu's direct level start: the station comes at (500, 3500),

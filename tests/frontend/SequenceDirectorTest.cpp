@@ -31,6 +31,13 @@
 
 namespace
 {
+// The ship of a quick-action run: only lost.
+class CStandInQuickShip : public CGameObject
+{
+public:
+    CStandInQuickShip() : CGameObject(OBJECT_PLAYER_SHIP) { m_body.health = 100; }
+};
+
 // A mothership of a configuration (its boss key).
 class CStandInMothership : public CGameObject
 {
@@ -437,6 +444,36 @@ TEST_P(RunEndTest, ClearsTheDirectorsChatsPagesAndStage)
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, RunEndTest,
                          ::testing::Values(END_FROM_FLIGHT, END_FROM_MAIN_MENU, END_ON_DEAD_SCREEN));
+
+TEST_F(SequenceDirectorTest, QuickActionsOwnEndingPlaysOnlyForARunEndedByTime)
+{
+    // A quick-action run whose ship is lost gets its time for the records and its own
+    // ending; one that reaches the dead screen without its time ends as any other.
+    RegisterObjectType(OBJECT_PLAYER_SHIP, &CreateObjectOf<CStandInQuickShip>);
+    ASSERT_TRUE(m_harness.StartFlight());
+    CGame& game = m_harness.GetGame();
+    CGameFlow& flow = m_harness.GetFlow();
+    game.GetRun().quickShip = true;
+    const int32_t ship = flow.SpawnPlayerShip(0, CVector2D(900, 900));
+    ASSERT_NE(ship, NO_OBJECT);
+    m_harness.RunFrame();
+    game.GetWorld()->RemoveObject(ship);
+    for (int i = 0; i < 200 && flow.GetCurrentScreenId() != SCREEN_DEAD; ++i)
+        m_harness.RunFrame();
+    ASSERT_EQ(flow.GetCurrentScreenId(), SCREEN_DEAD);
+    EXPECT_TRUE(flow.IsRunTimeRecorded());
+    EXPECT_EQ(m_director->GetSequenceIndex(), SEQUENCE_QUICK_ACTION_END);
+
+    m_director->StopSequence();
+    flow.SetScreen(SCREEN_MAIN_MENU);
+    game.GetRun().quickShip = true;
+    ASSERT_TRUE(m_harness.StartFlight());
+    flow.SpawnPlayerShip(0, CVector2D(900, 900));
+    m_harness.RunFrame();
+    flow.ShowDeadScreen(DEATH_STATION_LOST);
+    EXPECT_FALSE(flow.IsRunTimeRecorded());
+    EXPECT_EQ(m_director->GetSequenceIndex(), SEQUENCE_STATION_DESTROYED);
+}
 
 TEST_F(SequenceDirectorTest, ChatsComeInTheirOrderAtLeastThreeSecondsApart)
 {
