@@ -6,7 +6,7 @@ set(enemies_sprite_out ${TESS_RESPACK_DIR}/data/enemies)
 set(enemies_sounds ${TESS_DATA_DIR}/data/sounds/enemies)
 file(MAKE_DIRECTORY ${enemies_sprite_out} ${enemies_sounds} ${TESS_DATA_DIR}/data/enemies)
 
-foreach(text drone fighter worm queen carrier barge bossstar bossmagma bossrain bosstron bossdisc)
+foreach(text drone fighter basicdrone basicfighter worm queen carrier barge bossstar bossmagma bossrain bosstron bossdisc)
   add_custom_command(OUTPUT ${TESS_DATA_DIR}/data/enemies/${text}.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${enemies_src}/${text}.txt ${TESS_DATA_DIR}/data/enemies/${text}.txt
     DEPENDS ${enemies_src}/${text}.txt

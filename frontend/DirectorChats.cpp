@@ -322,6 +322,7 @@ void CSequenceDirector::RunBossNodeChat()
 
 void CSequenceDirector::RunAlienNodeChats()
 {
+    RunZone0Ambush();
     if (m_chatPage >= 0)
     {
         if (m_chatPage == CHAT_BROKEN_STATION)

@@ -177,6 +177,7 @@ private:
     void RunMenuChat();
     void RunBossNodeChat();
     void RunAlienNodeChats();
+    void RunZone0Ambush();
     void RunBossChats();
     void RunEncounterChats();
     void RunPrizeChats();

@@ -1,9 +1,18 @@
 // Entering a zone node on the sample data, with the game's own zones and campaign.
 
 #include "frontend/Campaign.h"
+#include "frontend/GameFlow.h"
+#include "frontend/SequenceDirector.h"
 #include "tests/frontend/CampaignScreenFixture.h"
+#include "tests/support/frontend/ScriptedDirectorPages.h"
 #include "world/Game.h"
+#include "world/GameObject.h"
+#include "world/World.h"
+#include "world/ZoneDefinition.h"
 #include "world/ZoneManager.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +35,18 @@ protected:
     CGame& Game() { return m_fixture.GetHarness().GetGame(); }
     CZoneManager& Zones() { return *Game().GetZoneManager(); }
 
+    // The enemy fighters in the world, by handle.
+    std::vector<int32_t> FindFighters()
+    {
+        std::vector<int32_t> fighters;
+        CWorld* world = Game().GetWorld();
+        for (int32_t slot = 0; world && slot < world->GetSlotCount(); ++slot)
+            if (const CGameObject* object = world->GetSlot(slot))
+                if (object->GetType() == OBJECT_ENEMY_FIGHTER)
+                    fighters.push_back(object->GetHandle());
+        return fighters;
+    }
+
     CCampaignScreenFixture m_fixture;
 };
 } // namespace
@@ -44,4 +65,51 @@ TEST_F(NodeEntryTest, EveryNodeEntryMendsShipStateZeroToTheFirstHull)
         EXPECT_EQ(state.ships[0].storedHealth, 40) << node;
         EXPECT_EQ(state.ships[2].storedHealth, 7) << node;
     }
+}
+
+TEST_F(NodeEntryTest, ZoneZerosSecondAlienNodeSpringsItsAmbushOfTwentyOnce)
+{
+    // The campaign's director; the flight goes to zone 0's second alien node. Once the
+    // station has settled, twenty fighters warp in, each a sample basic drone (health
+    // 12) or basic fighter (health 25); never again in the same game.
+    CScriptedDirectorPages pages;
+    CSequenceDirector director(Game(), m_fixture.GetFlow(), pages);
+    director.Install();
+    director.SetProgressStage(STAGE_CAMPAIGN);
+    ASSERT_TRUE(Zones().SetCurrentNode(Zones().GetCurrentZone()->m_map.alienNode2));
+    m_fixture.GetFlow().SetMode(GAME_MODE_FLIGHT);
+
+    std::vector<int32_t> before = FindFighters();
+    std::vector<int32_t> ambush;
+    for (int frame = 0; frame < 600 && ambush.empty(); ++frame)
+    {
+        // The flight begins aboard the station, in its menu: the ship launches.
+        if (m_fixture.GetFlow().GetMode() == GAME_MODE_IN_GAME_MENU)
+            m_fixture.GetFlow().SetMode(GAME_MODE_FLIGHT);
+        m_fixture.GetHarness().RunFrame();
+        const std::vector<int32_t> now = FindFighters();
+        if (now.size() > before.size())
+            for (int32_t handle : now)
+                if (std::find(before.begin(), before.end(), handle) == before.end())
+                    ambush.push_back(handle);
+        before = now;
+    }
+    ASSERT_EQ(ambush.size(), 20u);
+    int drones = 0;
+    for (int32_t handle : ambush)
+    {
+        const CGameObject* fighter = Game().GetWorld()->GetObject(handle);
+        ASSERT_NE(fighter, nullptr);
+        EXPECT_TRUE(fighter->GetBody().health == 12 || fighter->GetBody().health == 25) << fighter->GetBody().health;
+        drones += fighter->GetBody().health == 12;
+        EXPECT_EQ(fighter->GetInfo().warpState, WARP_IN);
+    }
+    // A coin for each: both kinds come (with the game's seed, not all of one).
+    EXPECT_GT(drones, 0);
+    EXPECT_LT(drones, 20);
+
+    const size_t fighters = FindFighters().size();
+    m_fixture.GetHarness().RunFrames(100);
+    EXPECT_LE(FindFighters().size(), fighters) << "no second ambush";
+    director.Uninstall();
 }
