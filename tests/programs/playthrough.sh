@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# The game played through as a player would, in one run: playthrough/script.txt gives
+# The game played through as a player would, in two runs. The first,
+# playthrough/tutorial.txt, is a new pilot's (an empty user folder): flight school's
+# flight, the station's arrival, docking through its ports and the launch, the mining
+# lessons (rocks broken, gems drawn into the hold and brought home), the station warping
+# out with the ship, and the decks' research screen. The second, playthrough/script.txt,
+# gives
 # the keys by frame (TESSAVAR_SCRIPT) from the start-up (the logo skipped) to the main
 # menu, a new game (its intro skipped) and flight school's first flight, back to the
 # main menu, a survival run among the asteroids (a rock shot apart with the gravity
@@ -19,12 +24,12 @@
 # clock (TESSAVAR_FIXED_CLOCK: 40 ms of real time a frame, so the GUI's timing does
 # not depend on the machine's load), on the dummy video and audio drivers.
 #
-# 1. Every step must show in the trace, in order (the step table below): a step that
+# 1. Every step must show in the trace, in order (the step tables below): a step that
 #    does not happen fails the test, whatever the stored trace says.
 # 2. The whole trace (every frame's state and world checksum) must equal
-#    playthrough/expected.trace on the software device with one drawing thread and with
-#    every hardware thread, and on OpenGL (Mesa on SDL's offscreen driver) where an
-#    OpenGL context can be made.
+#    playthrough/tutorial.trace and playthrough/expected.trace on the software device
+#    with one drawing thread and with every hardware thread, and on OpenGL (Mesa on
+#    SDL's offscreen driver) where an OpenGL context can be made.
 #
 # A change of the game's behaviour changes the trace. Record it again on purpose, and
 # say why in the commit:
@@ -33,6 +38,9 @@
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
+tutorial_script=$here/playthrough/tutorial.txt
+tutorial_expected=$here/playthrough/tutorial.trace
+tutorial_frames=3950
 script=$here/playthrough/script.txt
 expected=$here/playthrough/expected.trace
 frames=10550
@@ -44,7 +52,23 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # The steps: a name and an awk condition on the trace's fields (v["mode"], v["screen"],
 # ...; p[] holds the frame before). Each must hold at some frame at or after the frame
-# where the one before it held.
+# where the one before it held. First the tutorial's run (v["step"] is its step).
+tutorial_steps=(
+  'a new pilot'"'"'s game starts flight school|v["mode"] == 0 && v["step"] == 0 && v["ship"] > 0 && v["asteroids"] == 0'
+  'its first page read: the ship flies|v["mode"] == 0 && v["step"] == 1'
+  'the station comes and opens its ports: the docking lesson|v["mode"] == 0 && v["step"] == 2'
+  'docked and launched again: the mining lesson among the node'"'"'s rocks|v["step"] == 3 && v["asteroids"] > 0 && v["hold"] == 0'
+  'a rock broken: its pieces join the field|v["step"] == 3 && v["asteroids"] > p["asteroids"]'
+  'gems drawn into the hold|v["step"] == 3 && v["hold"] > p["hold"] && p["hold"] >= 0'
+  'docked: the hold unloaded into the station'"'"'s stocks|v["step"] == 3 && v["gems"] > p["gems"]'
+  'launched again: the second mining lesson|v["step"] == 4 && v["hold"] == 0'
+  'the hold filled again|v["step"] == 4 && v["hold"] >= 10'
+  'called and docked: the station holds the ship|v["step"] == 4 && v["hold"] == 0 && v["gems"] >= 10'
+  'the station warps out with the ship aboard|v["step"] == 20 && v["mode"] == 0 && v["warps"] > 0'
+  'the decks: the research screen and its box|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 20'
+  'the research lesson|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 21'
+)
+# Then the campaign's run.
 steps=(
   'the logo covers the start|v["covering"] == 1'
   'main menu|v["mode"] == 1 && v["screen"] == 2 && v["focus"] == 2001 && v["covering"] == 0'
@@ -111,9 +135,10 @@ steps=(
   'the hall of fame after the lost run|v["mode"] == 1 && v["screen"] == 16'
 )
 
-check_steps() { # TRACE
+check_steps() { # TRACE STEP_TABLE
   local from=0 entry name condition at
-  for entry in "${steps[@]}"; do
+  local -n table=$2
+  for entry in "${table[@]}"; do
     name=${entry%%|*}
     condition=${entry#*|}
     at=$(awk -v from="$from" "
@@ -125,7 +150,7 @@ check_steps() { # TRACE
   done
 }
 
-# The pilot has played before: a hall of fame (tesstool's sample) whose first-play flag,
+# The campaign's pilot has played before: a hall of fame (tesstool's sample) whose first-play flag,
 # the byte after the best time 25 bytes from the end, is cleared, so a new game may start
 # without the tutorial.
 "$bin/tesstool" save sample "$home/sample" >/dev/null || fail "tesstool save sample failed"
@@ -138,28 +163,40 @@ EOF
 "$bin/tesstool" save info "$home/sample/records.bin" | grep -q "first play: no" ||
   fail "the hall of fame given still has its first play to come"
 
-# One run: RENDERER (d3d or ogl), the video driver and the drawing threads (empty: all).
-run() { # NAME RENDERER DRIVER THREADS
+# One run: RENDERER (d3d or ogl), the video driver and the drawing threads (empty: all);
+# SCRIPT for FRAMES frames, in a user folder with the settings alone or, for the
+# campaign, the hall of fame above as well.
+run() { # NAME RENDERER DRIVER THREADS SCRIPT FRAMES [RECORDS]
   local user=$home/$1
   mkdir -p "$user/Tessavar/data"
-  cp "$home/sample/records.bin" "$user/Tessavar/data/records.bin"
+  [ -z "${7:-}" ] || cp "$7" "$user/Tessavar/data/records.bin"
   printf 'Tessavar\n{\n\tg_runonce\ttrue\n\tr_renderer\t%s\n\tr_fullscreen\tfalse\n\tr_backBufferWidth\t640\n}\n' \
     "$2" >"$user/Tessavar/Tessavar.cfg"
-  TESSAVAR_HOME=$user SDL_VIDEODRIVER=$3 TESSAVAR_THREADS=$4 TESSAVAR_SCRIPT=$script TESSAVAR_FRAMES=$frames \
+  TESSAVAR_HOME=$user SDL_VIDEODRIVER=$3 TESSAVAR_THREADS=$4 TESSAVAR_SCRIPT=$5 TESSAVAR_FRAMES=$6 \
     TESSAVAR_TRACE=$home/$1.trace "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
     fail "the $1 run failed: $(tail -3 "$home/$1.log")"
+  [ "$(wc -l <"$home/$1.trace")" -eq "$6" ] || fail "the $1 run ended before its last frame"
+}
+# The tutorial's run and the campaign's of one renderer, drawing threads and driver.
+run_both() { # NAME RENDERER DRIVER THREADS
+  run "$1-tutorial" "$2" "$3" "$4" "$tutorial_script" $tutorial_frames
+  run "$1" "$2" "$3" "$4" "$script" $frames "$home/sample/records.bin"
 }
 
-compare() { # NAME
-  cmp -s "$expected" "$home/$1.trace" && return 0
-  echo "expected: $(diff "$expected" "$home/$1.trace" | grep -m1 '^<' | cut -c3-400)"
-  echo "got:      $(diff "$expected" "$home/$1.trace" | grep -m1 '^>' | cut -c3-400)"
-  fail "the $1 run's trace differs from playthrough/expected.trace"
+compare() { # NAME EXPECTED
+  cmp -s "$2" "$home/$1.trace" && return 0
+  echo "expected: $(diff "$2" "$home/$1.trace" | grep -m1 '^<' | cut -c3-400)"
+  echo "got:      $(diff "$2" "$home/$1.trace" | grep -m1 '^>' | cut -c3-400)"
+  fail "the $1 run's trace differs from playthrough/$(basename "$2")"
+}
+compare_both() { # NAME
+  compare "$1-tutorial" "$tutorial_expected"
+  compare "$1" "$expected"
 }
 
-run software-1 d3d dummy 1
-[ "$(wc -l <"$home/software-1.trace")" -eq "$frames" ] || fail "the run ended before its last frame"
-check_steps "$home/software-1.trace"
+run_both software-1 d3d dummy 1
+check_steps "$home/software-1-tutorial.trace" tutorial_steps
+check_steps "$home/software-1.trace" steps
 # The slot the second campaign saved reads as its name in the game's reader.
 (cd "$bin" && "$bin/tesstool" save info "$home/software-1/Tessavar/data/saves/save0zone.bin") >"$home/slot" 2>&1 ||
   fail "tesstool save info refused the playthrough's slot: $(cat "$home/slot")"
@@ -171,27 +208,28 @@ shots=("$home"/software-1/*/screengrabs/Tessavar_*.tga)
 python3 "$here/golden_shot.py" "${shots[0]}" "$here/golden/playthrough_construction.png" ||
   fail "the construction screen differs from golden/playthrough_construction.png (see above)"
 if [ "${TESS_UPDATE_GOLDENS:-0}" = 1 ]; then
+  cp "$home/software-1-tutorial.trace" "$tutorial_expected"
   cp "$home/software-1.trace" "$expected"
-  echo "trace recorded: $expected"
+  echo "traces recorded: $tutorial_expected $expected"
 fi
 # The same seed and script give the same world whatever compiler, optimisation or
 # sanitizer built the game, so the sanitized build (TESS_SANITIZED=1, set by the
 # hardening stage) compares its trace too; the drawing-thread and OpenGL runs, which
 # change nothing in the world, are left to the normal build for time.
-compare software-1
+compare_both software-1
 passed=1
 if [ "${TESS_SANITIZED:-0}" = 1 ]; then
   echo "1 passed, 0 failed (sanitized build: one run, steps and trace compared)"
   exit 0
 fi
 
-run software-all d3d dummy ""
-compare software-all
+run_both software-all d3d dummy ""
+compare_both software-all
 passed=$((passed + 1))
 
-run opengl ogl offscreen ""
+run_both opengl ogl offscreen ""
 if grep -q "Renderer: OpenGL" "$home/opengl.log"; then
-  compare opengl
+  compare_both opengl
   passed=$((passed + 1))
 else
   echo "OpenGL part skipped: no OpenGL context can be made here"
