@@ -57,5 +57,7 @@ stage_end "thread sanitizer build and tests"
 
 echo "== Fuzzing: every harness for $seconds s"
 stage_begin
-TESS_FUZZ_BUILD=build-asan TESS_FUZZ_JOBS=$jobs bash fuzz/run.sh "$seconds"
+status=0
+TESS_FUZZ_BUILD=build-asan TESS_FUZZ_JOBS=$jobs bash fuzz/run.sh "$seconds" || status=$?
 stage_end "fuzzers"
+exit $status
