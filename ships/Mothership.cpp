@@ -430,7 +430,7 @@ void CEnemyMothership::CheckDeparture()
     if (!game || m_config != MOTHERSHIP_MINING || m_miningReserve <= 0 || m_departureCounter > 0)
         return;
     const SRunState& run = game->GetRun();
-    if (run.quickShip || run.survival || game->GetDirector().GetTutorialState() != 0)
+    if (run.quickShip || run.survival || game->GetDirector().GetTutorialState() == DIRECTOR_TUTORIAL_RUNNING)
         return;
     const uint32_t now = GetGameClock();
     if (now - m_lastDepartureCheck < DEPARTURE_CHECK_MS || GetGameRandom().Below(DEPARTURE_CHANCE) != 0)

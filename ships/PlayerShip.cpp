@@ -20,8 +20,6 @@ namespace
 constexpr int PUSHING_NODE_KIND = 6;
 constexpr float NODE_PUSH = -8.0f;
 constexpr float BOOST_SPEED = 1.5f;
-// The director's tutorial state (its progress stage while flight school runs).
-constexpr int TUTORIAL_STAGE = 2;
 
 bool IsActionOn(const SControlAction& action)
 {
@@ -234,7 +232,7 @@ void CPlayerShip::ReadStationCall()
     if (run.quickShip || run.survival)
         return;
     // Only the tutorial keeps the station away from a boss node.
-    if (game.GetDirector().GetTutorialState() == TUTORIAL_STAGE && game.GetZones().IsAtBossNode())
+    if (game.GetDirector().GetTutorialState() == DIRECTOR_TUTORIAL_RUNNING && game.GetZones().IsAtBossNode())
         return;
     if (game.GetWorld() && game.GetWorld()->GetObject(game.GetStationHandle()))
         RequestStationHelp(GetPosition());

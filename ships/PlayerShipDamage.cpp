@@ -24,7 +24,6 @@ constexpr int32_t DAMAGE_KIND_COLLISION = 2;
 
 constexpr int32_t CRUSHER_CONFIG = 7;
 constexpr int32_t SCRIPTED_HIT_ZONE = 4;
-constexpr int32_t UNDYING_TUTORIAL_STATE = 2;
 
 bool IsHarmlessAsteroid(const CGameObject* source)
 {
@@ -89,7 +88,7 @@ bool CPlayerShip::TakeDamage(int32_t sourceType, CGameObject* source, int32_t ki
     if (damage <= 0)
         return false;
 
-    if (director.GetTutorialState() == UNDYING_TUTORIAL_STATE)
+    if (director.GetTutorialState() == DIRECTOR_TUTORIAL_RUNNING)
         m_body.health = std::max(m_body.health - damage, 1);
     else
     {

@@ -46,6 +46,9 @@ constexpr int DIRECTOR_ALIEN_CHAT_FLAG_FIRST = 1;
 constexpr int DIRECTOR_BOSS_GO_FIRST = 8;
 constexpr int DIRECTOR_BOSS_CHAT_FIRST = 44;
 
+// The director's state while the tutorial runs; the rules kept to the tutorial test it.
+constexpr int DIRECTOR_TUTORIAL_RUNNING = 2;
+
 class CDirectorLink
 {
 public:
@@ -68,7 +71,8 @@ public:
     // full-screen).
     virtual bool IsStationSequencePlaying() const = 0;
 
-    // The tutorial's state (0 none; in state 2 the player ship cannot die).
+    // The tutorial's state (0 none; DIRECTOR_TUTORIAL_RUNNING while flight school runs,
+    // when the player ship cannot die; 3 and 4 the campaign's stages).
     virtual int GetTutorialState() const = 0;
     // The progress stage (3 while the campaign's chats run) and the tutorial's step
     // (-1 none).

@@ -15,8 +15,10 @@ void SResourceRecord::ResetCounters()
 
 void SAttackGroup::DrawNextDelay()
 {
-    const uint32_t spread = spawnDelayMaxS > 0 ? static_cast<uint32_t>(spawnDelayMaxS) : 1u;
-    nextSpawnDelay = (GameRand() % spread + static_cast<uint32_t>(spawnDelayS)) * 1000u;
+    // A group without a spread ("spawnDelayMaxS" 0) waits its fixed delay and draws
+    // nothing: its zone's load leaves the game's random stream as it was.
+    const uint32_t spread = spawnDelayMaxS > 0 ? GameRand() % static_cast<uint32_t>(spawnDelayMaxS) : 0u;
+    nextSpawnDelay = (spread + static_cast<uint32_t>(spawnDelayS)) * 1000u;
 }
 
 int32_t SZoneMap::GetKind(int32_t node) const

@@ -92,7 +92,7 @@ struct SAttackGroup
     std::vector<SGroupEntry> infinite;
     std::vector<SGroupEntry> fixed;
 
-    // (rand() % spawnDelayMaxS + spawnDelayS) x 1000, a maximum below 1 taken as 1.
+    // (rand() % spawnDelayMaxS + spawnDelayS) x 1000; a maximum of 0 draws nothing (the fixed delay).
     void DrawNextDelay();
 };
 

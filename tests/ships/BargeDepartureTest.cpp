@@ -8,6 +8,7 @@
 #include "tests/ships/CarrierFixtures.h"
 #include "tests/support/world/EffectScene.h"
 #include "tests/support/world/ZoneScene.h"
+#include "world/DirectorLink.h"
 #include "world/Game.h"
 #include "world/ObjectFactory.h"
 #include "world/World.h"
@@ -29,6 +30,8 @@ void RegisterRealMothership()
 }
 
 constexpr uint32_t FRAME_MS = 40;
+// The director's state all through the campaign, after the tutorial.
+constexpr int CAMPAIGN_STATE = 3;
 
 // Zone 0 entered at node 13 with one group there: a barge of twelve gem tanks and
 // two stand-in fighters, all arrived.
@@ -50,6 +53,7 @@ protected:
         ASSERT_TRUE(m_scene.Load(MakeZoneText({zone})));
         CZoneManager& zones = m_scene.Zones();
         zones.InitNodeState();
+        m_scene.Harness().GetDirector().m_tutorialState = CAMPAIGN_STATE;
         CZoneNodeState& state = *zones.GetNodeState();
         for (SZoneNode& node : state.m_nodes)
             for (SParkedGroup& group : node.parked)
@@ -76,9 +80,9 @@ protected:
     // A minute of frames through which the barge may not leave (a tutorial's).
     void WaitAMinute()
     {
-        m_scene.Harness().GetDirector().m_tutorialState = 1;
+        m_scene.Harness().GetDirector().m_tutorialState = DIRECTOR_TUTORIAL_RUNNING;
         RunFor(CEnemyMothership::DEPARTURE_CHECK_MS);
-        m_scene.Harness().GetDirector().m_tutorialState = 0;
+        m_scene.Harness().GetDirector().m_tutorialState = CAMPAIGN_STATE;
     }
 
     // Breaks gem tanks until none is left to lose before the group may leave.
@@ -189,10 +193,10 @@ TEST_F(BargeDeparture, StaysWhereItsGameOrItsLoadKeepsIt)
         int tutorialState;
     };
     const SCase cases[] = {
-        {"gem tanks left to lose", false, false, false, 0},
-        {"quick-ship game", true, true, false, 0},
-        {"survival game", true, false, true, 0},
-        {"tutorial", true, false, false, 1},
+        {"gem tanks left to lose", false, false, false, CAMPAIGN_STATE},
+        {"quick-ship game", true, true, false, CAMPAIGN_STATE},
+        {"survival game", true, false, true, CAMPAIGN_STATE},
+        {"tutorial", true, false, false, DIRECTOR_TUTORIAL_RUNNING},
     };
     RunFor(CEnemyMothership::DEPARTURE_CHECK_MS);
     for (const SCase& c : cases)
@@ -207,7 +211,7 @@ TEST_F(BargeDeparture, StaysWhereItsGameOrItsLoadKeepsIt)
         EXPECT_FALSE(m_drew) << c.what;
         run.quickShip = false;
         run.survival = false;
-        m_scene.Harness().GetDirector().m_tutorialState = 0;
+        m_scene.Harness().GetDirector().m_tutorialState = CAMPAIGN_STATE;
     }
     // An empty reserve keeps it too.
     m_barge->RestoreStateWord(static_cast<int32_t>(0x000FFF01u));

@@ -4,6 +4,7 @@
 #include "core/DataFile.h"
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
+#include "core/Random.h"
 #include "tests/support/world/EffectScene.h"
 #include "tests/support/world/ZoneScene.h"
 #include "world/ZoneFile.h"
@@ -101,6 +102,27 @@ TEST(ZoneFile, RecordsTakeMassAndConfigFromTheSectionOfTheirType)
     EXPECT_GE(group.nextSpawnDelay, 10000u);
     EXPECT_LE(group.nextSpawnDelay, 29000u);
     EXPECT_EQ(group.nextSpawnDelay % 1000u, 0u);
+}
+
+// A group's delay: its spread draws once from the game's generator; a group without a
+// spread waits its fixed delay and draws nothing, so zones of such groups leave the
+// random stream of the zones before them as it was.
+TEST(ZoneFile, AGroupWithoutASpreadWaitsItsFixedDelayAndDrawsNothing)
+{
+    SAttackGroup group;
+    group.spawnDelayS = 40;
+    group.spawnDelayMaxS = 30;
+    GetGameRandom().ScriptDraws({65});
+    group.DrawNextDelay();
+    EXPECT_EQ(GetGameRandom().CountScriptedDraws(), 0u);
+    EXPECT_EQ(group.nextSpawnDelay, (65u % 30u + 40u) * 1000u);
+
+    group.spawnDelayMaxS = 0;
+    GetGameRandom().ScriptDraws({65});
+    group.DrawNextDelay();
+    EXPECT_EQ(GetGameRandom().CountScriptedDraws(), 1u) << "no draw";
+    GetGameRandom().ScriptDraws({});
+    EXPECT_EQ(group.nextSpawnDelay, 40000u);
 }
 
 TEST(ZoneFile, AMissingDefinitionIsReportedAndItsRecordMakesNothing)
