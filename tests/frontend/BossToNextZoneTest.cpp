@@ -53,7 +53,18 @@ constexpr int32_t ZONE0_BESIDE_BOSS = 6;
 constexpr int32_t ZONE0_BEFORE_TRANSFER = 7;
 constexpr int32_t ZONE0_TRANSFER_TO_ZONE_1 = 16;
 constexpr int CALL_STATION_KEY = 0x13;
+
+// The sample campaign's zones and their bosses.
+struct SSampleZone
+{
+    int zone;
+    int32_t bossType;
+};
+const SSampleZone SAMPLE_ZONES[] = {
+    {0, OBJECT_STAR_BOSS}, {1, OBJECT_DISC_BOSS}, {2, OBJECT_TRON_BOSS}, {3, OBJECT_RAIN_BOSS}, {4, OBJECT_MAGMA_BOSS},
+};
 constexpr int BEAM_KEY = 0x12;
+constexpr int BACK_KEY = 0x11; // W
 
 class BossToNextZoneTest : public ::testing::Test
 {
@@ -98,7 +109,15 @@ protected:
     // The page shows, then the player reads it.
     bool ReadPage(const std::string& name, int frames = 600)
     {
-        if (!RunUntil([&] { return m_pages.GetShowingPage() == "data\\chat\\" + name; }, frames))
+        const std::string file = "data\\chat\\" + name;
+        if (!RunUntil(
+                [&] {
+                    // A long game's other chats (a zone's arrival, its mining) are read as they come.
+                    if (m_readOtherPages && !m_pages.GetShowingPage().empty() && m_pages.GetShowingPage() != file)
+                        m_pages.ClosePage();
+                    return m_pages.GetShowingPage() == file;
+                },
+                frames))
             return false;
         m_pages.ClosePage();
         Frame();
@@ -136,6 +155,14 @@ protected:
         m_harness.WaitForInputGate();
         m_harness.Activate(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_VIEW);
         m_harness.WaitForInputGate();
+        // At a transfer node the map view opens on the galaxy: the back key turns it
+        // to the zone's map.
+        if (target < 256 && map.GetView() == MAP_VIEW_GALAXY)
+        {
+            m_harness.TapKey(BACK_KEY);
+            RunUntil([&] { return map.GetView() == MAP_VIEW_ZONE; }, 50);
+            m_harness.WaitForInputGate();
+        }
         if (!map.ChooseTarget(target))
         {
             std::string targets;
@@ -229,10 +256,20 @@ protected:
         EXPECT_NE(queen, nullptr) << "the boss's queen";
         return queen;
     }
-    // The star boss falls, and the queen it leaves.
-    void StrikeDownBossAndQueen()
+    // The boss falls, and the queen that the star boss leaves; the disc, tron and rain
+    // bosses leave their drive pod themselves as their last hit strikes them.
+    void StrikeDownBossAndQueen(int32_t bossType)
     {
-        CGameObject* queen = FellBoss(OBJECT_STAR_BOSS);
+        if (bossType != OBJECT_STAR_BOSS)
+        {
+            CGameObject* boss = FindFirst(bossType);
+            ASSERT_NE(boss, nullptr) << "no boss of type " << bossType;
+            EXPECT_TRUE(boss->TakeDamage(OBJECT_PLAYER_SHIP, Ship(), 0, boss->GetBody().health)) << "the last hit";
+            EXPECT_NE(FindDrivePod(), nullptr) << "the boss's drive pod";
+            Frame();
+            return;
+        }
+        CGameObject* queen = FellBoss(bossType);
         ASSERT_NE(queen, nullptr);
         queen->TakeDamage(OBJECT_PLAYER_SHIP, Ship(), 1, 99999);
         EXPECT_NE(FindDrivePod(), nullptr) << "the queen's drive pod";
@@ -277,6 +314,13 @@ protected:
     {
         StartCampaign();
         ASSERT_EQ(Zones().GetCurrentNodeIndex(), ZONE0_BESIDE_BOSS);
+        ASSERT_NO_FATAL_FAILURE(BeatTheBossAndLeave(SAMPLE_ZONES[0]));
+    }
+    // From the zone map beside the current zone's boss node, the same.
+    void BeatTheBossAndLeave(const SSampleZone& sample)
+    {
+        const std::string bossChat = "ingame" + std::to_string(44 + sample.zone) + ".txt";
+        const std::string podChat = "ingame" + std::to_string(49 + sample.zone) + ".txt";
 
         // The jump to the boss node holds the map and begins the flight beside the boss;
         // the map hid the HUD, the station's arrival brings it back. A zone-map chat box
@@ -288,13 +332,13 @@ protected:
         EXPECT_TRUE(Game().GetRun().bossPresent);
         PressMenu(CInGameScreen::FIRST_SHIP);
         ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
-        ASSERT_TRUE(ReadPage("ingame44.txt")) << "the boss's own chat";
+        ASSERT_TRUE(ReadPage(bossChat)) << "the boss's own chat";
         ASSERT_TRUE(WaitForStationInPlay());
         EXPECT_TRUE(Game().GetHud().IsVisible());
 
         // The boss falls, its queen after it: the zone's boss is beaten and the queen
         // leaves the drive pod, of which the boss node's chat tells.
-        StrikeDownBossAndQueen();
+        StrikeDownBossAndQueen(sample.bossType);
         EXPECT_TRUE(Zones().IsBossBeaten());
         EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_NONE);
         ASSERT_TRUE(ReadPage("ingame61.txt")) << "the drive pod's chat; shown: " << Shown();
@@ -314,7 +358,7 @@ protected:
         ASSERT_TRUE(BeamInDrivePod());
         const int32_t gemsBefore = GetGameCampaign()->GetState().gems.count[GEM_NORMAL];
         ASSERT_TRUE(Dock(false));
-        ASSERT_TRUE(ReadPage("ingame49.txt")) << Shown();
+        ASSERT_TRUE(ReadPage(podChat)) << Shown();
         EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_BEATEN);
         ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 1000));
         EXPECT_EQ(GetGameCampaign()->GetState().gems.count[GEM_NORMAL], std::min(gemsBefore + 50, 100));
@@ -367,6 +411,141 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Zones().GetZoneIndex() == 1; }, 50));
         EXPECT_EQ(Zones().GetCurrentNodeIndex(), intoZone1 & 0xff);
     }
+    // The shortest way of jumps on the zone map from the current node to the target,
+    // over the nodes a player would take (no danger or alien nodes; the boss node only
+    // as the target); empty when there is none.
+    std::vector<int32_t> FindWay(int32_t target)
+    {
+        const CZoneDefinition& zone = *Zones().GetCurrentZone();
+        const SZoneMap& map = zone.m_map;
+        const float reach = 50.0f + 5.0f * static_cast<float>(Zones().GetZoneIndex());
+        const int32_t count = map.GetNodeCount();
+        std::vector<int32_t> from(static_cast<size_t>(count), -1);
+        std::vector<int32_t> queue{Zones().GetCurrentNodeIndex()};
+        from[static_cast<size_t>(queue[0])] = queue[0];
+        for (size_t i = 0; i < queue.size(); ++i)
+            for (int32_t next = 1; next < count; ++next)
+            {
+                const int32_t kind = map.GetKind(next);
+                const bool open = kind == ZONE_NODE_NORMAL || kind == ZONE_NODE_TRANSFER || next == target;
+                if (open && from[static_cast<size_t>(next)] < 0 && map.GetDistance(queue[i], next) <= reach)
+                {
+                    from[static_cast<size_t>(next)] = queue[i];
+                    queue.push_back(next);
+                }
+            }
+        std::vector<int32_t> way;
+        if (from[static_cast<size_t>(target)] < 0)
+            return way;
+        for (int32_t node = target; node != Zones().GetCurrentNodeIndex(); node = from[static_cast<size_t>(node)])
+            way.insert(way.begin(), node);
+        return way;
+    }
+    // Jumps along the way to the target, the waiting groups not pulling the ship in.
+    void TravelTo(int32_t target)
+    {
+        const std::vector<int32_t> way = FindWay(target);
+        ASSERT_FALSE(way.empty()) << "no way to node " << target << " in zone " << Zones().GetZoneIndex();
+        Game().GetRun().noSuction = true;
+        for (int32_t node : way)
+        {
+            if (m_pages.IsBoxWaiting())
+                m_pages.PressOk();
+            ASSERT_TRUE(JumpOnMap(node)) << "to node " << node << " in zone " << Zones().GetZoneIndex() << " from "
+                                         << Zones().GetCurrentNodeIndex() << "; map state "
+                                         << Zones().GetGalaxyMap().GetJumpState() << ", mode " << Flow().GetMode()
+                                         << ", screen " << Flow().GetCurrentScreenId();
+            ASSERT_EQ(Zones().GetCurrentNodeIndex(), node);
+        }
+        Game().GetRun().noSuction = false;
+    }
+    // On the zone map of a zone whose boss is beaten: the jumps to its transfer node
+    // into the next zone and the galaxy view's jump into it, where the pilot arrives at
+    // that zone's transfer node back.
+    void CrossIntoZone(int next)
+    {
+        const int from = Zones().GetZoneIndex();
+        const SZoneMap& map = Zones().GetCurrentZone()->m_map;
+        int32_t transfer = -1;
+        for (int32_t node = 1; node < map.GetNodeCount(); ++node)
+            if (map.GetKind(node) == ZONE_NODE_TRANSFER && map.nodes[static_cast<size_t>(node)].extra == next)
+                transfer = node;
+        ASSERT_GE(transfer, 0) << "zone " << Zones().GetZoneIndex() << " leads to zone " << next;
+        ASSERT_NO_FATAL_FAILURE(TravelTo(transfer));
+        ASSERT_EQ(Flow().GetMode(), GAME_MODE_FRONT_END);
+        m_harness.Activate(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_VIEW);
+        m_harness.WaitForInputGate();
+        CGalaxyMap& map2 = Zones().GetGalaxyMap();
+        EXPECT_EQ(map2.GetView(), MAP_VIEW_GALAXY);
+        int32_t into = MAP_NO_TARGET;
+        for (const SMapCandidate& candidate : map2.GetTargets())
+            if (candidate.target >= 256 && (candidate.target >> 8) - 1 == next)
+                into = candidate.target;
+        ASSERT_NE(into, MAP_NO_TARGET) << "zone " << next << " is open";
+        Game().GetRun().noSuction = true; // nor those that may wait where it arrives
+        ASSERT_TRUE(map2.ChooseTarget(into));
+        ASSERT_TRUE(RunUntil([&] { return Zones().GetZoneIndex() == next; }, 50));
+        EXPECT_EQ(Zones().GetCurrentNodeIndex(), into & 0xff);
+        // The arrival is the new zone's transfer node that leads back.
+        const SZoneMap& arrived = Zones().GetCurrentZone()->m_map;
+        EXPECT_EQ(arrived.nodes[static_cast<size_t>(into & 0xff)].extra, from);
+        RunUntil([&] { return map2.GetJumpState() == MAP_CHOOSING; }, 400);
+        Game().GetRun().noSuction = false;
+    }
+    // Beside the last zone's boss node: the magma boss falls and leaves its queen;
+    // struck down to her last health she freezes, and her first shot at the ship calls
+    // the station, whose strike ends her; the drive pod she leaves, brought home, takes
+    // the station away for good, and the outro ends the campaign in the hall of fame
+    // with the end bonus.
+    void FightTheLastBossToTheEnd()
+    {
+        ASSERT_TRUE(JumpOnMap(ZONE0_BOSS_NODE));
+        ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600));
+        PressMenu(CInGameScreen::FIRST_SHIP);
+        ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
+        EXPECT_TRUE(Game().GetRun().bossPresent);
+        ASSERT_TRUE(ReadPage("ingame48.txt")) << "the magma boss's own chat; chat page " << m_director->GetChatPage();
+        ASSERT_TRUE(WaitForStationInPlay());
+        ASSERT_TRUE(RunUntil([&] { return Ship() && !Ship()->GetInfo().frozen; }, 300)) << "out of the port";
+        const int32_t scoreBefore = GetGameCampaign()->GetScore();
+
+        CGameObject* queen = FellBoss(OBJECT_MAGMA_BOSS);
+        ASSERT_NE(queen, nullptr);
+        const int32_t queenHandle = queen->GetHandle();
+        // Down to her last health she freezes instead, and every other enemy goes.
+        queen->TakeDamage(OBJECT_PLAYER_SHIP, Ship(), 0, queen->GetBody().health);
+        ASSERT_NE(Find(queenHandle), nullptr);
+        EXPECT_TRUE(m_director->IsQueenFrozen());
+        // Her first shot at the ship does no harm: it calls for the end.
+        const int32_t health = Ship()->GetBody().health;
+        Ship()->TakeDamage(OBJECT_ENEMY_FIGHTER, queen, 0, 5);
+        EXPECT_EQ(Ship()->GetBody().health, health);
+        ASSERT_TRUE(ReadPage("ingame53.txt")) << "the queen's call; shown: " << Shown();
+        ASSERT_TRUE(ReadPage("ingame54.txt", 1200)) << Shown();
+        ASSERT_TRUE(RunUntil([&] { return Find(queenHandle) == nullptr; }, 600)) << "the strike ends her";
+        EXPECT_TRUE(Zones().IsBossBeaten());
+        ASSERT_TRUE(ReadPage("ingame55.txt", 1200)) << Shown();
+
+        // Her drive pod home: the station's last jump, the outro, the hall of fame.
+        ASSERT_TRUE(BeamInDrivePod());
+        ASSERT_TRUE(Dock(false));
+        ASSERT_TRUE(RunUntil([&] { return m_director->GetProgressStage() == STAGE_CAMPAIGN_OVER; }, 6000))
+            << "sequence " << m_director->IsSequencePlaying();
+        ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_HALL_OF_FAME; }, 400));
+        EXPECT_EQ(GetGameCampaign()->GetScore(), scoreBefore + 1000 + 200000) << "the queen and the end bonus";
+        EXPECT_EQ(GetGameCampaign()->GetPilot().reachedZone, 5);
+    }
+    // From anywhere in the zone, its boss node revealed (its barges taken as gone), the
+    // way to the node beside it; the zone map stays ready for the jump to the boss.
+    void ReachTheBoss()
+    {
+        Zones().ShowBoss();
+        std::vector<int32_t> way = FindWay(ZONE0_BOSS_NODE);
+        ASSERT_GE(way.size(), 2u) << "zone " << Zones().GetZoneIndex();
+        ASSERT_NO_FATAL_FAILURE(TravelTo(way[way.size() - 2]));
+        if (m_pages.IsBoxWaiting())
+            m_pages.PressOk();
+    }
     // The game saved in slot 0 and loaded again, back on the zone map.
     void SaveAndLoad()
     {
@@ -387,6 +566,7 @@ protected:
 
     CFrontEndHarness m_harness;
     CScriptedDirectorPages m_pages;
+    bool m_readOtherPages = false;
     std::unique_ptr<CSequenceDirector> m_director;
 };
 } // namespace
@@ -452,39 +632,30 @@ TEST_F(BossToNextZoneTest, TheLastZonesQueenEndsTheCampaignWon)
     ASSERT_TRUE(Zones().SetCurrentNode(ZONE4_BESIDE_BOSS));
     Flow().SetScreen(SCREEN_ZONE_MAP);
     m_harness.WaitForInputGate();
-    ASSERT_TRUE(JumpOnMap(ZONE0_BOSS_NODE));
-    ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600));
-    PressMenu(CInGameScreen::FIRST_SHIP);
-    ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
-    EXPECT_TRUE(Game().GetRun().bossPresent);
-    ASSERT_TRUE(ReadPage("ingame48.txt")) << "the magma boss's own chat; chat page " << m_director->GetChatPage();
-    ASSERT_TRUE(WaitForStationInPlay());
-    ASSERT_TRUE(RunUntil([&] { return Ship() && !Ship()->GetInfo().frozen; }, 300)) << "out of the port";
-    const int32_t scoreBefore = GetGameCampaign()->GetScore();
+    ASSERT_NO_FATAL_FAILURE(FightTheLastBossToTheEnd());
+}
 
-    CGameObject* queen = FellBoss(OBJECT_MAGMA_BOSS);
-    ASSERT_NE(queen, nullptr);
-    const int32_t queenHandle = queen->GetHandle();
-    // Down to her last health she freezes instead, and every other enemy goes.
-    queen->TakeDamage(OBJECT_PLAYER_SHIP, Ship(), 0, queen->GetBody().health);
-    ASSERT_NE(Find(queenHandle), nullptr);
-    EXPECT_TRUE(m_director->IsQueenFrozen());
-    // Her first shot at the ship does no harm: it calls for the end.
-    const int32_t health = Ship()->GetBody().health;
-    Ship()->TakeDamage(OBJECT_ENEMY_FIGHTER, queen, 0, 5);
-    EXPECT_EQ(Ship()->GetBody().health, health);
-    ASSERT_TRUE(ReadPage("ingame53.txt")) << "the queen's call; shown: " << Shown();
-    ASSERT_TRUE(ReadPage("ingame54.txt", 1200)) << Shown();
-    ASSERT_TRUE(RunUntil([&] { return Find(queenHandle) == nullptr; }, 600)) << "the strike ends her";
-    EXPECT_TRUE(Zones().IsBossBeaten());
-    ASSERT_TRUE(ReadPage("ingame55.txt", 1200)) << Shown();
-
-    // Her drive pod home: the station's last jump, the outro, the hall of fame.
-    ASSERT_TRUE(BeamInDrivePod());
-    ASSERT_TRUE(Dock(false));
-    ASSERT_TRUE(RunUntil([&] { return m_director->GetProgressStage() == STAGE_CAMPAIGN_OVER; }, 6000))
-        << "sequence " << m_director->IsSequencePlaying();
-    ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_HALL_OF_FAME; }, 400));
-    EXPECT_EQ(GetGameCampaign()->GetScore(), scoreBefore + 1000 + 200000) << "the queen and the end bonus";
-    EXPECT_EQ(GetGameCampaign()->GetPilot().reachedZone, 5);
+// The sample campaign, won zone by zone: each zone's boss beaten, its pod home and the
+// way taken by the galaxy map into the next zone, where a save loads into that zone and
+// goes on; in the last zone the queen's end and the outro.
+TEST_F(BossToNextZoneTest, TheSampleCampaignIsWonZoneByZoneWithASaveInEach)
+{
+    m_readOtherPages = true;
+    ASSERT_NO_FATAL_FAILURE(PlayFromTheBossToTheZoneMap());
+    for (int zone = 1; zone < Zones().GetZoneCount(); ++zone)
+    {
+        SCOPED_TRACE("zone " + std::to_string(zone));
+        ASSERT_NO_FATAL_FAILURE(CrossIntoZone(zone));
+        const int32_t arrival = Zones().GetCurrentNodeIndex();
+        ASSERT_NO_FATAL_FAILURE(SaveAndLoad());
+        EXPECT_EQ(Zones().GetZoneIndex(), zone);
+        EXPECT_EQ(Zones().GetCurrentNodeIndex(), arrival);
+        EXPECT_EQ(GetGameCampaign()->GetPilot().reachedZone, zone) << "one more than the last beaten boss's zone";
+        EXPECT_TRUE(Zones().GetZone(zone - 1)->m_nodeState->m_flags[ZONE_FLAG_BOSS_BEATEN]);
+        ASSERT_NO_FATAL_FAILURE(ReachTheBoss());
+        if (zone + 1 < Zones().GetZoneCount())
+            ASSERT_NO_FATAL_FAILURE(BeatTheBossAndLeave(SAMPLE_ZONES[zone]));
+        else
+            ASSERT_NO_FATAL_FAILURE(FightTheLastBossToTheEnd());
+    }
 }

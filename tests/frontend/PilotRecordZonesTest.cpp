@@ -19,7 +19,7 @@ protected:
     {
         ASSERT_TRUE(m_fixture.IsReady());
         ASSERT_TRUE(m_zones.Load(ZONE_FILE));
-        ASSERT_EQ(m_zones.GetZoneCount(), 2) << "the sample campaign's zones";
+        ASSERT_EQ(m_zones.GetZoneCount(), 5) << "the sample campaign's zones";
         Game().SetZones(&m_zones);
         m_zones.InitNodeState();
     }
@@ -61,10 +61,11 @@ TEST_F(PilotRecordZonesTest, PlayTimeSumsEveryZonesClock)
     m_zones.AdvanceZoneClock(5000);
     EnterZone(1);
     m_zones.AdvanceZoneClock(20000);
-    EXPECT_EQ(Refreshed().playTime, (1u + 5000u) + (1u + 20000u));
+    // Zones 2 to 4, not entered, count their 1 ms each.
+    EXPECT_EQ(Refreshed().playTime, (1u + 5000u) + (1u + 20000u) + 3u);
     // A galaxy-map jump moves its zone's clock on by a minute, and the record with it.
     m_zones.Update(true);
-    EXPECT_EQ(Refreshed().playTime, (1u + 5000u) + (1u + 20000u + 60000u));
+    EXPECT_EQ(Refreshed().playTime, (1u + 5000u) + (1u + 20000u + 60000u) + 3u);
 }
 
 TEST_F(PilotRecordZonesTest, TheResearchGateOpensWithTheBeatenZone)

@@ -51,7 +51,8 @@ protected:
     void SetUp() override
     {
         const std::regex sprite("spriteFile\\t[^\\r\\n]*");
-        for (const char* name : {"drone", "fighter", "barge", "bossstar", "bossdisc"})
+        for (const char* name :
+             {"drone", "fighter", "barge", "carrier", "bossstar", "bossdisc", "bosstron", "bossrain", "bossmagma"})
         {
             const std::string text = ReadSource(std::string("data-src/enemies/") + name + ".txt");
             ASSERT_FALSE(text.empty()) << name;
