@@ -659,3 +659,62 @@ TEST_F(BossToNextZoneTest, TheSampleCampaignIsWonZoneByZoneWithASaveInEach)
             ASSERT_NO_FATAL_FAILURE(FightTheLastBossToTheEnd());
     }
 }
+
+// The new zones' enemies in a flight: in each of zones 2 to 4 the group with a drone
+// carrier waits at a node beside the pilot; the jump there holds the map, the flight
+// begins, and the carrier and its escort warp in one by one.
+class LaterZoneGroups : public BossToNextZoneTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LaterZoneGroups, TheCarrierGroupComesIntoTheFight)
+{
+    Frame();
+    ASSERT_TRUE(Flow().StartNewGame());
+    GetGameCampaign()->SetNewGameResearch();
+    m_director->SetProgressStage(STAGE_CAMPAIGN);
+    m_readOtherPages = true;
+    {
+        const int zone = GetParam();
+        Zones().SetCurrentZone(zone);
+        Zones().InitNodeState();
+        CZoneDefinition& definition = *Zones().GetCurrentZone();
+        CZoneNodeState& state = *Zones().GetNodeState();
+        int32_t carrierGroup = -1;
+        for (size_t g = 0; g < definition.m_attackGroups.size(); ++g)
+            for (const SGroupEntry& entry : definition.m_attackGroups[g].infinite)
+                if (definition.m_infinite[static_cast<size_t>(entry.idx)].type == OBJECT_ENEMY_MOTHERSHIP)
+                    carrierGroup = static_cast<int32_t>(g);
+        ASSERT_GE(carrierGroup, 0) << "a group with a carrier";
+        // The pilot at the transfer node from the zone before, the group at the first
+        // node of the way on; every other group gone.
+        int32_t start = -1;
+        for (int32_t node = 1; node < definition.m_map.GetNodeCount(); ++node)
+            if (definition.m_map.GetKind(node) == ZONE_NODE_TRANSFER &&
+                definition.m_map.nodes[static_cast<size_t>(node)].extra == zone - 1)
+                start = node;
+        ASSERT_TRUE(Zones().SetCurrentNode(start));
+        for (SZoneNode& node : state.m_nodes)
+            for (SParkedGroup& group : node.parked)
+                group = SParkedGroup();
+        const std::vector<int32_t> way = FindWay(ZONE0_BOSS_NODE);
+        ASSERT_FALSE(way.empty());
+        const int32_t ahead = way[0];
+        Zones().FillGroup(definition, state, carrierGroup, state.m_nodes[static_cast<size_t>(ahead)].parked[0], false);
+        Flow().SetScreen(SCREEN_ZONE_MAP);
+        m_harness.WaitForInputGate();
+        if (m_pages.IsBoxWaiting())
+            m_pages.PressOk();
+
+        ASSERT_TRUE(JumpOnMap(ahead));
+        ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600)) << "the waiting group holds the map";
+        PressMenu(CInGameScreen::FIRST_SHIP);
+        ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
+        const int32_t expected = definition.m_attackGroups[static_cast<size_t>(carrierGroup)].totalCount;
+        ASSERT_TRUE(RunUntil([&] { return World().CountEnemies() >= expected; }, 600))
+            << World().CountEnemies() << " of " << expected << " enemies";
+        EXPECT_NE(FindFirst(OBJECT_ENEMY_MOTHERSHIP), nullptr) << "the carrier";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, LaterZoneGroups, ::testing::Values(2, 3, 4));
