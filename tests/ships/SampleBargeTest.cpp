@@ -72,15 +72,22 @@ protected:
 };
 } // namespace
 
-TEST_F(SampleBarge, DestroyingZoneOnesBargeShowsItsBossNode)
+// Each zone from 1 on hides its boss node behind its mining barges (zones 3 and 4 send
+// two, one after the other); once the last is destroyed the boss node shows.
+class SampleZoneBarges : public SampleBarge, public ::testing::WithParamInterface<std::pair<int, int>>
 {
-    const int zoneIndex = 1;
+};
+
+TEST_P(SampleZoneBarges, DestroyingTheZonesBargesShowsItsBossNode)
+{
+    const int zoneIndex = GetParam().first;
+    const int barges = GetParam().second;
     CZoneManager& zones = m_scene.Zones();
     zones.SetCurrentZone(zoneIndex);
     zones.InitNodeState();
     CZoneDefinition& zone = *zones.GetCurrentZone();
     CZoneNodeState& state = *zones.GetNodeState();
-    ASSERT_EQ(zones.CountMiningBargesLeft(), 1) << "one barge to come";
+    ASSERT_EQ(zones.CountMiningBargesLeft(), barges) << "the barges to come";
 
     // The player at the first normal node; no group anywhere yet.
     int32_t here = -1;
@@ -92,57 +99,71 @@ TEST_F(SampleBarge, DestroyingZoneOnesBargeShowsItsBossNode)
     for (SZoneNode& node : state.m_nodes)
         for (SParkedGroup& group : node.parked)
             group = SParkedGroup();
-    zones.CheckFixedResources();
-    EXPECT_FALSE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN)) << "the barge is still to come";
 
-    // Long past every group's delay, the first to form at the enemy base is the barge's
-    // (the zone's rocks are known from the start, so it need not wait for a flight).
-    zone.m_clock = 10u * 60u * 1000u;
-    zones.AttackStep(false);
-    SZoneNode& base = *state.GetNode(zone.m_map.bossNode);
-    SParkedGroup* formed = nullptr;
-    for (SParkedGroup& group : base.parked)
-        if (group.used)
-            formed = &group;
-    ASSERT_NE(formed, nullptr);
-    ASSERT_TRUE(zone.m_attackGroups[static_cast<size_t>(formed->entries[0].attackGroup)].containsMiningBarge);
-    EXPECT_EQ(zones.CountMiningBargesLeft(), 1) << "formed, not yet made";
-
-    // It comes to the player's node and warps in.
-    SParkedGroup& arrived = state.GetNode(here)->parked[0];
-    arrived = *formed;
-    *formed = SParkedGroup();
-    zones.PlaceParkedGroups();
-    RunFor(8000);
-    CEnemyMothership* barge = nullptr;
-    for (const SParkedEntry& entry : arrived.entries)
-        if (entry.IsBarge())
-            barge = m_scene.Harness().FindAs<CEnemyMothership>(entry.object);
-    ASSERT_NE(barge, nullptr);
-    EXPECT_EQ(barge->GetConfig(), MOTHERSHIP_MINING);
-    ASSERT_EQ(barge->GetPartCount(), 12);
-    const int32_t handle = barge->GetHandle();
-
-    // Its twelve gem tanks broken, it still stands, and so does the boss's cover.
-    for (int part = 0; part < 12; ++part)
+    for (int left = barges; left > 0; --left)
     {
-        AimHitAt(*barge, PartTag(part));
-        EXPECT_FALSE(barge->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 0, 1000)) << part;
-        EXPECT_FALSE(barge->IsPartAlive(part)) << part;
-    }
-    RunFor(FRAME_MS);
-    zones.CheckFixedResources();
-    EXPECT_FALSE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN)) << "the barge is still at work";
+        SCOPED_TRACE(std::to_string(left) + " barges left");
+        zones.CheckFixedResources();
+        EXPECT_FALSE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN)) << "a barge is still to come";
 
-    // With no tank left, the next hit destroys it; once it has left the world the boss
-    // node shows.
-    EXPECT_TRUE(barge->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 0, 1));
-    RunFor(2000);
-    EXPECT_EQ(m_scene.Harness().GetWorld().GetObject(handle), nullptr);
-    EXPECT_EQ(zones.CountMiningBargesLeft(), 0);
+        // Long past every group's delay, the first to form at the enemy base is the
+        // barge's (the zone's rocks are known from the start, so it need not wait for a
+        // flight).
+        zone.m_clock += 10u * 60u * 1000u;
+        zones.AttackStep(false);
+        SZoneNode& base = *state.GetNode(zone.m_map.bossNode);
+        SParkedGroup* formed = nullptr;
+        for (SParkedGroup& group : base.parked)
+            if (group.used)
+                formed = &group;
+        ASSERT_NE(formed, nullptr);
+        ASSERT_TRUE(zone.m_attackGroups[static_cast<size_t>(formed->entries[0].attackGroup)].containsMiningBarge);
+        EXPECT_EQ(zones.CountMiningBargesLeft(), left) << "formed, not yet made";
+
+        // It comes to the player's node and warps in.
+        SParkedGroup& arrived = state.GetNode(here)->parked[0];
+        arrived = *formed;
+        *formed = SParkedGroup();
+        zones.PlaceParkedGroups();
+        RunFor(8000);
+        CEnemyMothership* barge = nullptr;
+        for (const SParkedEntry& entry : arrived.entries)
+            if (entry.IsBarge())
+                barge = m_scene.Harness().FindAs<CEnemyMothership>(entry.object);
+        ASSERT_NE(barge, nullptr);
+        EXPECT_EQ(barge->GetConfig(), MOTHERSHIP_MINING);
+        ASSERT_EQ(barge->GetPartCount(), 12);
+        const int32_t handle = barge->GetHandle();
+
+        // Its twelve gem tanks broken, it still stands, and so does the boss's cover.
+        for (int part = 0; part < 12; ++part)
+        {
+            AimHitAt(*barge, PartTag(part));
+            EXPECT_FALSE(barge->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 0, 1000)) << part;
+            EXPECT_FALSE(barge->IsPartAlive(part)) << part;
+        }
+        RunFor(FRAME_MS);
+        zones.CheckFixedResources();
+        EXPECT_FALSE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN)) << "the barge is still at work";
+
+        // With no tank left, the next hit destroys it; it leaves the world.
+        EXPECT_TRUE(barge->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 0, 1));
+        RunFor(2000);
+        EXPECT_EQ(m_scene.Harness().GetWorld().GetObject(handle), nullptr);
+        EXPECT_EQ(zones.CountMiningBargesLeft(), left - 1);
+        // Its escort goes too, so that the next group finds the node clear.
+        for (SParkedEntry& entry : arrived.entries)
+            if (CGameObject* object = m_scene.Harness().GetWorld().GetObject(entry.object))
+                object->Die();
+        RunFor(2000);
+    }
     zones.CheckFixedResources();
     EXPECT_TRUE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN));
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, SampleZoneBarges,
+                         ::testing::Values(std::make_pair(1, 1), std::make_pair(2, 1), std::make_pair(3, 2),
+                                           std::make_pair(4, 2)));
 
 namespace
 {
