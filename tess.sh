@@ -32,7 +32,8 @@ esac
 packages=(cmake ninja-build g++ pkg-config git ccache
           libsdl2-dev libopenjp2-7-dev libopenjp2-tools libvorbis-dev libogg-dev
           libfreetype-dev fonts-dejavu-core
-          libgtest-dev libbenchmark-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool x11-utils openbox python3 locales)
+          libgtest-dev libbenchmark-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool x11-utils openbox python3 locales
+          strace)
 # The sanitizer builds and the fuzz harnesses are built with clang.
 [ "$mode" = harden ] && packages+=(clang libclang-rt-14-dev)
 # A player on a desktop gets what opens web pages ("-u", the launcher's two pages).

@@ -6,18 +6,16 @@
 #
 # Two slots are saved first in an orderly run: slot 1 "ALPHA" and slot 2 "BRAVO". Then,
 # round after round, a new game without the tutorial goes back to the main menu and saves
-# over slot 1 under a new name, and the game is killed while it saves: as soon as the
-# save's first temporary file is in the saves folder, after a random number of further
-# looks at the folder (within the writes and renames), or a random few milliseconds later
-# (the frames after it). After every kill `tesstool save info` must take both slots, slot 1
-# under its previous name or its new one, slot 2 as it was. The next start clears the
-# temporary files the kills left. The moments come from a fixed seed, so a failure can
-# be played again.
+# over slot 1 under a new name, and the game is killed (kill_moment.sh) on entering each
+# flush and rename of the save (the ships file, then the zone file: each written to a
+# temporary file, flushed, renamed and its folder flushed) and of the hall of fame
+# written after it. After every kill `tesstool save info` must take both slots, slot 1
+# under its previous name or its new one (the new one once the zone file is renamed),
+# slot 2 as it was. The next start clears the temporary files the kills left.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/campaign.bash" "$1" 11
 export TESSAVAR_FIXED_CLOCK=1
-RANDOM=29
 saves=$home/user/tessavar/data/saves
 
 # From the bridge: Escape, the main menu; Down to Save (twice, past Continue; three times
@@ -62,31 +60,15 @@ slot_name() { # SLOT: the name tesstool save info reads in a slot that checks ou
 [ "$(slot_name 1)" = ALPHA ] && [ "$(slot_name 2)" = BRAVO ] ||
   fail "the orderly saves: slot 1 \"$(slot_name 1)\", slot 2 \"$(slot_name 2)\" ($(ls "$saves"))"
 
-# One round: slot 1 saved over as NAME, the game killed at a moment of WAY (see
-# kill_moment.sh): "begun" as soon as a temporary file of the save is there (before any
-# rename), "renamed" as soon as the new ships file has been renamed into place (the zone
-# file may not have been yet), "looks" after COUNT further looks at the folder, "ms" COUNT
-# milliseconds later (the frames after the save); a save that went by between two looks
-# (a busy machine) has left a ships file newer than the round.
+# One round: slot 1 saved over as NAME, the game killed at MOMENT (kill_moment.sh).
 . "$here/../support/kill_moment.sh"
-moment_renamed() { [ "$saves/save0ships.txt" -nt "$home/mark" ]; }
-moment_begun() {
-  local temps=("$saves"/*.tmp*)
-  [ -e "${temps[0]}" ]
-}
 printf '%s\n' "$(to_save_screen 3)" "$(save_keys 135 1 NEWNAME)" >"$home/round.txt"
-kill_round() { # NAME WAY COUNT
+kill_round() { # NAME MOMENT
   sed "s/NEWNAME/$1/" "$home/round.txt" >"$home/script.txt"
   rm -f "$saves"/*.tmp*  # left by the round before
-  touch "$home/mark"
-  (cd "$home" && TESSAVAR_SCRIPT="$home/script.txt" TESSAVAR_FRAMES=285 exec "$prog/tessavar" \
-    >/dev/null 2>"$home/log") &
-  local game=$! killed=0
-  kill_at_moment "$game" "$2" "$3" || killed=1
-  wait "$game" 2>/dev/null
-  moment_renamed || [ "$killed" = 0 ] ||
-    fail "round $1: the game ended without saving ($(tail -3 "$home/log"))"
-  return "$killed"
+  (cd "$home" && TESSAVAR_SCRIPT="$home/script.txt" TESSAVAR_FRAMES=285 \
+    run_killed_at "$2" "$prog/tessavar" >/dev/null 2>"$home/log") ||
+    fail "round $1: the game was not killed at $2: it no longer saves as it did ($(tail -3 "$home/log"))"
 }
 
 # Every new game saves the same designs, so a save over slot 1 would write the ships
@@ -107,21 +89,26 @@ for name, data in (("save0ships.txt", ships), ("save0zone.bin", zone[:8] + struc
 PY
 }
 
+# The moments, in the order the game comes to them: the ships file's flush, rename and
+# folder flush; the zone file's; the hall of fame's. From the zone file's rename on, slot
+# 1 holds the new save.
+moments=(fsync:1 rename:1 fsync:2 fsync:3 rename:2 fsync:4 fsync:5 rename:3 fsync:6)
 previous=ALPHA
-kills=0 new=0 ways=(begun renamed looks ms)
-for round in 1 2 3 4 5 6 7 8 9 10 11 12; do
-  name=R$round way=${ways[$((round % 4))]} count=$((RANDOM % 100))
+new=0 round=0
+for moment in "${moments[@]}"; do
+  round=$((round + 1)) name=R$round
   vary_slot1_designs "$round" || fail "round $round: slot 1's designs could not be varied"
   [ "$(slot_name 1)" = "$previous" ] || fail "round $round: slot 1 with designs of its own does not read"
-  kill_round "$name" "$way" "$count" && kills=$((kills + 1))
+  kill_round "$name" "$moment"
   now=$(slot_name 1)
-  [ "$now" = "$previous" ] || [ "$now" = "$name" ] ||
-    fail "round $round (killed by $way $count): slot 1 reads \"$now\", not \"$previous\" or \"$name\": $(cd "$bin" && "$bin/tesstool" save info "$saves/save0zone.bin" 2>&1 | head -5)"
+  expected=$previous
+  [ "$round" -ge 6 ] && expected=$name
+  [ "$now" = "$expected" ] ||
+    fail "round $round (killed at $moment): slot 1 reads \"$now\", not \"$expected\": $(cd "$bin" && "$bin/tesstool" save info "$saves/save0zone.bin" 2>&1 | head -5)"
   [ "$(slot_name 2)" = BRAVO ] || fail "round $round: slot 2 no longer reads"
   [ "$now" = "$name" ] && new=$((new + 1))
   previous=$now
 done
-[ "$kills" -gt 0 ] || fail "the game was never killed while it saved"
 
 # The next start removes the temporary files the kills left in the saves folder (one
 # more is put there to be sure of one), and nothing else there.
@@ -130,4 +117,4 @@ kept=$(ls "$saves" | grep -v '\.tmp[A-Za-z0-9]\{6\}$')
 run "" 5 || fail "the run after the kills failed: $(tail -3 "$home/log")"
 [ "$(ls "$saves")" = "$kept" ] || fail "after the next start the saves folder holds: $(ls "$saves" | tr '\n' ' ')"
 [ "$(slot_name 1)" = "$previous" ] && [ "$(slot_name 2)" = BRAVO ] || fail "the slots no longer read after the next start"
-echo "1 passed, 0 failed ($kills of 12 saves killed, $new of them the new save; both slots read after every one)"
+echo "1 passed, 0 failed (killed at ${#moments[@]} moments of the save, $new of them after the new save was in place; both slots read after every one)"
