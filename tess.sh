@@ -65,7 +65,9 @@ fi
 build=${TESS_BUILD_DIR:-build}
 jobs=$(nproc)
 stage_begin
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TESS_CMAKE_ARGS:-} >/dev/null
+# Each test program runs as shards of about 25 tests, one process each (tests/CMakeLists.txt).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESS_TEST_SHARD_SIZE=25 \
+  ${TESS_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$jobs"
 [ "$mode" = run ] || stage_end "build"
 

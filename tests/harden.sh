@@ -22,7 +22,7 @@ configure() {
   shift 2
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DTESS_SANITIZE="$sanitize" -DTESS_BUILD_BENCHMARKS=OFF "$@" >/dev/null
+    -DTESS_SANITIZE="$sanitize" -DTESS_BUILD_BENCHMARKS=OFF -DTESS_TEST_SHARD_SIZE=25 "$@" >/dev/null
 }
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test"
@@ -34,15 +34,19 @@ stage_begin
 # Mesa's OpenGL driver leaks by design and is unloaded before the leak check can
 # name it, so whatever may open an OpenGL context runs without the leak check: the
 # tests with OpenGL in their names, the cross-renderer comparisons, the renderer
-# start-up and the whole-program runs.
-gl='OpenGL|CrossRenderer|RendererStartup'
-unchecked="$gl|^program\\."
+# start-up (chosen in each test program's shards by GoogleTest's filter) and the
+# whole-program runs.
+gl='*OpenGL*:*CrossRenderer*:*RendererStartup*'
 export UBSAN_OPTIONS=print_stacktrace=1
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 900 -E "$unchecked"
 # TESS_SANITIZED: the playthrough compares the trace of its one-thread run and leaves
 # the other runs, which change nothing in the world, to the normal build (see
-# tests/programs/playthrough.sh).
-TESS_SANITIZED=1 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 900 -R "$unchecked"
+# tests/programs/playthrough.sh). The whole-program runs start first: they are the
+# longest.
+TESS_SANITIZED=1 ASAN_OPTIONS=detect_leaks=0 GTEST_FILTER="$gl" \
+  ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 900 -E '^layers\.'
+ASAN_OPTIONS=detect_leaks=1 GTEST_FILTER="-$gl" \
+  ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 900 -E '^program\.'
+
 stage_end "sanitizer tests"
 
 echo "== ThreadSanitizer: the tests of platform/ and kestrup/"
@@ -52,7 +56,7 @@ cmake --build build-tsan -j "$jobs" --target test_platform test_kestrup
 # Mesa's driver threads synchronise in ways ThreadSanitizer cannot follow, and
 # start none of ours: the OpenGL tests stay out here too.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build-tsan --output-on-failure -j "$test_jobs" --timeout 900 -L '^(platform|kestrup)$' -E "$gl"
+  GTEST_FILTER="-$gl" ctest --test-dir build-tsan --output-on-failure -j "$test_jobs" --timeout 900 -L '^(platform|kestrup)$'
 stage_end "thread sanitizer build and tests"
 
 echo "== Fuzzing: every harness for $seconds s"

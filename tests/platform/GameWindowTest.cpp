@@ -26,5 +26,10 @@ TEST(GameWindow, LetterboxKeepsTheAspectAndCentres)
 
 TEST(GameWindow, PumpWithoutAWindowIsIdle)
 {
+    // Messages an earlier test of this process left waiting go first (a window closed
+    // before its messages were taken); then nothing waits.
+    for (int i = 0; i < 1000 && PumpWindowMessage() != EPumpResult::Idle; ++i)
+    {
+    }
     EXPECT_EQ(PumpWindowMessage(), EPumpResult::Idle);
 }
