@@ -46,12 +46,9 @@
 
 namespace
 {
-// Zone 0 of the sample campaign: the boss node, the node beside it, the node next to
-// the transfer node, and the transfer node that leads to zone 1.
-constexpr int32_t ZONE0_BOSS_NODE = 1;
+// Every zone's boss node, and the node beside it in zone 0 of the sample campaign.
+constexpr int32_t BOSS_NODE = 1;
 constexpr int32_t ZONE0_BESIDE_BOSS = 6;
-constexpr int32_t ZONE0_BEFORE_TRANSFER = 7;
-constexpr int32_t ZONE0_TRANSFER_TO_ZONE_1 = 16;
 constexpr int CALL_STATION_KEY = 0x13;
 
 // The sample campaign's zones and their bosses.
@@ -326,7 +323,7 @@ protected:
         // the map hid the HUD, the station's arrival brings it back. A zone-map chat box
         // that opens in the hold goes with the map: the boss's chat comes all the same.
         ASSERT_TRUE(
-            JumpOnMap(ZONE0_BOSS_NODE, [&] { m_director->RaiseFlag(DIRECTOR_FRONT_END_CHAT, MAP_HINT_ENEMY_GROUP); }));
+            JumpOnMap(BOSS_NODE, [&] { m_director->RaiseFlag(DIRECTOR_FRONT_END_CHAT, MAP_HINT_ENEMY_GROUP); }));
         EXPECT_FALSE(m_pages.GetShownBoxes().empty()) << "a zone-map box opened in the hold";
         ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600)) << "the station brings the pilot aboard";
         EXPECT_TRUE(Game().GetRun().bossPresent);
@@ -386,30 +383,6 @@ protected:
         PressMenu(CInGameScreen::LAUNCH);
         ASSERT_TRUE(WaitForMode(GAME_MODE_FRONT_END, 600));
         ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_ZONE_MAP; }, 200));
-    }
-    // From the zone map of zone 0 after its boss: the jumps to the transfer node and
-    // the galaxy view's jump into zone 1.
-    void CrossIntoZoneOne()
-    {
-        // The map leads on to the transfer node; there the galaxy view offers zone 1,
-        // and the jump enters it.
-        Game().GetRun().noSuction = true; // the waiting groups of zone 0 are not the point here
-        ASSERT_TRUE(JumpOnMap(ZONE0_BESIDE_BOSS));
-        ASSERT_TRUE(JumpOnMap(ZONE0_BEFORE_TRANSFER));
-        ASSERT_TRUE(JumpOnMap(ZONE0_TRANSFER_TO_ZONE_1));
-        ASSERT_EQ(Flow().GetMode(), GAME_MODE_FRONT_END);
-        m_harness.Activate(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_VIEW);
-        m_harness.WaitForInputGate();
-        CGalaxyMap& map = Zones().GetGalaxyMap();
-        EXPECT_EQ(map.GetView(), MAP_VIEW_GALAXY);
-        int32_t intoZone1 = MAP_NO_TARGET;
-        for (const SMapCandidate& candidate : map.GetTargets())
-            if (candidate.target >= 256)
-                intoZone1 = candidate.target;
-        ASSERT_NE(intoZone1, MAP_NO_TARGET) << "zone 1 is open";
-        ASSERT_TRUE(map.ChooseTarget(intoZone1));
-        ASSERT_TRUE(RunUntil([&] { return Zones().GetZoneIndex() == 1; }, 50));
-        EXPECT_EQ(Zones().GetCurrentNodeIndex(), intoZone1 & 0xff);
     }
     // The shortest way of jumps on the zone map from the current node to the target,
     // over the nodes a player would take (no danger or alien nodes; the boss node only
@@ -499,7 +472,7 @@ protected:
     // with the end bonus.
     void FightTheLastBossToTheEnd()
     {
-        ASSERT_TRUE(JumpOnMap(ZONE0_BOSS_NODE));
+        ASSERT_TRUE(JumpOnMap(BOSS_NODE));
         ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600));
         PressMenu(CInGameScreen::FIRST_SHIP);
         ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
@@ -540,7 +513,7 @@ protected:
     void ReachTheBoss()
     {
         Zones().ShowBoss();
-        std::vector<int32_t> way = FindWay(ZONE0_BOSS_NODE);
+        std::vector<int32_t> way = FindWay(BOSS_NODE);
         ASSERT_GE(way.size(), 2u) << "zone " << Zones().GetZoneIndex();
         ASSERT_NO_FATAL_FAILURE(TravelTo(way[way.size() - 2]));
         if (m_pages.IsBoxWaiting())
@@ -574,7 +547,7 @@ protected:
 TEST_F(BossToNextZoneTest, TheBeatenStarBossOpensTheWayIntoZoneOne)
 {
     ASSERT_NO_FATAL_FAILURE(PlayFromTheBossToTheZoneMap());
-    ASSERT_NO_FATAL_FAILURE(CrossIntoZoneOne());
+    ASSERT_NO_FATAL_FAILURE(CrossIntoZone(1));
 }
 
 // A save made on the way loads into its zone and goes on from there.
@@ -583,9 +556,9 @@ TEST_F(BossToNextZoneTest, ASaveOnTheWayLoadsIntoItsZoneAndGoesOn)
     ASSERT_NO_FATAL_FAILURE(PlayFromTheBossToTheZoneMap());
     ASSERT_NO_FATAL_FAILURE(SaveAndLoad());
     EXPECT_EQ(Zones().GetZoneIndex(), 0);
-    EXPECT_EQ(Zones().GetCurrentNodeIndex(), ZONE0_BOSS_NODE);
+    EXPECT_EQ(Zones().GetCurrentNodeIndex(), BOSS_NODE);
     EXPECT_TRUE(Zones().IsBossBeaten());
-    ASSERT_NO_FATAL_FAILURE(CrossIntoZoneOne());
+    ASSERT_NO_FATAL_FAILURE(CrossIntoZone(1));
     const int32_t arrival = Zones().GetCurrentNodeIndex();
     ASSERT_NO_FATAL_FAILURE(SaveAndLoad());
     EXPECT_EQ(Zones().GetZoneIndex(), 1);
@@ -697,7 +670,7 @@ TEST_P(LaterZoneGroups, TheCarrierGroupComesIntoTheFight)
         for (SZoneNode& node : state.m_nodes)
             for (SParkedGroup& group : node.parked)
                 group = SParkedGroup();
-        const std::vector<int32_t> way = FindWay(ZONE0_BOSS_NODE);
+        const std::vector<int32_t> way = FindWay(BOSS_NODE);
         ASSERT_FALSE(way.empty());
         const int32_t ahead = way[0];
         Zones().FillGroup(definition, state, carrierGroup, state.m_nodes[static_cast<size_t>(ahead)].parked[0], false);
