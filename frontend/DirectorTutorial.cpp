@@ -13,6 +13,7 @@
 #include "frontend/PlayerShipAccess.h"
 #include "frontend/ScreenTime.h"
 #include "frontend/SequenceDirector.h"
+#include "frontend/ShipConstructScreen.h"
 #include "ships/CargoHold.h"
 #include "ships/ComponentDef.h"
 #include "ships/PlayerShip.h"
@@ -47,6 +48,10 @@ constexpr float GEM_GAUGE_MAX = 100.0f;
 constexpr int STORE_FIRST_GIFT[][2] = {{1, 0}, {2, 0}, {4, 0}, {4, 0}, {5, 0}, {5, 0}, {8, 0}};
 constexpr int STORE_GOAL_KIND = 7;
 constexpr int STORE_GOAL_DEFINITION = 2;
+// The lessons on the research screen start a manufacture (the station's weapon, then
+// the second hull), the only start the screen takes in those steps; they wait on the
+// manufacturing slot, slot 1, not on the research slot, which the screen keeps shut.
+constexpr int TUTORIAL_WORK_SLOT = 1;
 
 // The station raises its alert at its own place (it opens to the ship as it comes).
 void RaiseAlertAtStation(CGameObject* station)
@@ -108,8 +113,10 @@ void CSequenceDirector::ChangeScreenAfterBox(int from, int to, int nextStep)
     SetGate(GATE_GUI_KEYBOARD, false);
     if (CFrontEndScreen* screen = m_flow.GetScreen(from))
         screen->Hide();
-    m_flow.SetScreen(to);
+    // The step moves on first: the screen that shows sets itself up for it (the zone
+    // map's wait for the new hull focuses "Wait a minute").
     NextStep(nextStep);
+    m_flow.SetScreen(to);
 }
 
 bool CSequenceDirector::IsBoxDone()
@@ -742,7 +749,7 @@ void CSequenceDirector::RunFrontEndStep(int step)
         NextStep(21);
         return;
     case 210:
-        ShowBoxWhen(link.GetResearchSlotState(0) != RESEARCH_SLOT_EMPTY, "feTut3.txt");
+        ShowBoxWhen(link.GetResearchSlotState(TUTORIAL_WORK_SLOT) != RESEARCH_SLOT_EMPTY, "feTut3.txt");
         return;
     case 211:
     {
@@ -802,7 +809,7 @@ void CSequenceDirector::RunFrontEndStep(int step)
         ResumeAfterBox();
         return;
     case 241:
-        ShowBoxWhen(link.GetResearchSlotState(0) != RESEARCH_SLOT_EMPTY, "feTut9.txt");
+        ShowBoxWhen(link.GetResearchSlotState(TUTORIAL_WORK_SLOT) != RESEARCH_SLOT_EMPTY, "feTut9.txt");
         return;
     case 242:
         if (!IsBoxDone())
@@ -849,11 +856,14 @@ void CSequenceDirector::RunFrontEndStep(int step)
     {
         if (campaign && campaign->CountStoredItems() > 1)
             return;
+        // The design on the construction screen, the new ship the lesson fits (the ship
+        // flown so far is ready anyway).
+        const auto* construct = dynamic_cast<const CShipConstructScreen*>(m_flow.GetScreen(SCREEN_SHIP_CONSTRUCT));
         const CShipComponentDatabase* database = GetLevelShipDatabase();
         bool beamAndWeapon = false;
         bool engine = false;
-        if (database)
-            database->CheckShipConfig(m_game.GetZones().GetCurrentShip(), beamAndWeapon, engine);
+        if (database && construct)
+            database->CheckShipConfig(construct->GetSlot(), beamAndWeapon, engine);
         ShowBoxWhen(beamAndWeapon && engine, "feTut14.txt");
         return;
     }

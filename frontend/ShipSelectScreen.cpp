@@ -68,6 +68,9 @@ void CShipSelectScreen::SetSlotActions(bool enabled)
         m_page.SetEnabled(id, enabled);
 }
 
+// The tutorial's lesson builds a new ship on the hull it had made: only the empty
+// bays take it. A design chosen there could never pass the lesson (the construction
+// screen keeps the pilot until the stores are fitted), so the designs wait.
 void CShipSelectScreen::RefreshSlots()
 {
     const CCampaign* campaign = GetGameCampaign();
@@ -82,7 +85,7 @@ void CShipSelectScreen::RefreshSlots()
         if (design)
         {
             m_page.SetText(button, WidenToU16(design->m_ident.c_str()));
-            m_page.SetEnabled(button, true);
+            m_page.SetEnabled(button, !IsTutorial());
             m_page.SetVisible(condition, true);
             const int32_t stored = campaign ? campaign->GetStoredHealth(slot) : 0;
             const int percent = GetConditionPercent(stored, GetHullHealth(database, design->m_hull));
@@ -92,7 +95,7 @@ void CShipSelectScreen::RefreshSlots()
         {
             m_page.SetTextById(button, TEXT_EMPTY_SLOT);
             m_page.SetVisible(condition, false);
-            m_page.SetEnabled(button, !IsTutorial());
+            m_page.SetEnabled(button, true);
         }
         if (m_page.IsEnabled(button))
             focus = button;

@@ -55,24 +55,14 @@ const CScreenLayout& CCampaignScreenFixture::GetPage(int id)
     return GetFlow().GetScreen(id)->GetPage();
 }
 
-bool CCampaignScreenFixture::ActOn(const CScreenLayout& layout, int controlId, int action)
-{
-    const int handle = layout.FindHandle(controlId);
-    CGuiControl* control = handle >= 0 ? g_gui->GetControl(handle) : nullptr;
-    if (!control || !control->IsVisible() || !control->IsEnabled() || !g_gui->SetFocus(handle))
-        return false;
-    control->Action(action);
-    return true;
-}
-
 bool CCampaignScreenFixture::Act(int screen, int controlId, int action)
 {
-    return ActOn(GetPage(screen), controlId, action);
+    return m_harness->Act(GetPage(screen), controlId, action);
 }
 
 bool CCampaignScreenFixture::ActInPopup(int screen, int controlId, int action)
 {
-    return ActOn(GetFlow().GetScreen(screen)->GetPopup(), controlId, action);
+    return m_harness->Act(GetFlow().GetScreen(screen)->GetPopup(), controlId, action);
 }
 
 std::string CCampaignScreenFixture::GetText(int screen, int controlId)

@@ -51,8 +51,6 @@ public:
     void ClearStore();
 
 private:
-    bool ActOn(const CScreenLayout& layout, int controlId, int action);
-
     std::unique_ptr<CFrontEndHarness> m_harness;
     CCampaign* m_campaign = nullptr;
     CShipComponentDatabase* m_database = nullptr;

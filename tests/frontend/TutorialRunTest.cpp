@@ -10,10 +10,18 @@
 #include "frontend/GameCampaign.h"
 #include "frontend/GameFlow.h"
 #include "frontend/PlayerShipAccess.h"
+#include "frontend/ResearchScreen.h"
 #include "frontend/SequenceDirector.h"
+#include "frontend/ShipSelectScreen.h"
+#include "frontend/StationScreen.h"
+#include "frontend/ZoneMapScreen.h"
 #include "platform/input/DikCodes.h"
+#include "presentation/GuiTypes.h"
 #include "ships/DockingPort.h"
 #include "ships/PlayerShip.h"
+#include "ships/ShipConfig.h"
+#include "ships/ShipLevelData.h"
+#include "ships/ShipComponentDatabase.h"
 #include "ships/ShipRuntime.h"
 #include "ships/Station.h"
 #include "tests/support/frontend/FrontEndHarness.h"
@@ -174,6 +182,39 @@ protected:
         EXPECT_EQ(Game().GetCamera().GetFollowed(), Game().GetPlayerShipHandle());
     }
 
+    // On the research deck, the lesson's start as the pilot makes it: the Manufacture
+    // tab, the kind, the item (steps right), the whole crew of five, Start.
+    void StartManufacture(int32_t kind, int itemSteps)
+    {
+        using R = CResearchScreen;
+        const auto* screen = static_cast<const R*>(Flow().GetScreen(SCREEN_RESEARCH));
+        m_harness.WaitForInputGate();
+        ASSERT_TRUE(m_harness.Act(SCREEN_RESEARCH, R::MANUFACTURE_TAB, GUI_ACTION_SELECT));
+        for (int i = 0; i < COMPONENT_KIND_COUNT; ++i)
+            m_harness.Act(SCREEN_RESEARCH, R::KIND_LIST, GUI_ACTION_LEFT);
+        for (int i = 0; i < COMPONENT_KIND_COUNT && screen->GetSelectedKind() != kind; ++i)
+            m_harness.Act(SCREEN_RESEARCH, R::KIND_LIST, GUI_ACTION_RIGHT);
+        ASSERT_EQ(screen->GetSelectedKind(), kind);
+        for (int i = 0; i < itemSteps; ++i)
+            m_harness.Act(SCREEN_RESEARCH, R::ITEM_LIST, GUI_ACTION_RIGHT);
+        for (int i = 0; i < 5; ++i)
+            m_harness.Act(SCREEN_RESEARCH, R::CREW, GUI_ACTION_RIGHT);
+        ASSERT_TRUE(m_harness.Act(SCREEN_RESEARCH, R::START, GUI_ACTION_SELECT));
+        EXPECT_TRUE(GetGameCampaign()->GetState().manufactureSlot.IsActive());
+        EXPECT_FALSE(GetGameCampaign()->GetState().researchSlot.IsActive());
+    }
+
+    // The manufacture runs on with the zone's clock, ten seconds a step, until the part
+    // is in the stores (false when it never comes).
+    bool BuildUntilStored(int32_t kind, int32_t definition)
+    {
+        CCampaign& campaign = *GetGameCampaign();
+        uint32_t clock = Game().GetZones().GetClock();
+        for (int i = 0; i < 200 && campaign.FindStoredItem(kind, definition) < 0; ++i)
+            campaign.AdvanceResearch(clock += CCampaign::SLOT_STEP_MIN_MS);
+        return campaign.FindStoredItem(kind, definition) >= 0;
+    }
+
     CFrontEndHarness m_harness;
     CScriptedDirectorPages m_pages;
     std::unique_ptr<CSequenceDirector> m_director;
@@ -189,6 +230,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     Flow().SetRunActive(true);
     Game().GetZones().InitNodeState();
     Game().GetZones().SetCurrentShip(1);
+    GetGameCampaign()->SetNewGameResearch();
     m_director->SetProgressStage(STAGE_TUTORIAL);
     m_director->SetTutorialStep(0);
     Flow().SetMode(GAME_MODE_FLIGHT);
@@ -307,7 +349,9 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
         EXPECT_GE(Flow().GetCampaign().GetGemStock(kind), 20);
     AcknowledgeBox("feTut1.txt");
     ASSERT_TRUE(WaitForStep(21));
-    GetGameCampaign()->GetState().researchSlot.startTime = 1;
+    // The only start the research deck takes here is a station gun's manufacture: the
+    // lesson goes on when it has started.
+    StartManufacture(COMPONENT_STATION_WEAPON, 0);
     AcknowledgeBox("feTut3.txt");
     ASSERT_TRUE(WaitForStep(5));
     EXPECT_FALSE(m_director->IsGateOpen(GATE_TUTORIAL_START));
@@ -340,10 +384,16 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     ASSERT_TRUE(WaitForStep(22));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_GUI_KEYBOARD));
 
-    // Step 22: on the station's deck, a weapon fitted to a mount.
+    // Step 22: on the station's deck, the gun made meanwhile fitted on the bow mount as
+    // the pilot does it (Right onto the gun, Return).
+    ASSERT_TRUE(BuildUntilStored(COMPONENT_STATION_WEAPON, 0));
     Flow().SetMode(GAME_MODE_FRONT_END);
+    Flow().SetScreen(SCREEN_STATION);
     AcknowledgeBox("feTut4.txt");
-    GetGameCampaign()->GetState().mounts[1].fitted = true;
+    m_harness.WaitForInputGate();
+    ASSERT_TRUE(m_harness.Act(SCREEN_STATION, CStationScreen::MOUNT_FIRST + 1, GUI_ACTION_RIGHT));
+    ASSERT_TRUE(m_harness.Act(SCREEN_STATION, CStationScreen::MOUNT_FIRST + 1, GUI_ACTION_SELECT));
+    EXPECT_TRUE(GetGameCampaign()->GetState().mounts[1].fitted);
     AcknowledgeBox("feTut5.txt");
     ASSERT_TRUE(WaitForStep(23));
     EXPECT_EQ(Flow().GetCurrentScreenId(), SCREEN_ZONE_MAP);
@@ -363,23 +413,53 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     Flow().SetMode(GAME_MODE_FRONT_END);
     ASSERT_TRUE(WaitForStep(24));
     AcknowledgeBox("feTut7.txt");
+    // The second hull of the list, made with the whole crew.
+    StartManufacture(COMPONENT_HULL, 1);
     AcknowledgeBox("feTut9.txt");
     ASSERT_TRUE(WaitForStep(25));
     EXPECT_EQ(Flow().GetCurrentScreenId(), SCREEN_ZONE_MAP);
     AcknowledgeBox("feTut10.txt");
-    GetGameCampaign()->AddStoredItem(7, 2);
+    // The map waits for the hull: "Wait a minute" has the focus.
+    EXPECT_EQ(m_harness.GetFocusId(), CZoneMapScreen::JUMP);
+    ASSERT_TRUE(BuildUntilStored(COMPONENT_HULL, 2));
     AcknowledgeBox("feTut11.txt");
     ASSERT_TRUE(WaitForStep(26));
     EXPECT_EQ(Flow().GetCurrentScreenId(), SCREEN_SHIP_SELECT);
     AcknowledgeBox("feTut12.txt");
     // The gifts: seven parts in five records beside the hull part's.
     EXPECT_EQ(GetGameCampaign()->CountStoredItems(), 6);
-    Flow().SetScreen(SCREEN_SHIP_CONSTRUCT);
+    // The hangar offers the empty bays for the new ship, not the designs made already.
+    using S = CShipSelectScreen;
+    const CScreenLayout& bays = Flow().GetScreen(SCREEN_SHIP_SELECT)->GetPage();
+    EXPECT_FALSE(bays.IsEnabled(S::GetSlotButton(2)));
+    EXPECT_FALSE(bays.IsEnabled(S::GetSlotButton(3)));
+    EXPECT_EQ(m_harness.GetFocusId(), S::GetSlotButton(4));
+    m_harness.WaitForInputGate();
+    ASSERT_TRUE(m_harness.Act(SCREEN_SHIP_SELECT, S::GetSlotButton(4), GUI_ACTION_SELECT));
+    m_harness.WaitForInputGate();
+    ASSERT_TRUE(m_harness.Act(Flow().GetScreen(SCREEN_SHIP_SELECT)->GetPopup(), S::CONFIRM, GUI_ACTION_SELECT));
+    ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_SHIP_CONSTRUCT; }, 50));
     AcknowledgeBox("feTut13.txt");
     ASSERT_TRUE(WaitForStep(27));
-    // Step 27: everything fitted from the stores.
+    // Step 27: the stores emptied is not enough while the new ship's pods are bare
+    // (ship 1, ready as it is, is not the one on the grid)...
     for (SStoreRecord& record : GetGameCampaign()->GetState().store)
         record.used = false;
+    m_harness.RunFrames(30);
+    EXPECT_EQ(m_director->GetTutorialStep(), 27);
+    EXPECT_TRUE(m_pages.GetShownBoxes().back() == "feTut13.txt");
+    // ... the gifts fitted on its pods make it ready.
+    CShipConfig* design = GetLevelShipDatabase()->GetShipConfig(4);
+    ASSERT_NE(design, nullptr);
+    ASSERT_GE(design->m_podCount, 5);
+    const std::pair<EComponentKind, int32_t> fitted[] = {
+        {COMPONENT_PROJECTILE_GUN, 0}, {COMPONENT_PROJECTILE_GUN, 0}, {COMPONENT_GENERATOR, 0},
+        {COMPONENT_GRAVITY_BEAM, 0}, {COMPONENT_ENGINE, 0}};
+    for (int pod = 0; pod < 5; ++pod)
+    {
+        design->m_pods[pod].m_kind = fitted[pod].first;
+        design->m_pods[pod].m_defIndex = fitted[pod].second;
+    }
     AcknowledgeBox("feTut14.txt");
     Frame();
 

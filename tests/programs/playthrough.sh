@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The game played through as a player would, in two runs. The first,
-# playthrough/tutorial.txt, is a new pilot's (an empty user folder): flight school's
-# flight, the station's arrival, docking through its ports and the launch, the mining
-# lessons (rocks broken, gems drawn into the hold and brought home), the station warping
-# out with the ship, and the decks' research screen. The second, playthrough/script.txt,
-# gives
+# playthrough/tutorial.txt, is a new pilot's (an empty user folder) through the whole
+# tutorial: flight school's flight, the station's arrival, docking through its ports and
+# the launch, the mining lessons (rocks broken, gems drawn into the hold and brought
+# home), the station warping out with the ship, a station gun's manufacture started on
+# the research deck, a fight against fighters at the tutorial's node, the station's
+# menu, the gun fitted on the station deck, the zone map's flight, gems gathered for a
+# new hull, its manufacture, the hangar and a new ship fitted from the stores, where the
+# tutorial ends and the records clear the first play. The second, playthrough/script.txt,
+# starts from the user folder the first left and gives
 # the keys by frame (TESSAVAR_SCRIPT) from the start-up (the logo skipped) to the main
 # menu, a new game (its intro skipped) and flight school's first flight, back to the
 # main menu, a survival run among the asteroids (a rock shot apart with the gravity
@@ -40,7 +44,7 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 tutorial_script=$here/playthrough/tutorial.txt
 tutorial_expected=$here/playthrough/tutorial.trace
-tutorial_frames=3950
+tutorial_frames=9850
 script=$here/playthrough/script.txt
 expected=$here/playthrough/expected.trace
 frames=10550
@@ -67,6 +71,25 @@ tutorial_steps=(
   'the station warps out with the ship aboard|v["step"] == 20 && v["mode"] == 0 && v["warps"] > 0'
   'the decks: the research screen and its box|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 20'
   'the research lesson|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 21'
+  'a station gun'"'"'s manufacture started: the flight at the tutorial'"'"'s node|v["mode"] == 0 && v["node"] == 5 && v["step"] == 5'
+  'fighters come while the station holds the ship|v["step"] == 5 && v["enemies"] > 0'
+  'the station launches the ship: the defence|v["mode"] == 0 && v["step"] == 7 && v["enemies"] > 0'
+  'the fighters shot down|v["step"] == 7 && v["enemies"] == 0 && v["kills"] > 0'
+  'docked: the station'"'"'s menu|v["mode"] == 2 && v["screen"] == 1 && v["step"] == 8'
+  'the menu'"'"'s lesson read|v["mode"] == 2 && v["step"] == 22'
+  'the station calls: the launch button warps it out with the ship|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0 && v["step"] == 22'
+  'the station deck|v["mode"] == 1 && v["screen"] == 12 && v["step"] == 22'
+  'the gun fitted: the zone map|v["mode"] == 1 && v["screen"] == 4 && v["step"] == 23'
+  'the map holds, and the flight follows|v["mode"] == 0 && v["step"] == 23'
+  'the station'"'"'s menu: the lesson on gems for a hull|v["mode"] == 2 && v["step"] == 9'
+  'out gathering gems: the hold fills|v["mode"] == 0 && v["step"] == 9 && v["hold"] > 0'
+  'docked with them: the stocks pay for the hull|v["step"] == 10'
+  'the station warps out with the ship to the research deck|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 24'
+  'the new hull'"'"'s manufacture started: the zone map|v["mode"] == 1 && v["screen"] == 4 && v["step"] == 25'
+  'the zone clock runs while the crew builds|v["screen"] == 4 && v["step"] == 25 && v["zclock"] > p["zclock"] + 30000'
+  'the hull built: the hangar|v["mode"] == 1 && v["screen"] == 6 && v["step"] == 26'
+  'a new ship on the hull: its construction|v["mode"] == 1 && v["screen"] == 7 && v["step"] == 27'
+  'fitted from the stores: the tutorial is over|v["screen"] == 7 && p["step"] == 27 && v["step"] == -1'
 )
 # Then the campaign's run.
 steps=(
@@ -150,37 +173,29 @@ check_steps() { # TRACE STEP_TABLE
   done
 }
 
-# The campaign's pilot has played before: a hall of fame (tesstool's sample) whose first-play flag,
-# the byte after the best time 25 bytes from the end, is cleared, so a new game may start
-# without the tutorial.
-"$bin/tesstool" save sample "$home/sample" >/dev/null || fail "tesstool save sample failed"
-python3 - "$home/sample/records.bin" <<'EOF'
-import sys
-data = bytearray(open(sys.argv[1], 'rb').read())
-data[-25] = 0
-open(sys.argv[1], 'wb').write(data)
-EOF
-"$bin/tesstool" save info "$home/sample/records.bin" | grep -q "first play: no" ||
-  fail "the hall of fame given still has its first play to come"
-
 # One run: RENDERER (d3d or ogl), the video driver and the drawing threads (empty: all);
-# SCRIPT for FRAMES frames, in a user folder with the settings alone or, for the
-# campaign, the hall of fame above as well.
-run() { # NAME RENDERER DRIVER THREADS SCRIPT FRAMES [RECORDS]
-  local user=$home/$1
-  mkdir -p "$user/Tessavar/data"
-  [ -z "${7:-}" ] || cp "$7" "$user/Tessavar/data/records.bin"
-  printf 'Tessavar\n{\n\tg_runonce\ttrue\n\tr_renderer\t%s\n\tr_fullscreen\tfalse\n\tr_backBufferWidth\t640\n}\n' \
-    "$2" >"$user/Tessavar/Tessavar.cfg"
-  TESSAVAR_HOME=$user SDL_VIDEODRIVER=$3 TESSAVAR_THREADS=$4 TESSAVAR_SCRIPT=$5 TESSAVAR_FRAMES=$6 \
+# SCRIPT for FRAMES frames in the user folder USER. A new folder gets the settings
+# alone; the campaign's run goes on in the folder the tutorial's run left.
+run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
+  local user=$home/$2
+  if [ ! -d "$user" ]; then
+    mkdir -p "$user/Tessavar"
+    printf 'Tessavar\n{\n\tg_runonce\ttrue\n\tr_renderer\t%s\n\tr_fullscreen\tfalse\n\tr_backBufferWidth\t640\n}\n' \
+      "$3" >"$user/Tessavar/Tessavar.cfg"
+  fi
+  TESSAVAR_HOME=$user SDL_VIDEODRIVER=$4 TESSAVAR_THREADS=$5 TESSAVAR_SCRIPT=$6 TESSAVAR_FRAMES=$7 \
     TESSAVAR_TRACE=$home/$1.trace "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
     fail "the $1 run failed: $(tail -3 "$home/$1.log")"
-  [ "$(wc -l <"$home/$1.trace")" -eq "$6" ] || fail "the $1 run ended before its last frame"
+  [ "$(wc -l <"$home/$1.trace")" -eq "$7" ] || fail "the $1 run ended before its last frame"
 }
-# The tutorial's run and the campaign's of one renderer, drawing threads and driver.
+# The tutorial's run and the campaign's of one renderer, drawing threads and driver, in
+# one user folder: the campaign's pilot is the one who has just flown flight school to
+# its end, whose records say that the first play is over.
 run_both() { # NAME RENDERER DRIVER THREADS
-  run "$1-tutorial" "$2" "$3" "$4" "$tutorial_script" $tutorial_frames
-  run "$1" "$2" "$3" "$4" "$script" $frames "$home/sample/records.bin"
+  run "$1-tutorial" "$1" "$2" "$3" "$4" "$tutorial_script" $tutorial_frames
+  "$bin/tesstool" save info "$home/$1/Tessavar/data/records.bin" 2>&1 | grep -q "first play: no" ||
+    fail "the $1 tutorial's records still have the first play to come"
+  run "$1" "$1" "$2" "$3" "$4" "$script" $frames
 }
 
 compare() { # NAME EXPECTED

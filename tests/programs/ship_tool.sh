@@ -14,7 +14,7 @@ expect() { echo "$out" | grep -qF -- "$1" || fail "missing \"$1\" in: $out"; }
 expect 'designs 4'
 expect 'slot 0 "Escape Pod" hull 0 hull_pod, 3 pods, mass 45, beam and weapon no, engine yes'
 expect 'slot 1 "Sparrow" hull 1 hull_sparrow, 7 pods, mass 175, beam and weapon yes, engine yes'
-expect 'slot 2 "Dart" hull 2 hull_dart, 5 pods, mass 135, beam and weapon yes, engine yes'
+expect 'slot 2 "Dart" hull 2 hull_dart, 7 pods, mass 135, beam and weapon yes, engine yes'
 expect 'slot 3 "Bulwark" hull 3 hull_bulwark, 10 pods, mass 350, beam and weapon yes, engine yes'
 # The Sparrow names six pods; its hull's seventh slot is completed empty.
 expect 'pod 6 (2, 1) NONE -'

@@ -3,6 +3,7 @@
 #include "core/RealTimeClock.h"
 #include "core/StringTable.h"
 #include "frontend/FrontEndScreen.h"
+#include "frontend/ScreenLayout.h"
 #include "frontend/LoadingScreen.h"
 #include "presentation/GuiControl.h"
 #include "presentation/GuiManager.h"
@@ -115,6 +116,22 @@ void CFrontEndHarness::TapKey(int code)
 void CFrontEndHarness::Activate(int32_t owner, int32_t controlId)
 {
     m_gui->RaiseEvent(owner, controlId, GUI_EVENT_ACTIVATED, 0);
+}
+
+bool CFrontEndHarness::Act(const CScreenLayout& layout, int32_t controlId, int action)
+{
+    const int handle = layout.FindHandle(controlId);
+    CGuiControl* control = handle >= 0 ? m_gui->GetControl(handle) : nullptr;
+    if (!control || !control->IsVisible() || !control->IsEnabled() || !m_gui->SetFocus(handle))
+        return false;
+    control->Action(action);
+    return true;
+}
+
+bool CFrontEndHarness::Act(int screen, int32_t controlId, int action)
+{
+    const CFrontEndScreen* shown = m_flow->GetScreen(screen);
+    return shown && Act(shown->GetPage(), controlId, action);
 }
 
 void CFrontEndHarness::WaitForInputGate()

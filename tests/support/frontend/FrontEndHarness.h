@@ -28,6 +28,8 @@
 
 #include <memory>
 
+class CScreenLayout;
+
 class CGuiManager;
 class CRenderer;
 class CStringTable;
@@ -55,6 +57,11 @@ public:
     void TapKey(int code);
     // The GUI's callback receives a control's activation (event 1).
     void Activate(int32_t owner, int32_t controlId);
+    // As a player uses a control of a screen's page or popup: focuses it (which a hidden
+    // or disabled control refuses) and hands it a GUI action, so that list buttons step
+    // and buttons raise their activation. False when it is missing or refuses the focus.
+    bool Act(const CScreenLayout& layout, int32_t controlId, int action = 0);
+    bool Act(int screen, int32_t controlId, int action = 0);
     // Runs frames until the screen's input gate has passed.
     void WaitForInputGate();
 
