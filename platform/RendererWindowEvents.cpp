@@ -23,6 +23,9 @@ void CRenderer::HandleWindowEvent(const SWindowEvent& event)
     switch (event.type)
     {
     case EWindowEventType::Character:
+        // A held Return or Escape confirms or cancels once; text and its erasing repeat.
+        if (event.repeat && (event.code == 13 || event.code == 27))
+            return;
         m_keyRing.Push(event.code);
         return;
     case EWindowEventType::KeyDown:

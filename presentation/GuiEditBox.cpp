@@ -120,11 +120,14 @@ void CGuiEditBox::CharInput(uint32_t code)
         RaiseEvent(GUI_EVENT_ACTIVATED, 0);
         return;
     }
-    case 13: // Enter: the select action it also makes must not act again at once
+    // Enter and Escape: the action the same press makes once the box lets the keyboard
+    // go must not act again on the control the focus moves to.
+    case 13:
         m_manager->RestartActionRepeat(GUI_ACTION_SELECT);
         Complete();
         return;
-    case 27: // Escape
+    case 27:
+        m_manager->RestartActionRepeat(GUI_ACTION_BACK);
         Cancel();
         return;
     default:

@@ -141,6 +141,7 @@ void CGuiManager::RestartActionRepeat(int action)
         {
             m_repeatStamps[i] = int32_t(m_frameTime);
             m_pressTargets[i] = PRESS_USED;
+            m_pressTakenEarly[i] = true;
         }
 }
 

@@ -264,6 +264,9 @@ private:
     static constexpr int PRESS_USED = -1;
     int32_t m_repeatStamps[6] = {};
     int m_pressTargets[6] = {PRESS_FREE, PRESS_FREE, PRESS_FREE, PRESS_FREE, PRESS_FREE, PRESS_FREE};
+    // A press a control took from its key before the controls showed it (an edit box
+    // holds the keyboard): its action shows from the next poll on, and is the same press.
+    bool m_pressTakenEarly[6] = {};
     SGuiActionInput m_actions;
     SGuiPoint m_pointer;
     SGuiPoint m_previousPointer;

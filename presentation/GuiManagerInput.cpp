@@ -64,6 +64,10 @@ void CGuiManager::Update()
         }
         if (action == GUI_ACTION_BACK)
             pressed = pressed || m_rightHeld;
+        const bool takenEarly = m_pressTakenEarly[i];
+        m_pressTakenEarly[i] = false;
+        if (!pressed && takenEarly)
+            continue; // the controls show the key's press from their next poll: it is used
         if (!pressed)
         {
             m_repeatStamps[i] = int32_t(m_frameTime) - ACTION_REPEAT_MS;

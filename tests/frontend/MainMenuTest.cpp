@@ -134,6 +134,38 @@ TEST_F(MainMenuTest, EscapeClosesAPopupBeforeItOffersToLeave)
     EXPECT_TRUE(flow.IsExitWarningOpen());
 }
 
+// A key acts once on the name box, however long it is held: the box takes Down and
+// Return from the window's key event while it holds the keyboard, and the controls'
+// action of the same press, seen once the box has let the keyboard go, must not act
+// again where the focus went.
+TEST_F(MainMenuTest, AKeyOnTheNameBoxActsOnceHoweverLongItIsHeld)
+{
+    struct SCase
+    {
+        int key;
+        int focusAfter;
+    };
+    const SCase cases[] = {
+        {Dik::DOWN, CMainMenuScreen::DIFFICULTY_CYCLE},     // not on to the tutorial button
+        {Dik::RETURN, CMainMenuScreen::START_WITH_TUTORIAL}, // the name taken, no game started
+    };
+    for (uint32_t hold : {30u, 120u, 400u})
+        for (const SCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "key " << c.key << " held " << hold << " ms");
+            Press(CMainMenuScreen::NEW_GAME);
+            m_harness.WaitForInputGate();
+            ASSERT_EQ(m_harness.GetFocusId(), CMainMenuScreen::NAME_EDIT);
+            m_harness.HoldKey(c.key, hold);
+            m_harness.RunFrames(3);
+            EXPECT_EQ(m_harness.GetFocusId(), c.focusAfter);
+            EXPECT_EQ(Menu().GetOpenPopup(), CMainMenuScreen::POPUP_NAME);
+            EXPECT_EQ(m_harness.GetFlow().GetCurrentScreenId(), SCREEN_MAIN_MENU);
+            Press(CMainMenuScreen::POPUP_CLOSE);
+            m_harness.RunFrames(2);
+        }
+}
+
 TEST_F(MainMenuTest, ANewGameWithoutTheTutorialGivesTheStartingGemsAndGoesToTheHub)
 {
     Press(CMainMenuScreen::NEW_GAME);

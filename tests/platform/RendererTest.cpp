@@ -335,6 +335,9 @@ TEST(RendererInput, RingsTakeTheWindowsInputWhileActive)
     send(EWindowEventType::KeyDown, VIRTUAL_KEY_LEFT, true); // auto-repeat of an arrow: not queued
     send(EWindowEventType::KeyDown, VIRTUAL_KEY_DELETE);
     send(EWindowEventType::Character, 8, true);              // repeated backspace is queued
+    send(EWindowEventType::Character, 13);
+    send(EWindowEventType::Character, 13, true);             // a held Return confirms once
+    send(EWindowEventType::Character, 27, true);             // so does a held Escape
     send(EWindowEventType::Character, '%');                  // the arrow key's number, typed
     send(EWindowEventType::Character, 7);
     SWindowEvent click;
@@ -349,7 +352,7 @@ TEST(RendererInput, RingsTakeTheWindowsInputWhileActive)
     uint32_t key;
     while (renderer.GetKeyRing().Pop(key))
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<uint32_t>{'a', KEY_RING_LEFT, KEY_RING_DELETE, 8, '%', 7}));
+    EXPECT_EQ(keys, (std::vector<uint32_t>{'a', KEY_RING_LEFT, KEY_RING_DELETE, 8, 13, '%', 7}));
     EXPECT_NE(KEY_RING_LEFT, uint32_t('%'));
     EXPECT_NE(KEY_RING_DELETE, 7u);
     SMouseRingEvent mouse;

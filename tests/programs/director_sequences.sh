@@ -20,10 +20,12 @@ first=$(awk '{ for (i = 1; i < NF; i += 2) if ($i == "screen" && $(i + 1) == 2) 
 python3 "$here/golden_shot.py" "$home/shot.tga" "$here/golden/main_menu_backdrop.png" ||
   fail "the main menu differs from golden/main_menu_backdrop.png (see above)"
 
-# 2. New game with the tutorial (Return twice), the intro (it refuses the Return at
+# 2. New game with the tutorial (Return on New game, on the name, on "Start with the
+# tutorial"), the intro (it refuses the Return at
 # frame 102, within its first half second) shown by F11 and skipped at frame 124, and
 # the first page of flight school.
 run "90 key Return
+93 key Return
 96 key Return
 102 key Return
 116 key F11

@@ -63,7 +63,7 @@ mv "$work/zones" "$prog/data/game1.txt"
 # ends at once with the file, line and reason and a failing status.
 cp "$prog/data/init1.txt" "$work/level"
 sed -i '/numDefs/d' "$prog/data/init1.txt"
-printf '15 key Return\n30 key Return\n36 key Return\n60 key Return\n' >"$work/new-game.txt"
+printf '15 key Return\n30 key Return\n33 key Return\n36 key Return\n60 key Return\n' >"$work/new-game.txt"
 out=$(TESSAVAR_SCRIPT="$work/new-game.txt" TESSAVAR_FRAMES=400 run) && fail "the game ran a level without numDefs: $out"
 echo "$out" | grep -q 'init1.txt:[0-9]*: missing key "numDefs" in block "ASTEROID_DEFS"' ||
   fail "the broken level is not named: $out"

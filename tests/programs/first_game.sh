@@ -2,8 +2,8 @@
 # The README's "A first game, step by step", steps 1 and 2, played with exactly its keys
 # from a new pilot's empty user folder, each key held 120 ms as people press keys (the
 # fixed clock makes a frame 40 ms): "Start Game" in the launcher; Return skips the logo;
-# Return on "New game", Return on the offered name: flight school, whose intro Return
-# skips; Return turns its pages; the cursor keys fly, Q fires; Escape, Left, Return:
+# Return on "New game", Return on the offered name, Return on "Start with the
+# tutorial": flight school, whose intro Return skips; Return turns its pages; the cursor keys fly, Q fires; Escape, Left, Return:
 # "Main menu". Survival: Down four times, Return, Return on "Open survival"; Q fires
 # with the beam (E) held; Escape, Left, Return back to the main menu; Down twice and
 # Return shows the hall of fame, Escape leaves it. TESSAVAR_TRACE shows each step: a
@@ -30,7 +30,7 @@ $1 down $3
 $2 up $3"; } # FROM TO KEY
 press 15 Return        # the logo
 press 30 Return        # New game
-press 40 Return        # the offered name
+press 40 Return Return # the offered name, "Start with the tutorial"
 press 70 Return        # the intro
 press 200 Return       # flight school's pages: complete and turn, twice
 press 215 Return

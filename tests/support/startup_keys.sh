@@ -8,10 +8,11 @@
 #                         comes at once
 #   AFTER_LOGO            20: the frames a script made for a game without the logo moves
 #   after_logo SCRIPT     prints SKIP_LOGO and SCRIPT with every frame AFTER_LOGO later
-#   NEW_GAME_TUTORIAL     the logo skipped, New game, Return in the name box starts with
-#                         the tutorial, its intro skipped: the flight begins by frame 64
-#   NEW_GAME_NO_TUTORIAL  the logo skipped, New game, Down twice to "Start without the
-#                         tutorial" (the hall of fame must say a game was played),
+#   NEW_GAME_TUTORIAL     the logo skipped, New game, Return in the name box, Return on
+#                         "Start with the tutorial", its intro skipped: the flight begins
+#                         by frame 64
+#   NEW_GAME_NO_TUTORIAL  the logo skipped, New game, Down three times to "Start without
+#                         the tutorial" (the hall of fame must say a game was played),
 #                         Return, the intro skipped: the bridge takes keys at HUB_FRAME
 #   READ_FIRST_PAGE       flight school's first page (5 s of game time into the flight,
 #                         a letter a frame) completed and turned with four Returns; the
@@ -26,11 +27,13 @@ after_logo() { # SCRIPT
 }
 NEW_GAME_TUTORIAL="$SKIP_LOGO
 30 key Return
+33 key Return
 36 key Return
 60 key Return"
 NEW_GAME_NO_TUTORIAL="$SKIP_LOGO
 30 key Return
 40 key Down
+45 key Down
 50 key Down
 56 key Return
 80 key Return"

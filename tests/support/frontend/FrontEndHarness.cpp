@@ -5,6 +5,9 @@
 #include "frontend/FrontEndScreen.h"
 #include "frontend/ScreenLayout.h"
 #include "frontend/LoadingScreen.h"
+#include "platform/InputRing.h"
+#include "platform/Renderer.h"
+#include "platform/input/DikCodes.h"
 #include "presentation/GuiControl.h"
 #include "presentation/GuiManager.h"
 #include "ships/ShipObjectTypes.h"
@@ -19,6 +22,31 @@ namespace
 uint32_t HarnessClock()
 {
     return GetRealTimeClock().GetMs();
+}
+
+CGame* s_keyboardGame = nullptr;
+
+void SetGameKeyboard(bool enabled)
+{
+    if (s_keyboardGame)
+        s_keyboardGame->GetControls().SetKeyboardEnabled(enabled);
+}
+
+// The key ring's code of the window's key event for a key, 0 for a key that has none.
+uint32_t GetWindowKeyCode(int code)
+{
+    switch (code)
+    {
+    case Dik::RETURN: return 13;
+    case Dik::ESCAPE: return 27;
+    case Dik::BACK: return 8;
+    case Dik::DELETE: return KEY_RING_DELETE;
+    case Dik::LEFT: return KEY_RING_LEFT;
+    case Dik::RIGHT: return KEY_RING_RIGHT;
+    case Dik::UP: return KEY_RING_UP;
+    case Dik::DOWN: return KEY_RING_DOWN;
+    default: return 0;
+    }
 }
 
 void CreateUserFolders(const std::string& home)
@@ -48,6 +76,8 @@ CFrontEndHarness::CFrontEndHarness(bool makeScreens, CGameFlow::ScreenFactory fa
     m_world = std::make_unique<CWorldHarness>(1, &RegisterShipObjectTypes, std::move(renderer));
     m_gui = std::make_unique<CGuiManager>(m_world->GetDrawingRenderer());
     m_gui->SetClock(&HarnessClock);
+    s_keyboardGame = &GetGame();
+    m_gui->SetKeyboardFlagHook(&SetGameKeyboard);
     m_flow = std::make_unique<CGameFlow>(GetGame());
     if (factory)
         m_flow->SetScreenFactory(factory);
@@ -64,6 +94,7 @@ CFrontEndHarness::~CFrontEndHarness()
     m_flow.reset();
     ReleaseLoadingScreen();
     m_gui.reset();
+    s_keyboardGame = nullptr;
     m_world.reset();
     g_stringTable = m_oldStrings;
     m_strings.reset();
@@ -110,6 +141,15 @@ void CFrontEndHarness::TapKey(int code)
 {
     PressKey(code);
     RunFrame();
+    ReleaseKey(code);
+}
+
+void CFrontEndHarness::HoldKey(int code, uint32_t ms)
+{
+    if (const uint32_t windowCode = GetWindowKeyCode(code))
+        m_world->GetDrawingRenderer().GetKeyRing().Push(windowCode);
+    PressKey(code);
+    RunFrames(ms > FRAME_MS ? (ms + FRAME_MS - 1) / FRAME_MS : 1);
     ReleaseKey(code);
 }
 

@@ -15,6 +15,9 @@
 // controls' poll, the game's update by mode, the game flow's drawing, the game's
 // frame end.
 //
+// An edit box with the focus takes the keyboard from the game's controls, as in the
+// game.
+//
 // The user folder (TESSAVAR_HOME) is a temporary one of the harness's, with its
 // "tessavar/data" folder, so the player's files (the key map) never touch the real
 // one; GetUserFolder names it.
@@ -39,6 +42,8 @@ class CFrontEndHarness
 public:
     // The owner value of the exit warning's controls.
     static constexpr int32_t EXIT_WARNING_OWNER = 1000;
+    // The real time a frame takes.
+    static constexpr uint32_t FRAME_MS = 40;
 
     // Screens from the factory (the game's own by default); none when makeScreens is
     // false. A renderer given (opened) stands in for the recording one.
@@ -55,6 +60,10 @@ public:
     void ReleaseKey(int code);
     // A key down for one frame, then up.
     void TapKey(int code);
+    // A key pressed as a player presses it: down, with the window's key event (Return,
+    // Escape, Backspace, Delete and the arrows reach an edit box that way), held for
+    // the frames that span the time given (at least one), then up.
+    void HoldKey(int code, uint32_t ms);
     // The GUI's callback receives a control's activation (event 1).
     void Activate(int32_t owner, int32_t controlId);
     // As a player uses a control of a screen's page or popup: focuses it (which a hidden
