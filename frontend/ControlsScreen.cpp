@@ -22,6 +22,12 @@ constexpr int MAX_BUTTONS = 16;
 constexpr int MAX_AXIS_PAIRS = 4;
 // The dead zone steps in 5% of an axis's half range.
 constexpr int DEAD_ZONE_PERCENT = 5;
+// The prompt line's texts: the row's name and its key; the refused key and, for the
+// select key, the row that holds it.
+constexpr const char16_t* TEXT_WAITING = u"Controls_Waiting";
+constexpr const char16_t* TEXT_WAITING_JOYSTICK = u"Controls_WaitingJoystick";
+constexpr const char16_t* TEXT_CONFIRM_KEPT = u"Controls_ConfirmKept";
+constexpr const char16_t* TEXT_SELECT_KEPT = u"Controls_SelectKept";
 
 // Whether an axis lies beyond the dead zone around the centre of its range; which way.
 bool IsAxisPushed(int32_t position, int32_t min, int32_t max, int32_t step, bool& positive)
@@ -160,16 +166,42 @@ void CControlsScreen::StartCapture(int row)
 {
     m_captureRow = row;
     m_captureWait = CAPTURE_WAIT_FRAMES;
+    m_lastRefused = -1;
     GetOptions().SetCapturing(true);
     if (g_gui)
         g_gui->SetFocus(-1);
     SetRowsEnabled(false);
+    ShowPrompt(row);
+}
+
+void CControlsScreen::ShowPrompt(int row)
+{
+    const bool joystick = GetOptions().GetKeyMap().joystick != SKeyMap::NO_JOYSTICK;
+    const std::u16string format = LookUpKeyedText(joystick ? TEXT_WAITING_JOYSTICK : TEXT_WAITING);
+    const std::u16string name = m_page.GetText(FIRST_ROW + 3 * row);
+    const std::u16string key = DescribeKey(GetOptions().GetKeyMap().keys[row]);
+    CWString text;
+    FormatWide(text, format.c_str(), name.c_str(), key.c_str());
+    m_page.SetText(PROMPT, text.GetText());
+}
+
+void CControlsScreen::ShowRefusal(int key)
+{
+    const SKeyMap& map = GetOptions().GetKeyMap();
+    const bool confirm = key == map.keys[CONFIRM_ACTION];
+    const std::u16string format = LookUpKeyedText(confirm ? TEXT_CONFIRM_KEPT : TEXT_SELECT_KEPT);
+    const std::u16string name = DescribeKey(key);
+    const std::u16string holder = m_page.GetText(FIRST_ROW + 3 * SELECT_ACTION);
+    CWString text;
+    FormatWide(text, format.c_str(), name.c_str(), holder.c_str());
+    m_page.SetText(PROMPT, text.GetText());
 }
 
 void CControlsScreen::EndCapture()
 {
     const int row = m_captureRow;
     m_captureRow = -1;
+    m_page.SetText(PROMPT, u"");
     GetOptions().ApplyKeyMap();
     SetRowsEnabled(true);
     RefreshRows();
@@ -178,19 +210,22 @@ void CControlsScreen::EndCapture()
     ArmInputGate();
 }
 
-int CControlsScreen::FindPressedKey(int row) const
+int CControlsScreen::FindPressedKey(int row, int& refused) const
 {
+    refused = 0;
     if (!g_input)
         return 0;
     const SKeyMap& map = GetOptions().GetKeyMap();
     for (int code = 1; code < 256; ++code)
     {
-        if (!g_input->IsKeyDown(code) || code == map.keys[CONFIRM_ACTION])
+        if (!g_input->IsKeyDown(code))
             continue;
-        if (code == Dik::ESCAPE)
-            return code;
-        if (row != 0 && code == map.keys[SELECT_ACTION])
+        if (code == map.keys[CONFIRM_ACTION] || (code != Dik::ESCAPE && row != 0 && code == map.keys[SELECT_ACTION]))
+        {
+            if (!refused)
+                refused = code;
             continue;
+        }
         return code;
     }
     return 0;
@@ -272,7 +307,11 @@ void CControlsScreen::Update()
         return;
     }
     const int row = m_captureRow;
-    const int key = FindPressedKey(row);
+    int refused = 0;
+    const int key = FindPressedKey(row, refused);
+    if (refused && refused != m_lastRefused && m_lastRefused >= 0)
+        ShowRefusal(refused);
+    m_lastRefused = refused;
     if (key == Dik::ESCAPE)
     {
         // The old binding stays; the flow leaves Escape alone until it is let go.

@@ -11,6 +11,9 @@
 // button, or else an axis pushed beyond the dead zone, becomes the row's binding in
 // the same way. While a capture runs (and until its Escape is let go) the game flow
 // leaves Escape to this screen. The key map is saved whenever the screen is left.
+//
+// A line under the lists says what a capture waits for, and why a key pressed during
+// it is not taken (a key already down when the capture began says nothing).
 
 #include "frontend/FrontEndScreen.h"
 
@@ -35,6 +38,7 @@ public:
         RESCAN = 15026,
         JOYSTICK_LIST = 15027,
         DEAD_ZONE_LIST = 15028,
+        PROMPT = 15029, // what a capture waits for, or why it passed a key over
     };
     enum EText : uint32_t
     {
@@ -68,8 +72,11 @@ private:
     static int GetRowOfButton(int32_t controlId);
     void StartCapture(int row);
     void EndCapture();
-    // The first key pressed that the row may take, 0 for none; 1 for Escape.
-    int FindPressedKey(int row) const;
+    // The first key pressed that the row may take, 0 for none; 1 for Escape. Refused:
+    // the first pressed key the row may not take, 0 for none.
+    int FindPressedKey(int row, int& refused) const;
+    void ShowPrompt(int row);
+    void ShowRefusal(int key);
     bool TakeKey(int row, int32_t key);
     bool FindJoystickBinding(SJoystickBinding& binding) const;
     void TakeBinding(int row, const SJoystickBinding& binding);
@@ -81,6 +88,9 @@ private:
 
     int m_captureRow = -1;
     int m_captureWait = 0;
+    // The key refused at the capture's last scan (-1 before its first): a refusal is
+    // told when a key is pressed, not while a key held from before stays down.
+    int m_lastRefused = -1;
     // An Escape that ended a capture, still held.
     bool m_escapeHeld = false;
     uint32_t m_rescanUntil = 0;

@@ -17,6 +17,14 @@ std::u16string LookUpText(uint32_t stringId)
     return std::u16string(text->GetText());
 }
 
+std::u16string LookUpKeyedText(const char16_t* key)
+{
+    uint32_t id = 0;
+    if (!g_stringTable || !g_stringTable->FindIdW(key, id))
+        return std::u16string();
+    return LookUpText(id);
+}
+
 bool CScreenLayout::Load(const char* file, int32_t owner)
 {
     Destroy();

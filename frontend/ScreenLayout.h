@@ -56,3 +56,5 @@ private:
 
 // The string-table text of an id in the selected language ("" when there is none).
 std::u16string LookUpText(uint32_t stringId);
+// The string-table text of a key, as layouts name texts ("" when there is none).
+std::u16string LookUpKeyedText(const char16_t* key);

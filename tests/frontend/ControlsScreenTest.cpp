@@ -153,6 +153,42 @@ TEST_F(ControlsScreenTest, TheConfirmKeyAndForLaterRowsTheSelectKeyAreNotTaken)
     EXPECT_EQ(GetMap().keys[8], Dik::RETURN);
 }
 
+// The line under the lists says what the capture waits for, and why it passes over a
+// key pressed during it; a key still down from before the capture says nothing.
+TEST_F(ControlsScreenTest, TheCaptureSaysWhatItWaitsForAndWhyItPassesAKeyOver)
+{
+    const CScreenLayout& page = GetScreen().GetPage();
+    EXPECT_EQ(page.GetText(CControlsScreen::PROMPT), u"");
+    StartCaptureByKeys(3);
+    const std::u16string waiting = u"Press a key for Call the station. Escape keeps R.";
+    EXPECT_EQ(page.GetText(CControlsScreen::PROMPT), waiting);
+
+    const std::u16string q = CControlsScreen::DescribeKey(KEY_Q);
+    const std::u16string enter = CControlsScreen::DescribeKey(Dik::RETURN);
+    m_harness.HoldKey(KEY_Q, 120);
+    EXPECT_EQ(GetScreen().GetCaptureRow(), 3);
+    EXPECT_EQ(page.GetText(CControlsScreen::PROMPT),
+              q + u" stays with Fire group 1, as it selects in the menus: press another key.");
+    m_harness.HoldKey(Dik::RETURN, 120);
+    EXPECT_EQ(GetScreen().GetCaptureRow(), 3);
+    EXPECT_EQ(page.GetText(CControlsScreen::PROMPT),
+              enter + u" confirms in the menus and keeps its place: press another key.");
+
+    // Taken: the line is empty again.
+    m_harness.TapKey(KEY_SPACE);
+    EXPECT_EQ(GetScreen().GetCaptureRow(), -1);
+    EXPECT_EQ(GetMap().keys[3], KEY_SPACE);
+    EXPECT_EQ(page.GetText(CControlsScreen::PROMPT), u"");
+
+    // Return held on from the press that started the capture is no refusal.
+    m_harness.RunFrames(8);
+    m_harness.PressKey(Dik::RETURN);
+    m_harness.RunFrames(2 + CControlsScreen::CAPTURE_WAIT_FRAMES + 3);
+    ASSERT_EQ(GetScreen().GetCaptureRow(), 3);
+    EXPECT_EQ(page.GetText(CControlsScreen::PROMPT), u"Press a key for Call the station. Escape keeps Space.");
+    m_harness.ReleaseKey(Dik::RETURN);
+}
+
 // The first row may take the select key's place: W for fire group 1 gives group 2 Q.
 TEST_F(ControlsScreenTest, TheFirstRowSwapsWithAnyKeyButConfirm)
 {
