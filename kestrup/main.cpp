@@ -3,8 +3,39 @@
 
 #include "kestrup/KestrupApp.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
+#include <string>
+
+namespace
+{
+// The decoder walks its sample planes by columns as well as by rows: on 4 KiB pages
+// a large picture's column pass misses the address cache at nearly every step, and
+// each fresh page of its mapped blocks costs a fault. The C library backs those
+// blocks with huge pages only when asked before the program starts, so the first
+// start asks and starts the program again (once: the setting then stands). Where
+// huge pages are off, or the restart fails, the run simply goes on as it is.
+void RestartWithHugePages(char** argv)
+{
+    const char* setting = "glibc.malloc.hugetlb=1";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
+        return;
+    const std::string value = tunables && *tunables ? std::string(tunables) + ":" + setting : setting;
+    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // Not restarted: the setting would only reach programs this one starts.
+    if (tunables)
+        setenv("GLIBC_TUNABLES", tunables, 1);
+    else
+        unsetenv("GLIBC_TUNABLES");
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,6 +52,7 @@ int main(int argc, char** argv)
                      argv[0], argv[1]);
         return 2;
     }
+    RestartWithHugePages(argv);
     // Decoded pictures are large and short-lived, and converting threads free them
     // in turn: such blocks are mapped and unmapped on their own instead of staying
     // in a heap arena of the thread that freed them.
