@@ -158,14 +158,18 @@ int main(int argc, char** argv)
     const bench::SRunResult a = bench::Median(ours);
     const bench::SRunResult b = bench::Median(theirs);
 
-    std::printf("%-44s %10s %14s   (medians of %ld runs in turn)\n", "", "seconds", "peak memory", runs);
-    std::printf("%-44s %10.2f %11.1f MB%s\n", "kestrup (whole pack)", a.m_seconds, double(a.m_peakKb) / 1024,
-                a.m_ok ? "" : "  FAILED");
+    // Processor time (user and system) is told too: on a loaded machine it moves far less
+    // than the wall time, which depends on how many cores the runs could get.
+    std::printf("%-44s %10s %10s %14s   (medians of %ld runs in turn)\n", "", "seconds", "cpu s", "peak memory",
+                runs);
+    std::printf("%-44s %10.2f %10.2f %11.1f MB%s\n", "kestrup (whole pack)", a.m_seconds, a.m_cpuSeconds,
+                double(a.m_peakKb) / 1024, a.m_ok ? "" : "  FAILED");
     const std::string label = "opj_decompress -ImgDir -threads " + threads;
-    std::printf("%-44s %10.2f %11.1f MB%s\n", label.c_str(), b.m_seconds, double(b.m_peakKb) / 1024,
-                b.m_ok ? "" : "  FAILED");
-    std::printf("kestrup / opj_decompress: time %.2f (aim: at most 0.30), peak memory %.2f (aim: at most 1.5)\n",
-                a.m_seconds / b.m_seconds, double(a.m_peakKb) / double(b.m_peakKb));
+    std::printf("%-44s %10.2f %10.2f %11.1f MB%s\n", label.c_str(), b.m_seconds, b.m_cpuSeconds,
+                double(b.m_peakKb) / 1024, b.m_ok ? "" : "  FAILED");
+    std::printf("kestrup / opj_decompress: time %.2f (aim: at most 0.30), processor time %.2f, peak memory %.2f "
+                "(aim: at most 1.5)\n",
+                a.m_seconds / b.m_seconds, a.m_cpuSeconds / b.m_cpuSeconds, double(a.m_peakKb) / double(b.m_peakKb));
     std::error_code ignored;
     fs::remove_all(work, ignored);
     return a.m_ok && b.m_ok ? 0 : 1;
