@@ -53,7 +53,10 @@ xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --syn
 # The logo covers the start; Return skips it once its first half second has gone. On
 # a busy machine the logo may have ended by itself before the key came: then the key
 # went to New game, or to nothing while the main menu's first quarter second ran.
-wait_for "covering 1" "no logo played at the start"
+# The whole trace is searched: on a busy machine the logo may be over before a look.
+seen_anywhere() { grep -q "$1" "$home/trace" 2>/dev/null || ! kill -0 $game 2>/dev/null; }
+wait_until seen_anywhere "covering 1"
+grep -q "covering 1" "$home/trace" || fail "no logo played at the start (last frame: $(last))"
 sleep 0.7
 press Return
 # (A frame longer than the GUI's 350 ms repeat delay, as on a very busy machine, can
