@@ -174,14 +174,20 @@ check_steps() { # TRACE STEP_TABLE
 }
 
 # One run: RENDERER (d3d or ogl), the video driver and the drawing threads (empty: all);
-# SCRIPT for FRAMES frames in the user folder USER. A new folder gets the settings
-# alone; the campaign's run goes on in the folder the tutorial's run left.
+# SCRIPT for FRAMES frames in the user folder USER. The software device's runs start
+# as a new pilot does, from an empty user folder with the default settings and the
+# launcher's "Start Game"; the OpenGL run, which only checks that the other renderer
+# draws the same game, is given that renderer in its settings. The campaign's run goes
+# on in the folder the tutorial's run left.
 run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
   local user=$home/$2
   if [ ! -d "$user" ]; then
-    mkdir -p "$user/Tessavar"
-    printf 'Tessavar\n{\n\tg_runonce\ttrue\n\tr_renderer\t%s\n\tr_fullscreen\tfalse\n\tr_backBufferWidth\t640\n}\n' \
-      "$3" >"$user/Tessavar/Tessavar.cfg"
+    mkdir -p "$user"
+    if [ "$3" = ogl ]; then
+      mkdir -p "$user/Tessavar"
+      printf 'Tessavar\n{\n\tg_runonce\ttrue\n\tr_renderer\togl\n\tr_fullscreen\tfalse\n\tr_backBufferWidth\t640\n}\n' \
+        >"$user/Tessavar/Tessavar.cfg"
+    fi
   fi
   TESSAVAR_HOME=$user SDL_VIDEODRIVER=$4 TESSAVAR_THREADS=$5 TESSAVAR_SCRIPT=$6 TESSAVAR_FRAMES=$7 \
     TESSAVAR_TRACE=$home/$1.trace "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
