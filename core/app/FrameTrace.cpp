@@ -123,6 +123,29 @@ void WriteDirectorTrace(CGame* game)
     }
     std::fprintf(s_trace, " covering %d step %d chat %d", covering, step, chat);
 }
+
+// The campaign's way on: whether the current zone's boss is beaten, the end of the
+// node's boss fight (the run's boss state: 0 none, 1 beaten and its prize home, 2 the
+// station away, 3 back), whether the drive pod is in the ship's hold, the progress
+// stage and the zone the pilot's record has reached.
+void WriteProgressTrace(CGame* game)
+{
+    int beaten = 0, bossState = 0, pod = 0, stage = -1, reached = 0;
+    if (game)
+    {
+        beaten = game->GetZones().IsBossBeaten() ? 1 : 0;
+        bossState = static_cast<int>(game->GetRun().bossState);
+        stage = game->GetDirector().GetProgressStage();
+        const CWorld* world = game->GetWorld();
+        if (const auto* ship = world ? dynamic_cast<const CPlayerShip*>(world->GetObject(game->GetPlayerShipHandle()))
+                                     : nullptr)
+            if (const CShipRuntime* runtime = ship->GetRuntime())
+                pod = runtime->GetCargo().m_drive ? 1 : 0;
+    }
+    if (const CCampaign* campaign = GetGameCampaign())
+        reached = static_cast<int>(campaign->GetPilot().reachedZone);
+    std::fprintf(s_trace, " beaten %d bossstate %d pod %d stage %d reached %d", beaten, bossState, pod, stage, reached);
+}
 } // namespace
 
 bool OpenFrameTrace()
@@ -176,6 +199,7 @@ void WriteFrameTrace(uint32_t frame)
     WritePlayerTrace(game);
     WriteBossTrace(game);
     WriteDirectorTrace(game);
+    WriteProgressTrace(game);
     std::fputc('\n', s_trace);
 }
 

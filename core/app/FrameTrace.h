@@ -3,7 +3,8 @@
 // runs to check what the game did:
 //   frame N time MS mode M screen S focus F checksum HEX objects O enemies E ship H
 //     zone Z node K zclock ZMS field R parked P warps W asteroids A map J target T
-//     view V hold L gems G kills X score Q covering C step U chat B
+//     view V hold L gems G kills X score Q boss O1 bossparts O2 covering C step U
+//     chat B beaten Y bossstate BS pod D stage PS reached RZ
 // N counts the frames from 0 (the numbering of TESSAVAR_SCRIPT), MS is the game clock,
 // M the game flow's mode (0 flight, 1 front end, 2 in-game menu), S the current
 // front-end screen (0 none), F the control id of the GUI's focus (-1 none) and HEX
@@ -15,8 +16,13 @@
 // sequences running and A the asteroids in the world; J, T and V the galaxy map's
 // jump state, target and view; L the load of the player ship's cargo hold (-1 without
 // a ship), G the gems in the station's stocks, X the pilot's kills and Q the run's
-// score; C 1 while a sequence covers the game (the logo, the intro, an ending), U the
-// tutorial's step (-1 none) and B the director's chat page (-1 none).
+// score; O1 and O2 the health of the boss in the world, its own and its parts'
+// (-1 -1 without one); C 1 while a sequence covers the game (the logo, the intro,
+// an ending), U the tutorial's step (-1 none) and B the director's chat page (-1
+// none); Y 1 once the current zone's boss is beaten, BS the run's boss state (0 none,
+// 1 beaten and its prize home, 2 the station away, 3 back), D 1 while the drive pod is
+// in the ship's hold, PS the progress stage and RZ the zone the pilot's record has
+// reached.
 
 #include <cstdint>
 

@@ -53,10 +53,12 @@ trap 'rm -rf "$home"' EXIT
 export TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=35 TESSAVAR_FIXED_CLOCK=1
 export SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; exit 1; }
+. "$here/lib/steps.bash"
 
-# The steps: a name and an awk condition on the trace's fields (v["mode"], v["screen"],
-# ...; p[] holds the frame before). Each must hold at some frame at or after the frame
-# where the one before it held. First the tutorial's run (v["step"] is its step).
+# The steps (lib/steps.bash): a name and an awk condition on the trace's fields
+# (v["mode"], v["screen"], ...; p[] holds the frame before). Each must hold at some
+# frame at or after the frame where the one before it held. First the tutorial's run
+# (v["step"] is its step).
 tutorial_steps=(
   'a new pilot'"'"'s game starts flight school|v["mode"] == 0 && v["step"] == 0 && v["ship"] > 0 && v["asteroids"] == 0'
   'its first page read: the ship flies|v["mode"] == 0 && v["step"] == 1'
@@ -157,21 +159,6 @@ steps=(
   'the main menu after the lost run|v["mode"] == 1 && v["screen"] == 2'
   'the hall of fame after the lost run|v["mode"] == 1 && v["screen"] == 16'
 )
-
-check_steps() { # TRACE STEP_TABLE
-  local from=0 entry name condition at
-  local -n table=$2
-  for entry in "${table[@]}"; do
-    name=${entry%%|*}
-    condition=${entry#*|}
-    at=$(awk -v from="$from" "
-      { for (k in v) p[k] = v[k]; for (i = 1; i < NF; i += 2) v[\$i] = \$(i + 1) }
-      v[\"mode\"] == 0 && first_checksum == \"\" { first_checksum = v[\"checksum\"] }
-      \$2 >= from && ($condition) { print \$2; exit }" "$1")
-    [ -n "$at" ] || fail "the step \"$name\" did not happen after frame $from (trace: $1)"
-    from=$at
-  done
-}
 
 # One run: RENDERER (d3d or ogl), the video driver and the drawing threads (empty: all);
 # SCRIPT for FRAMES frames in the user folder USER. The software device's runs start
