@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The campaign played on from a beaten boss into the next zone, as a player plays it, in
+# two runs on the dummy drivers with a fixed seed and clock (TESSAVAR_FIXED_CLOCK). The
+# first plays playthrough/tutorial.txt from an empty user folder: a new pilot flies
+# flight school to its end, and the records the game writes say that the first play
+# is over. The second, campaign_won/script.txt, goes on in that folder: a new game
+# without the tutorial, "/nodeath" and "/showboss" typed in the console on the zone
+# map (the console keeps the pilot alive and shows the boss node, nothing more), the
+# zone map's jumps toward the boss node, the fights
+# where enemies waiting on the way pull the ship into flight (the station's minute,
+# docked, out again by the launch button), the flight beside the star boss: its pods,
+# guns and hull shot down, its queen shot down after it, which makes the zone's boss
+# beaten and leaves the drive pod; the pod drawn into the hold by the gravity beam and
+# brought home (docked: its delivery, the station's chat of its new drive); the launch
+# button, after which the station leaves alone, R calls it back, the ship docks again
+# and the launch button takes the station out of the boss node with the ship aboard;
+# the zone map's jumps to the transfer node, the galaxy view's jump into zone 1, its
+# arrival, and the first jumps and flight there.
+#
+# 1. Every step must show in the trace, in order (the step table below): breaking a stage
+#    of the way on (the boss-beaten flag, the pod's delivery, the launch, the transfer)
+#    fails the test at that stage's step.
+# 2. The whole trace must equal campaign_won/expected.trace.gz.
+#
+# A change of the game's behaviour changes the trace. Record it again on purpose, and
+# say why in the commit (the steps are still checked):
+#   TESS_UPDATE_GOLDENS=1 bash tests/programs/campaign_won.sh build/bin
+# The keys of script.txt are held and released frame by frame as they were played; a
+# change to the fights or the flight may need the run played and recorded again.
+set -u
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+tutorial_script=$here/playthrough/tutorial.txt
+tutorial_frames=9850
+script=$here/campaign_won/script.txt
+expected=$here/campaign_won/expected.trace.gz
+frames=14260
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=35 TESSAVAR_FIXED_CLOCK=1
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TESSAVAR_THREADS=1 TESSAVAR_HOME=$home/user
+fail() { echo "FAIL: $*"; exit 1; }
+. "$here/lib/steps.bash"
+
+# The steps (lib/steps.bash): a name and an awk condition on the trace's fields; p[]
+# holds the frame before.
+steps=(
+  'main menu|v["mode"] == 1 && v["screen"] == 2 && v["covering"] == 0'
+  'a new game without the tutorial: the bridge at zone 0 node 13|v["mode"] == 1 && v["screen"] == 5 && v["zone"] == 0 && v["node"] == 13 && v["step"] == -1'
+  'the zone map|v["mode"] == 1 && v["screen"] == 4'
+  'a jump toward the boss node|v["screen"] == 4 && v["node"] == 12'
+  'the enemies at node 6 pull the ship into flight|v["mode"] == 0 && v["node"] == 6 && v["enemies"] > 0'
+  'docked at node 6 once the station calls: out by the launch button|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0 && v["node"] == 6'
+  'a jump to the boss node: the flight begins beside the star boss|v["mode"] == 0 && v["node"] == 1 && v["boss"] > 0'
+  'ship 1 launched: the boss'"'"'s chat|v["mode"] == 0 && v["ship"] > 0 && v["chat"] == 44'
+  'the star boss'"'"'s pods and guns hit|v["mode"] == 0 && v["bossparts"] >= 0 && v["bossparts"] < p["bossparts"]'
+  'its own health falls|v["mode"] == 0 && v["boss"] >= 0 && v["boss"] < p["boss"]'
+  'the star boss destroyed: its queen fights on|p["boss"] >= 0 && v["boss"] == -1 && v["node"] == 1 && v["beaten"] == 0'
+  'the queen shot down: the zone'"'"'s boss is beaten|v["node"] == 1 && p["beaten"] == 0 && v["beaten"] == 1'
+  'the pilot'"'"'s record reaches zone 1|v["reached"] == 1'
+  'the drive pod'"'"'s chat|v["beaten"] == 1 && v["chat"] == 61'
+  'the drive pod beamed into the hold|v["pod"] == 1 && v["hold"] >= 0'
+  'docked with the pod: its delivery beats the boss for good|p["pod"] == 1 && v["pod"] == 0 && v["bossstate"] == 1'
+  'the station tells of its new drive|v["chat"] == 49 && v["bossstate"] == 1'
+  'its in-game menu: ship 1 launched|p["mode"] == 2 && v["mode"] == 0 && v["bossstate"] == 1'
+  'the station leaves the boss node alone|v["mode"] == 0 && v["bossstate"] == 2 && v["ship"] > 0'
+  'R calls it back|v["mode"] == 0 && v["bossstate"] == 3 && v["warps"] > 0'
+  'docked again: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["bossstate"] == 3'
+  'the launch button: the station leaves the boss node with the ship aboard|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0 && v["node"] == 1'
+  'the zone map at the beaten boss node|v["mode"] == 1 && v["screen"] == 4 && v["zone"] == 0 && v["node"] == 1 && v["beaten"] == 1'
+  'jumps to the transfer node into zone 1|v["screen"] == 4 && v["zone"] == 0 && v["node"] == 16'
+  'the galaxy map'"'"'s jump into zone 1|v["screen"] == 4 && p["zone"] == 0 && v["zone"] == 1 && v["map"] == 1'
+  'zone 1: the arrival at its transfer node back to zone 0|v["screen"] == 4 && v["zone"] == 1 && v["node"] == 17 && v["map"] == 0 && v["beaten"] == 0'
+  'zone 1: jumps on toward its boss|v["screen"] == 4 && v["zone"] == 1 && v["node"] != 17'
+  'zone 1: its first flight|v["mode"] == 0 && v["zone"] == 1 && v["ship"] < 0 && v["enemies"] > 0'
+)
+
+run() { # NAME SCRIPT FRAMES
+  TESSAVAR_SCRIPT=$2 TESSAVAR_FRAMES=$3 TESSAVAR_TRACE=$home/$1.trace "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
+    fail "the $1 run failed: $(tail -3 "$home/$1.log")"
+  [ "$(wc -l <"$home/$1.trace")" -eq "$3" ] || fail "the $1 run ended before its last frame"
+}
+
+# Under the sanitizers (TESS_SANITIZED=1, set by the hardening stage) the two runs'
+# 24000 frames would take several minutes: the playthrough plays the same code under
+# them, and this run is left to the normal build.
+if [ "${TESS_SANITIZED:-0}" = 1 ]; then
+  echo "0 passed, 0 failed, 1 skipped: the sanitized build leaves the campaign run to the normal build"
+  exit 0
+fi
+mkdir -p "$home/user"
+run tutorial "$tutorial_script" $tutorial_frames
+"$bin/tesstool" save info "$home/user/Tessavar/data/records.bin" 2>&1 | grep -q "first play: no" ||
+  fail "the tutorial's records still have the first play to come"
+run campaign "$script" $frames
+check_steps "$home/campaign.trace" steps
+if [ "${TESS_UPDATE_GOLDENS:-0}" = 1 ]; then
+  gzip -9n <"$home/campaign.trace" >"$expected"
+  echo "trace recorded: $expected"
+fi
+if ! gzip -dc "$expected" | cmp -s - "$home/campaign.trace"; then
+  gzip -dc "$expected" >"$home/expected.trace"
+  echo "expected: $(diff "$home/expected.trace" "$home/campaign.trace" | grep -m1 '^<' | cut -c3-400)"
+  echo "got:      $(diff "$home/expected.trace" "$home/campaign.trace" | grep -m1 '^>' | cut -c3-400)"
+  fail "the campaign's trace differs from campaign_won/expected.trace.gz"
+fi
+echo "1 passed, 0 failed"
