@@ -72,7 +72,7 @@ uint32_t CGuiPushControl::GetDrawColour() const
 {
     if (m_enabled && IsPressed())
         return m_focused ? GUI_COLOUR_WHITE : GUI_COLOUR_NORMAL;
-    return GetFocusColour(*m_manager, m_enabled, m_focused);
+    return GetControlColour(m_enabled);
 }
 
 // ---- button -----------------------------------------------------------------------
@@ -132,6 +132,8 @@ bool CGuiButton::Draw(float z)
     const SGuiRect rect = GetScreenRect();
     const int bw = skin.buttonBorderWidth, bh = skin.buttonBorderHeight;
     bool drawn = m_manager->DrawFrame(rect, GetWindowFramePieces(0), bw, bh, colour, z, true, m_alphaBlend, m_alphaTest);
+    if (ShowsFocusGlow())
+        drawn = m_manager->DrawFrameGlow(rect, GetWindowFramePieces(0), bw, bh, z, true) && drawn;
     const CFont& font = m_manager->GetFontOrSystem(m_fontId);
     const std::u16string& caption = m_caption.Get();
     const int textY = rect.y + bh + (rect.h - 2 * bh - font.GetGlyphHeight(u'a')) / 2;

@@ -32,8 +32,9 @@ protected:
     // when asked. False when it is hidden, disabled or in no window.
     bool Click(bool sound);
     // The draw colour: grey when disabled; white (focused) or off-white while pressed;
-    // else the highlight when focused, off-white when not.
+    // else off-white, with the focus glow over it while focused (ShowsFocusGlow).
     uint32_t GetDrawColour() const;
+    bool ShowsFocusGlow() const { return m_enabled && m_focused && !IsPressed(); }
 
 private:
     bool m_sticks;

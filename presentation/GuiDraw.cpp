@@ -1,7 +1,6 @@
 #include "presentation/GuiDraw.h"
 
 #include "platform/Renderer.h"
-#include "presentation/GuiManager.h"
 #include "presentation/ScreenQuad.h"
 #include "presentation/SpriteQuad.h"
 
@@ -27,9 +26,7 @@ void DrawGuiBar(CRenderer& renderer, float x, float y, float w, float h, uint32_
                        float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f, true);
 }
 
-uint32_t GetFocusColour(const CGuiManager& manager, bool enabled, bool focused)
+uint32_t GetControlColour(bool enabled)
 {
-    if (!enabled)
-        return GUI_COLOUR_DISABLED;
-    return focused ? manager.GetHighlightColour() : GUI_COLOUR_NORMAL;
+    return enabled ? GUI_COLOUR_NORMAL : GUI_COLOUR_DISABLED;
 }

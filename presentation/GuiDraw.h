@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-class CGuiManager;
 class CRenderer;
 
 // A rectangle in GUI coordinates textured with part of a texture (u0, v0, u1, v1),
@@ -17,9 +16,9 @@ bool DrawGuiTexture(CRenderer& renderer, int texture, const SGuiRect& rect, cons
 // A solid rectangle given in screen pixels, in an ARGB colour.
 void DrawGuiBar(CRenderer& renderer, float x, float y, float w, float h, uint32_t colour);
 
-// The colour of a control that shows the focus: grey when disabled, the pulsing
-// highlight when focused, else the normal off-white.
-uint32_t GetFocusColour(const CGuiManager& manager, bool enabled, bool focused);
+// The colour of a control that shows the focus: grey when disabled, else the normal
+// off-white; a focused one adds the manager's focus glow over it (GetFocusGlow).
+uint32_t GetControlColour(bool enabled);
 
 // An ARGB colour with its alpha replaced.
 inline uint32_t WithAlpha(uint32_t colour, uint32_t alpha)

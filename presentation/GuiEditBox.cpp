@@ -194,7 +194,7 @@ bool CGuiEditBox::Draw(float z)
 {
     if (!m_visible || !m_manager)
         return true;
-    const uint32_t colour = GetFocusColour(*m_manager, m_enabled, m_focused);
+    const uint32_t colour = GetControlColour(m_enabled);
     const CFont& font = m_manager->GetFontOrSystem(m_fontId);
     const SGuiSkin& skin = m_manager->GetSkin();
     const SGuiRect rect = GetScreenRect();
@@ -208,6 +208,10 @@ bool CGuiEditBox::Draw(float z)
                              font.GetGlyphHeight(u'W') + 2 * skin.buttonBorderHeight};
         drawn = m_manager->DrawFrame(frame, GetWindowFramePieces(0), skin.buttonBorderWidth, skin.buttonBorderHeight,
                                      colour, z, true, m_alphaBlend, m_alphaTest);
+        if (m_enabled && m_focused)
+            drawn = m_manager->DrawFrameGlow(frame, GetWindowFramePieces(0), skin.buttonBorderWidth,
+                                             skin.buttonBorderHeight, z, true) &&
+                    drawn;
         textX += skin.buttonBorderWidth;
         textY += skin.buttonBorderHeight;
     }

@@ -114,6 +114,10 @@ bool CGuiImageButton::Draw(float z)
         const SGuiSkin& skin = m_manager->GetSkin();
         drawn = m_manager->DrawFrame(rect, GetWindowFramePieces(0), skin.buttonBorderWidth, skin.buttonBorderHeight,
                                      colour, z, false, true, false);
+        if (ShowsFocusGlow())
+            drawn = m_manager->DrawFrameGlow(rect, GetWindowFramePieces(0), skin.buttonBorderWidth,
+                                             skin.buttonBorderHeight, z, false) &&
+                    drawn;
         rect = SGuiRect{rect.x + skin.buttonBorderWidth, rect.y + skin.buttonBorderHeight,
                         rect.w - 2 * skin.buttonBorderWidth, rect.h - 2 * skin.buttonBorderHeight};
     }

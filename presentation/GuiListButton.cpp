@@ -178,17 +178,27 @@ bool CGuiListButton::Draw(float z)
 {
     if (!m_visible || !m_manager)
         return true;
-    const uint32_t colour = GetFocusColour(*m_manager, m_enabled, m_focused);
+    const uint32_t colour = GetControlColour(m_enabled);
+    const bool glow = m_enabled && m_focused;
     const SGuiSkin& skin = m_manager->GetSkin();
     const SGuiRect rect = GetScreenRect();
     bool drawn = true;
     if (m_bordered)
         drawn = m_manager->DrawFrame(rect, GetWindowFramePieces(0), skin.buttonBorderWidth, skin.buttonBorderHeight,
                                      colour, z, true, m_alphaBlend, m_alphaTest);
+    if (m_bordered && glow)
+        drawn = m_manager->DrawFrameGlow(rect, GetWindowFramePieces(0), skin.buttonBorderWidth,
+                                         skin.buttonBorderHeight, z, true) &&
+                drawn;
     SGuiRect left, right;
     GetArrows(left, right);
     drawn = m_manager->DrawSkinPiece(left, GUI_PIECE_LIST_LEFT_ARROW, colour, z, true, false) && drawn;
     drawn = m_manager->DrawSkinPiece(right, GUI_PIECE_LIST_RIGHT_ARROW, colour, z, true, false) && drawn;
+    if (glow)
+    {
+        drawn = m_manager->DrawSkinPieceGlow(left, GUI_PIECE_LIST_LEFT_ARROW, z) && drawn;
+        drawn = m_manager->DrawSkinPieceGlow(right, GUI_PIECE_LIST_RIGHT_ARROW, z) && drawn;
+    }
     if (GetOptionCount() == 0)
         return drawn;
     const std::u16string text = GetOptionText(m_selection);

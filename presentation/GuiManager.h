@@ -216,6 +216,11 @@ public:
     // ---- drawing helpers ------------------------------------------------------
     // The focus highlight: opaque grey pulsing between 128 and 255.
     uint32_t GetHighlightColour() const { return m_highlightColour; }
+    // What a focused control adds over its normal look: the pulse as a grey added
+    // onto the drawn pixels, none at its low end (128) up to half of white at its high
+    // end (255). A focused control so pulses brighter than an unfocused one and never
+    // dims to the grey of a disabled one.
+    uint32_t GetFocusGlow() const;
     // Six vertices (two triangles) of a rectangle in GUI coordinates textured with a
     // skin piece, its texture corners moved in by the skin inset.
     void MakeScreenQuad(float x, float y, float z, float w, float h, const SGuiUvRect& piece, uint32_t colour,
@@ -226,6 +231,11 @@ public:
     // 10, the background inside the border when both sides are.
     bool DrawFrame(const SGuiRect& rect, const SGuiFramePieces& pieces, int borderW, int borderH, uint32_t colour,
                    float z, bool background, bool blend, bool alphaTest);
+    // The same pieces once more in the focus glow, added onto what is drawn (their
+    // see-through texels left alone); nothing at the pulse's low end.
+    bool DrawSkinPieceGlow(const SGuiRect& rect, int piece, float z);
+    bool DrawFrameGlow(const SGuiRect& rect, const SGuiFramePieces& pieces, int borderW, int borderH, float z,
+                       bool background);
     void DrawLayer(int layer, float z);
     // While the layers are hidden (a full-screen sequence covers the game) their hooks
     // draw nothing, the pointer cursor included; the controls keep their own state.
@@ -239,6 +249,10 @@ private:
     friend class CGuiStep;
     static void LayerHook(uint32_t layer, float depth);
     void StepHighlight();
+    bool DrawPieceBatch(const SGuiRect& rect, int piece, uint32_t colour, float z, bool blend, bool alphaTest,
+                        bool additive);
+    bool DrawFrameBatch(const SGuiRect& rect, const SGuiFramePieces& pieces, int borderW, int borderH,
+                        uint32_t colour, float z, bool background, bool blend, bool alphaTest, bool additive);
     void DrawCursor(float z);
     void ApplyConstrainMouse();
     void HandlePointerEvent(int32_t x, int32_t y, int32_t flags);

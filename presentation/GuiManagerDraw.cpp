@@ -50,6 +50,13 @@ void CGuiManager::StepHighlight()
     }
 }
 
+uint32_t CGuiManager::GetFocusGlow() const
+{
+    const uint32_t level = m_highlightColour & 0xFFu;
+    const uint32_t added = level > 128 ? level - 128 : 0;
+    return 0xFF000000u | added << 16 | added << 8 | added;
+}
+
 void CGuiManager::DrawLayer(int layer, float z)
 {
     if (layer < 0 || layer >= LAYER_COUNT || m_layersHidden)
@@ -87,9 +94,21 @@ void CGuiManager::MakeScreenQuad(float x, float y, float z, float w, float h, co
 
 bool CGuiManager::DrawSkinPiece(const SGuiRect& rect, int piece, uint32_t colour, float z, bool blend, bool alphaTest)
 {
+    return DrawPieceBatch(rect, piece, colour, z, blend, alphaTest, false);
+}
+
+bool CGuiManager::DrawSkinPieceGlow(const SGuiRect& rect, int piece, float z)
+{
+    const uint32_t glow = GetFocusGlow();
+    return (glow & 0xFFFFFFu) == 0 || DrawPieceBatch(rect, piece, glow, z, false, true, true);
+}
+
+bool CGuiManager::DrawPieceBatch(const SGuiRect& rect, int piece, uint32_t colour, float z, bool blend, bool alphaTest,
+                                 bool additive)
+{
     if (m_skin.texture < 0 || piece < 0 || piece >= GUI_PIECE_COUNT || rect.w <= 0 || rect.h <= 0)
         return false;
-    m_renderer.BeginBatch(&m_skin.texture, blend, alphaTest, false);
+    m_renderer.BeginBatch(&m_skin.texture, blend, alphaTest, additive);
     SScreenVertex* v = nullptr;
     if (m_renderer.ReserveVertices(6, &v))
         MakeScreenQuad(float(rect.x), float(rect.y), z, float(rect.w), float(rect.h), m_skin.pieces[piece], colour, v);
@@ -98,6 +117,18 @@ bool CGuiManager::DrawSkinPiece(const SGuiRect& rect, int piece, uint32_t colour
 
 bool CGuiManager::DrawFrame(const SGuiRect& r, const SGuiFramePieces& p, int bw, int bh, uint32_t colour, float z,
                             bool background, bool blend, bool alphaTest)
+{
+    return DrawFrameBatch(r, p, bw, bh, colour, z, background, blend, alphaTest, false);
+}
+
+bool CGuiManager::DrawFrameGlow(const SGuiRect& r, const SGuiFramePieces& p, int bw, int bh, float z, bool background)
+{
+    const uint32_t glow = GetFocusGlow();
+    return (glow & 0xFFFFFFu) == 0 || DrawFrameBatch(r, p, bw, bh, glow, z, background, false, true, true);
+}
+
+bool CGuiManager::DrawFrameBatch(const SGuiRect& r, const SGuiFramePieces& p, int bw, int bh, uint32_t colour,
+                                 float z, bool background, bool blend, bool alphaTest, bool additive)
 {
     if (m_skin.texture < 0)
         return false;
@@ -119,7 +150,7 @@ bool CGuiManager::DrawFrame(const SGuiRect& r, const SGuiFramePieces& p, int bw,
         {p.right, {r.x + r.w - bw, r.y + bh, bw, r.h - 2 * bh}, tall},
         {p.bottom, {r.x + bw, r.y + r.h - bh, r.w - 2 * bw, bh}, wide},
     };
-    m_renderer.BeginBatch(&m_skin.texture, blend, alphaTest, false);
+    m_renderer.BeginBatch(&m_skin.texture, blend, alphaTest, additive);
     for (const SPart& part : parts)
     {
         if (!part.shown || part.rect.w <= 0 || part.rect.h <= 0 || part.piece < 0 || part.piece >= GUI_PIECE_COUNT)

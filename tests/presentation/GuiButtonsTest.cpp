@@ -141,6 +141,66 @@ TEST_F(GuiButtons, SelectActivatesAndShowsThePressedLookFor350Milliseconds)
     EXPECT_FALSE(sticky->IsPressed());
 }
 
+TEST_F(GuiButtons, AFocusedButtonGlowsBrighterWithThePulseAndNeverDimsToTheDisabledGrey)
+{
+    // Opaque greys (red and blue swapped on this renderer change nothing): off-white
+    // 240 for an enabled button, grey 128 for a disabled one. The focused button adds the pulse less 128
+    // onto its frame (blend one, one): 255 - 128 = 127 at the pulse's top, nothing at
+    // its bottom, so it goes between its normal look and half of white brighter.
+    const uint32_t normal = 0xFFF0F0F0u, disabled = 0xFF808080u;
+    CGuiButton* focused = Find<CGuiButton>(m_handles, 1);
+    CGuiButton* other = Find<CGuiButton>(m_handles, 2);
+    CGuiButton* off = Find<CGuiButton>(m_handles, 3);
+    off->SetEnabled(false);
+    ASSERT_TRUE(m_gui->SetFocus(focused->GetHandle()));
+    struct SDrawn
+    {
+        std::vector<uint32_t> colours; // each draw's first vertex colour
+        std::vector<bool> added;       // each draw blended one, one
+    };
+    auto draw = [&](CGuiButton* button) {
+        m_renderer->ClearRecords();
+        button->Draw(0.5f);
+        SDrawn drawn;
+        for (const SRecordedDraw& d : m_renderer->m_draws)
+        {
+            drawn.colours.push_back(d.vertices.empty() ? 0 : d.vertices[0].colour);
+            drawn.added.push_back(d.blend && d.blendSource == BLEND_ONE && d.blendDest == BLEND_ONE);
+        }
+        return drawn;
+    };
+    // The pulse's top and bottom: each layer drawn takes the highlight and steps it,
+    // so the first takes 255 and the 14th 128 (12 steps of 10 down to 135, then 128).
+    struct SCase
+    {
+        int layerDraws;
+        uint32_t highlight;
+        std::vector<uint32_t> focusedColours;
+        std::vector<bool> focusedAdded;
+    };
+    // The buttons have no caption: the frame alone, then the glow when there is one.
+    const SCase cases[] = {
+        {1, 0xFFFFFFFFu, {normal, 0xFF7F7F7Fu}, {false, true}},
+        {14, 0xFF808080u, {normal}, {false}},
+    };
+    int drawnLayers = 0;
+    for (const SCase& c : cases)
+    {
+        for (; drawnLayers < c.layerDraws; ++drawnLayers)
+            m_gui->DrawLayer(3, 0.0f);
+        ASSERT_EQ(m_gui->GetHighlightColour(), c.highlight) << c.layerDraws;
+        const SDrawn lit = draw(focused);
+        EXPECT_EQ(lit.colours, c.focusedColours) << c.layerDraws;
+        EXPECT_EQ(lit.added, c.focusedAdded) << c.layerDraws;
+        const SDrawn plain = draw(other);
+        EXPECT_EQ(plain.colours, std::vector<uint32_t>{normal}) << c.layerDraws;
+        const SDrawn grey = draw(off);
+        EXPECT_EQ(grey.colours, std::vector<uint32_t>{disabled}) << c.layerDraws;
+        for (uint32_t colour : lit.colours)
+            EXPECT_NE(colour, disabled) << c.layerDraws;
+    }
+}
+
 TEST_F(GuiButtons, BackAndTheDirectionsRaiseEventZeroAndMoveAlongTheLinks)
 {
     CGuiButton* first = Find<CGuiButton>(m_handles, 1);

@@ -95,8 +95,9 @@ std::vector<uint32_t> DrawDemo(CRenderer& renderer, EDemoState state)
             break;
         }
         }
-        // A few frames first, so the focus highlight has pulsed down to a grey that shows.
-        for (int frame = 0; frame < 3; ++frame)
+        // Six frames first (four pulse steps each, 26 to a whole pulse): the window's layer
+        // then draws near the pulse's top (248), where the focus glow shows most.
+        for (int frame = 0; frame < 6; ++frame)
         {
             renderer.BeginScene();
             bank.Render();

@@ -230,8 +230,9 @@ TEST_F(GuiEditBox, TheFrameFitsTheLongestTextAndTheCursorUnderlinesItsCharacter)
     m_edit->CharInput(KEY_RING_RIGHT);
     m_renderer->ClearRecords();
     m_edit->Draw(0.5f);
-    // Drawn: the frame (8 pieces and its background), 8 glyphs, and the cursor bar.
-    ASSERT_GE(m_renderer->m_draws.size(), 3u);
+    // Drawn: the frame (8 pieces and its background), the focus glow over it (the same
+    // pieces added on), 8 glyphs, and the cursor bar.
+    ASSERT_GE(m_renderer->m_draws.size(), 4u);
     const SRecordedDraw& frame = m_renderer->m_draws[0];
     EXPECT_EQ(frame.texture, m_gui->GetSkin().texture);
     float right = 0.0f, bottom = 0.0f;
@@ -243,7 +244,10 @@ TEST_F(GuiEditBox, TheFrameFitsTheLongestTextAndTheCursorUnderlinesItsCharacter)
     const SGuiRect rect = m_edit->GetScreenRect();
     EXPECT_EQ(right, float(rect.x + 10 * 8 + 2 * 3)); // eight "W" and the button borders
     EXPECT_EQ(bottom, float(rect.y + 10 + 2 * 2));
-    EXPECT_EQ(m_renderer->m_draws[1].vertices.size(), 8u * 6u);
+    const SRecordedDraw& glow = m_renderer->m_draws[1];
+    EXPECT_EQ(glow.vertices.size(), frame.vertices.size());
+    EXPECT_TRUE(glow.blend && glow.blendSource == BLEND_ONE && glow.blendDest == BLEND_ONE);
+    EXPECT_EQ(m_renderer->m_draws[2].vertices.size(), 8u * 6u);
     // The bar: under the "B" (after "A", 6 wide), as wide as "B", 2 pixels high.
     const SRecordedDraw& bar = m_renderer->m_draws.back();
     ASSERT_NE(std::find(m_renderer->m_calls.begin(), m_renderer->m_calls.end(), "texturing off"),
