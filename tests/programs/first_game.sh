@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# The README's "A first game, step by step", steps 1 and 2, played with exactly its keys
-# from a new pilot's empty user folder, each key held 120 ms as people press keys (the
-# fixed clock makes a frame 40 ms): "Start Game" in the launcher; Return skips the logo;
-# Return on "New game", Return on the offered name, Return on "Start with the
-# tutorial": flight school, whose intro Return skips; Return turns its pages; the cursor keys fly, Q fires; Escape, Left, Return:
-# "Main menu". Survival: Down four times, Return, Return on "Open survival"; Q fires
-# with the beam (E) held; Escape, Left, Return back to the main menu; Down twice and
-# Return shows the hall of fame, Escape leaves it. TESSAVAR_TRACE shows each step: a
-# change to the game that the README does not follow fails here.
+# The README's "A first game, step by step", played with exactly its keys, each held
+# 120 ms as people press keys (the fixed clock makes a frame 40 ms); TESSAVAR_TRACE shows
+# each step: a change to the game that the README does not follow fails here.
+# 1. A new pilot's empty user folder, steps 1 and 2: "Start Game" in the launcher; Return
+#    skips the logo; Return on "New game", Return on the offered name, Return on "Start
+#    with the tutorial": flight school, whose intro Return skips; Return turns its pages;
+#    the cursor keys fly, Q fires; Escape, Left, Return: "Main menu". Survival: Down four
+#    times, Return, Return on "Open survival"; Q fires with the beam (E) held; Escape,
+#    Left, Return back to the main menu; Down twice and Return shows the hall of fame,
+#    Escape leaves it.
+# 2. From step 3 on the README's games start without the tutorial, which a pilot is
+#    offered once flight school has been flown to its end: a second new pilot flies the
+#    whole tutorial (the playthrough's tutorial run, playthrough/tutorial.txt), then
+#    plays steps 1 and 2 as above and goes on: step 3's campaign (the zone map's minute,
+#    its map view and jumps, the arrival box, back a node and on until the map holds,
+#    ship 1 launched from the in-game menu), and, with step 4's flight left to the
+#    playthrough, step 5's end of the run and second campaign (a cargo pod's
+#    manufacture), step 6's save and load and step 7's new ship fitted with the pod. The
+#    flights of steps 4 and 8 on are the playthrough's (tests/programs/playthrough.sh).
 set -u
 bin=$1
 . "$(dirname "$0")/../support/game_run.sh" 35
 export TESSAVAR_FIXED_CLOCK=1
 [ ! -e "$home/Tessavar" ] || fail "the user folder is not empty"
 
-script=""
 press() { # FRAME KEY...: each key down for three frames, the next one 8 frames later
   local at=$1 key
   shift
@@ -28,43 +37,173 @@ $((at + 3)) up $key"
 hold() { script="$script
 $1 down $3
 $2 up $3"; } # FROM TO KEY
-press 15 Return        # the logo
-press 30 Return        # New game
-press 40 Return Return # the offered name, "Start with the tutorial"
-press 70 Return        # the intro
-press 200 Return       # flight school's pages: complete and turn, twice
-press 215 Return
-press 230 Return
-press 245 Return
-hold 260 300 Up        # fly and fire
-hold 305 330 Q
-press 340 Escape Left Return
-press 400 Down Down Down Down Return
-press 460 Return       # "Open survival"
-hold 600 700 Q         # fire with the beam held
-hold 600 700 E
-press 720 Escape Left Return
-press 780 Down Down Return
-press 850 Escape
+line() { script="$script
+$*"; } # a line as it stands (typing, a click)
+
+# Steps 1 and 2.
+first_steps() {
+  press 15 Return        # the logo
+  press 30 Return        # New game
+  press 40 Return Return # the offered name, "Start with the tutorial"
+  press 70 Return        # the intro
+  press 200 Return       # flight school's pages: complete and turn, twice
+  press 215 Return
+  press 230 Return
+  press 245 Return
+  hold 260 300 Up        # fly and fire
+  hold 305 330 Q
+  press 340 Escape Left Return
+  press 400 Down Down Down Down Return
+  press 460 Return       # "Open survival"
+  hold 600 700 Q         # fire with the beam held
+  hold 600 700 E
+  press 720 Escape Left Return
+  press 780 Down Down Return
+  press 850 Escape
+}
+script=""
+first_steps
 run "$script" 900 || fail "the run failed: $(tail -3 "$home/log")"
 
 trace=$home/trace
-first() { # AWK-CONDITION on v[NAME], from frame FROM: the first frame that meets it
-  awk -v from="${2:-0}" '{ for (i = 1; i < NF; i += 2) v[$i] = $(i + 1) } $2 >= from && '"$1"' { print $2; exit }' "$trace"
+first() { # AWK-CONDITION on v[NAME] (p[NAME]: the frame before), from frame FROM: the first frame that meets it
+  awk -v from="${2:-0}" '{ for (n in v) p[n] = v[n]; for (i = 1; i < NF; i += 2) v[$i] = $(i + 1) } $2 >= from && '"$1"' { print $2; exit }' "$trace"
 }
 step() { # WHAT CONDITION FROM
   local at
   at=$(first "$2" "$3")
-  [ -n "$at" ] || fail "$1 did not happen after frame $3: $(tail -1 "$trace")"
+  # (run in $(...): the failure goes to stderr, and the caller stops on the status)
+  [ -n "$at" ] || { fail "$1 did not happen after frame $3: $(tail -1 "$trace")" >&2; }
   echo "$at"
 }
-school=$(step "flight school" 'v["mode"] == 0 && v["step"] == 0 && v["covering"] == 0' 40)
-read=$(step "flight school's first page read" 'v["step"] == 1' "$school")
-menu=$(step "the main menu after flight school" 'v["mode"] == 1 && v["screen"] == 2 && v["covering"] == 0' 340)
-survival=$(step "the survival run" 'v["mode"] == 0 && v["step"] == -1' "$menu")
-[ "$survival" -lt 480 ] || fail "the survival run began at frame $survival, not on its Return"
-back=$(step "the main menu after survival" 'v["mode"] == 1 && v["screen"] == 2' 720)
-fame=$(step "the hall of fame" 'v["screen"] == 16' "$back")
-left=$(step "the main menu after the hall of fame" 'v["screen"] == 2' "$fame")
+first_steps_seen() { # checks steps 1 and 2 in $trace; sets $fame
+  local school read menu survival back left
+  school=$(step "flight school" 'v["mode"] == 0 && v["step"] == 0 && v["covering"] == 0' 40) || exit 1
+  read=$(step "flight school's first page read" 'v["step"] == 1' "$school") || exit 1
+  menu=$(step "the main menu after flight school" 'v["mode"] == 1 && v["screen"] == 2 && v["covering"] == 0' 340) || exit 1
+  survival=$(step "the survival run" 'v["mode"] == 0 && v["step"] == -1' "$menu") || exit 1
+  [ "$survival" -lt 480 ] || fail "the survival run began at frame $survival, not on its Return"
+  back=$(step "the main menu after survival" 'v["mode"] == 1 && v["screen"] == 2' 720) || exit 1
+  fame=$(step "the hall of fame" 'v["screen"] == 16' "$back") || exit 1
+  left=$(step "the main menu after the hall of fame" 'v["screen"] == 2' "$fame") || exit 1
+}
+first_steps_seen
 [ -d "$home/Tessavar" ] || fail "the game made no user folder"
-echo "1 passed, 0 failed (flight school at $school, page read at $read, survival at $survival, hall of fame at $fame, left at $left)"
+new_pilot_fame=$fame
+
+# A pilot who has flown the tutorial to its end, in a user folder of its own.
+pilot=$home/pilot
+mkdir -p "$pilot"
+cp "$(dirname "$0")/playthrough/tutorial.txt" "$pilot/script.txt"
+TESSAVAR_HOME=$pilot play "$bin/tessavar" 9850 "$pilot" || fail "the tutorial's run failed: $(tail -3 "$pilot/log")"
+trace=$pilot/trace
+step "the tutorial flown to its end" 'p["step"] == 27 && v["step"] == -1' 9000 >/dev/null || exit 1
+
+script=""
+first_steps
+# Step 3: "New game", Down three times to "Start without the tutorial", Return; Return
+# skips the intro; on the bridge Return opens the zone map: Right twice and Return on
+# "Wait a minute"; Left and Return on "Map view", then Right jumps node by node toward
+# the boss node (Return closes the arrival box); at node 7 a few drones do not hold the
+# map: back a node (Left) and on again (Right) until more have joined them and it holds;
+# Return in the in-game menu launches ship 1.
+press 880 Return Down Down Down Return
+press 960 Return
+press 1000 Return
+press 1030 Right Right Return
+press 1060 Left Return
+press 1100 Right
+press 1140 Right
+press 1180 Right
+press 1220 Return
+press 1230 Right
+press 1270 Right
+press 1310 Right
+press 1350 Left
+press 1390 Right
+press 1430 Left
+press 1470 Right
+press 1510 Left
+press 1550 Right
+press 1830 Return
+# Step 5: Escape, Left, Return ends the run. A second campaign as in 3; on the bridge
+# Down three times and Return opens research and manufacture: Return on the Manufacture
+# tab, Right nine times to "Cargo", Return on the kind, the item and the units, Right
+# five times puts five crew on it, Return, Return on "Start"; Down and Return back to the
+# bridge.
+press 1900 Escape Left Return
+press 1940 Return Down Down Down Return
+press 1995 Return
+press 2040 Down Down Down Return
+press 2080 Return
+press 2100 Right Right Right Right Right Right Right Right Right
+press 2180 Return Return Return
+press 2210 Right Right Right Right Right
+press 2260 Return
+press 2275 Return
+press 2290 Down Return
+# Step 6: Up and Return to the main menu, Down twice to "Save", Return, Return on slot 1,
+# a name typed over the "...", Return, "OK"; Escape, Down twice to "Load", Return, Return
+# on slot 1, "OK": the bridge of the loaded game.
+press 2320 Up Return
+press 2350 Down Down Return
+press 2380 Return
+line 2395 type ALPHA
+press 2410 Return
+press 2490 Return
+press 2510 Escape
+press 2530 Down Down Return
+press 2560 Return
+press 2640 Return
+# Step 7: the zone map's "Wait a minute"; Escape back to the bridge, Down twice to the
+# hangar, Return, Down twice to the empty bay, Return, a name typed, Return; Return on
+# "Add component", Right five times to "Cargo", Return, Return; Right, then Q places the
+# pod; "Done" clicked; Escape to the bridge.
+press 2780 Return
+press 2800 Right Right Return
+press 2860 Escape
+press 2880 Down Down Return
+press 2920 Down Down Return
+line 2950 type Kestrel
+press 2960 Return
+press 2990 Return
+press 3000 Right Right Right Right Right
+press 3050 Return Return
+press 3080 Right
+press 3100 Q
+line 3120 click left 545 448
+press 3160 Escape
+printf '%s\n' "$script" >"$pilot/script.txt"
+TESSAVAR_HOME=$pilot play "$bin/tessavar" 3200 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
+first_steps_seen
+at=$fame
+for check in \
+  'a campaign without the tutorial: the bridge at node 13|v["mode"] == 1 && v["screen"] == 5 && v["node"] == 13 && v["covering"] == 0' \
+  'the zone map|v["screen"] == 4' \
+  'a minute of zone time|v["screen"] == 4 && v["zclock"] >= p["zclock"] + 60000' \
+  'the map view'"'"'s jump to node 12|v["screen"] == 4 && v["node"] == 12' \
+  'the arrival box|v["screen"] == 4 && v["chat"] >= 0' \
+  'the box closed, the jumps on|v["screen"] == 4 && v["chat"] == -1 && v["node"] < 10' \
+  'node 7 with a few drones|v["screen"] == 4 && v["node"] == 7 && v["parked"] > 0 && v["map"] != 2' \
+  'the map holds at node 7|v["screen"] == 4 && v["node"] == 7 && v["map"] == 2' \
+  'the in-game menu|v["mode"] == 2 && v["screen"] == 1' \
+  'ship 1 launched among the enemies|v["mode"] == 0 && v["ship"] > 0 && v["enemies"] > 0' \
+  'the run ended: the main menu|v["mode"] == 1 && v["screen"] == 2' \
+  'a second campaign: the bridge at node 13|v["mode"] == 1 && v["screen"] == 5 && v["node"] == 13' \
+  'the research screen|v["screen"] == 10' \
+  'a manufacture started: Start leaves the panel for its tab|v["screen"] == 10 && p["focus"] == 10009 && v["focus"] == 10003' \
+  'the bridge|v["screen"] == 5' \
+  'the save screen|v["screen"] == 8' \
+  'saved: "OK" offered|v["screen"] == 8 && v["focus"] == 102' \
+  'the main menu|v["screen"] == 2' \
+  'the load screen|v["screen"] == 9' \
+  'the loaded game: its bridge with its stocks|v["mode"] == 1 && v["screen"] == 5 && v["gems"] > 0' \
+  'the zone map: the manufacture draws on the stocks|v["screen"] == 4 && p["screen"] == 4 && v["gems"] < p["gems"]' \
+  'the hangar|v["screen"] == 6' \
+  'a new ship named: its construction screen|v["screen"] == 7' \
+  '"Done": back in the hangar|v["screen"] == 6 && p["screen"] == 7' \
+  'the bridge at the end|v["screen"] == 5'; do
+  at=$(step "${check%%|*}" "${check#*|}" "$at") || exit 1
+done
+[ -s "$pilot/Tessavar/data/saves/save0zone.bin" ] || fail "slot 1 holds no saved game"
+echo "1 passed, 0 failed (the new pilot's hall of fame at $new_pilot_fame; the tutorial's pilot back on the bridge at $at)"
