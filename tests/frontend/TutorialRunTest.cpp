@@ -129,6 +129,20 @@ protected:
         m_pages.ClosePage();
         Frame();
     }
+    // A new game's flight school, its first page read: the ship steers (step 1).
+    void ReadFlightSchoolsFirstPage()
+    {
+        Frame();
+        ASSERT_TRUE(Game().StartLevel());
+        Flow().SetRunActive(true);
+        Game().GetZones().SetCurrentShip(1);
+        m_director->SetProgressStage(STAGE_TUTORIAL);
+        m_director->SetTutorialStep(0);
+        Flow().SetMode(GAME_MODE_FLIGHT);
+        Frame();
+        m_harness.RunFrames(120);
+        ReadPage("tutorial0.txt");
+    }
     void AcknowledgeBox(const std::string& name)
     {
         ASSERT_TRUE(RunUntil([&] {
@@ -488,16 +502,7 @@ TEST_F(TutorialRunTest, AMissingPageOrBoxCountsAsReadSoTheTutorialGoesOn)
 // menu", Return): the run is over, and so is the tutorial's hint line.
 TEST_F(TutorialRunTest, TheHintLineLeavesWithTheTutorial)
 {
-    Frame();
-    ASSERT_TRUE(Game().StartLevel());
-    Flow().SetRunActive(true);
-    Game().GetZones().SetCurrentShip(1);
-    m_director->SetProgressStage(STAGE_TUTORIAL);
-    m_director->SetTutorialStep(0);
-    Flow().SetMode(GAME_MODE_FLIGHT);
-    Frame();
-    m_harness.RunFrames(120);
-    ReadPage("tutorial0.txt");
+    ReadFlightSchoolsFirstPage();
     ASSERT_EQ(m_director->GetHintText(), 0x47000003u);
 
     for (int key : {Dik::ESCAPE, Dik::LEFT, Dik::RETURN})
@@ -508,4 +513,42 @@ TEST_F(TutorialRunTest, TheHintLineLeavesWithTheTutorial)
     ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_MAIN_MENU; }));
     EXPECT_EQ(Flow().GetMode(), GAME_MODE_FRONT_END);
     EXPECT_EQ(m_director->GetHintText(), 0u);
+}
+
+TEST_F(TutorialRunTest, FlightSchoolsBoostIsATapOnTheThrustAfterAPauseAsItsFirstPageSays)
+{
+    ReadFlightSchoolsFirstPage(); // "A tap on the thrust after a pause boosts."
+    ASSERT_EQ(m_director->GetTutorialStep(), 1);
+
+    // Frames are 40 ms; a press shorter than 250 ms is a tap, and the thrust boosts when
+    // it comes down more than 250 ms after a tap ended. A release shows on the frame
+    // after it, so a pause of n frames puts n + 1 frames (40 ms each) between a release
+    // and the next press.
+    struct SPress
+    {
+        const char* what;
+        int downFrames;
+        int pauseFramesAfter;
+        bool boosts;
+    };
+    const SPress presses[] = {
+        {"thrust held 800 ms", 20, 10, false},
+        {"a tap after a held thrust", 3, 2, false},
+        {"a tap 120 ms after a tap", 3, 10, false},
+        {"a tap 440 ms after a tap", 3, 10, true},
+        {"held 440 ms after a tap", 20, 0, true},
+    };
+    for (const SPress& press : presses)
+    {
+        m_harness.PressKey(Dik::UP);
+        bool boosted = false;
+        for (int frame = 0; frame < press.downFrames; ++frame)
+        {
+            m_harness.RunFrames(1);
+            boosted = boosted || Game().GetRun().shipBoosting;
+        }
+        m_harness.ReleaseKey(Dik::UP);
+        m_harness.RunFrames(1 + press.pauseFramesAfter);
+        EXPECT_EQ(boosted, press.boosts) << press.what;
+    }
 }
