@@ -91,6 +91,14 @@ first_steps_seen
 [ -d "$home/Tessavar" ] || fail "the game made no user folder"
 new_pilot_fame=$fame
 
+# Under the sanitizers (TESS_SANITIZED=1, set by the hardening stage) the tutorial's run
+# below would take minutes: the playthrough flies the same tutorial under them, and the
+# steps from 3 on are left to the normal build.
+if [ "${TESS_SANITIZED:-0}" = 1 ]; then
+  echo "1 passed, 0 failed (sanitized build: steps 1 and 2; the rest is left to the normal build)"
+  exit 0
+fi
+
 # A pilot who has flown the tutorial to its end, in a user folder of its own.
 pilot=$home/pilot
 mkdir -p "$pilot"
