@@ -49,6 +49,7 @@ CSequenceDirector::~CSequenceDirector()
         m_animations.Release(m_slot);
         ShowGuiLayers(true);
     }
+    ReleaseHeldPicture();
     m_pages.CloseChatBox();
 }
 
@@ -80,6 +81,8 @@ bool CSequenceDirector::PlaySequence(int index, bool shiftKeys, int startFrame)
     const SSequenceEntry* entry = GetSequenceEntry(index);
     if (m_sequence >= 0 || !entry || !entry->path)
         return false;
+    // The last frame an ending left on the screen stays only until this one starts.
+    ReleaseHeldPicture();
     const bool loadedBefore = m_animations.Find(entry->path) >= 0;
     int slot = -1;
     if (!m_animations.Load(entry->path, slot))
@@ -138,10 +141,18 @@ bool CSequenceDirector::PlaySequence(int index, bool shiftKeys, int startFrame)
 
 void CSequenceDirector::StopSequence()
 {
+    EndSequence(false);
+}
+
+void CSequenceDirector::EndSequence(bool keepPicture)
+{
     if (m_sequence < 0)
         return;
     const SSequenceEntry* entry = GetSequenceEntry(m_sequence);
-    m_animations.Release(m_slot);
+    if (keepPicture)
+        m_heldSlot = m_slot;
+    else
+        m_animations.Release(m_slot);
     ShowGuiLayers(true);
     if (!m_still && entry && entry->covers)
     {
@@ -157,6 +168,14 @@ void CSequenceDirector::StopSequence()
     m_slot = -1;
     m_still = false;
     m_game.GetCamera().SetPosition(m_cameraX, m_cameraY);
+}
+
+void CSequenceDirector::ReleaseHeldPicture()
+{
+    if (m_heldSlot < 0)
+        return;
+    m_animations.Release(m_heldSlot);
+    m_heldSlot = -1;
 }
 
 int CSequenceDirector::GetSequenceFrame() const
@@ -217,8 +236,11 @@ void CSequenceDirector::UpdateSequence()
     const bool loops = entry && entry->loops;
     if (!loops && m_animations.GetCurrentFrame(m_slot) >= m_animations.GetLength(m_slot))
     {
+        // An ending that holds its last frame is over (the gates and the screens come
+        // back) while that frame stays drawn under them: its tracks never step past
+        // their ends, so the animation is left playing.
         const int ended = m_sequence;
-        StopSequence();
+        EndSequence(entry && entry->holds);
         if (ended == SEQUENCE_INTRO && g_audio)
             g_audio->SetMusicVolume(static_cast<int>(m_introMusic));
         m_flow.UpdateMusic();

@@ -160,6 +160,9 @@ private:
 
     // sequences
     void UpdateSequence();
+    // Stop's work; keepPicture leaves the animation drawn on its last frame.
+    void EndSequence(bool keepPicture);
+    void ReleaseHeldPicture();
     bool IsSkipAsked() const;
     void HoldCamera();
     void ShowGuiLayers(bool shown);
@@ -289,6 +292,7 @@ private:
     CAnimationManager m_animations;
     int m_sequence = -1;
     int m_slot = -1;
+    int m_heldSlot = -1; // an ended sequence's slot whose last frame stays drawn
     int m_notedZone = -1;
     uint32_t m_nextChatTime = 0;
     uint32_t m_startTime = 0;

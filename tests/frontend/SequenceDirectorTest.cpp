@@ -12,6 +12,7 @@
 #include "frontend/StationPlacement.h"
 #include "platform/input/DikCodes.h"
 #include "presentation/GuiManager.h"
+#include "presentation/SpriteBank.h"
 #include "tests/support/frontend/FrontEndHarness.h"
 #include "tests/support/ships/StandInStation.h"
 #include "tests/support/frontend/ScriptedDirectorPages.h"
@@ -88,6 +89,20 @@ protected:
         size_t vertices = 0;
         for (const SRecordedDraw& draw : renderer.m_draws)
             vertices += draw.vertices.size();
+        return vertices;
+    }
+
+    // What the screen shows of the sequences now: the sprite bank's planes and the
+    // flow's drawing (the sequences' texts), as the vertices drawn in order.
+    std::vector<SScreenVertex> DrawSequences()
+    {
+        CVertexRecordingRenderer& renderer = m_harness.GetWorld().GetRenderer();
+        renderer.ClearRecords();
+        m_harness.GetWorld().GetSpriteBank().Render();
+        m_harness.GetFlow().Draw();
+        std::vector<SScreenVertex> vertices;
+        for (const SRecordedDraw& draw : renderer.m_draws)
+            vertices.insert(vertices.end(), draw.vertices.begin(), draw.vertices.end());
         return vertices;
     }
 
@@ -220,6 +235,50 @@ TEST_F(SequenceDirectorTest, AFullScreenSequenceHidesTheScreensUnderItUntilItEnd
     m_harness.RunFrame();
     EXPECT_NE(m_director->GetSequenceIndex(), SEQUENCE_LOGO);
     EXPECT_GT(DrawGuiLayers(), 0u);
+}
+
+bool SameVertices(const std::vector<SScreenVertex>& a, const std::vector<SScreenVertex>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const SScreenVertex& x, const SScreenVertex& y) {
+               return x.x == y.x && x.y == y.y && x.colour == y.colour && x.u == y.u && x.v == y.v;
+           });
+}
+
+TEST_F(SequenceDirectorTest, AnEndingHoldsItsLastFrameUntilTheNextSequence)
+{
+    // In flight, once the start's warp-in has settled, with the game's skin for the
+    // texts; nothing plays a sequence of itself there. The logo (75 steps) goes
+    // from the screen as it ends; the campaign's lost ending (110 steps: the wreck and
+    // its two lines) ends as well, the world and the keys come back, but its last
+    // frame stays drawn, unchanged, until the next sequence starts.
+    ASSERT_TRUE(m_harness.GetGui().LoadSkin("defaultSkin"));
+    ASSERT_TRUE(m_harness.StartFlight());
+    m_harness.RunFrames(100);
+    const std::vector<SScreenVertex> bare = DrawSequences();
+    const struct
+    {
+        int index;
+        int steps;
+        bool holds;
+    } cases[] = {{SEQUENCE_LOGO, 75, false}, {SEQUENCE_STATION_DESTROYED, 110, true}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(m_director->PlaySequence(c.index, false, -1)) << c.index;
+        m_harness.RunFrames(static_cast<uint32_t>(c.steps - 1));
+        ASSERT_EQ(m_director->GetSequenceFrame(), c.steps - 1) << c.index;
+        const std::vector<SScreenVertex> last = DrawSequences();
+        EXPECT_GT(last.size(), bare.size()) << c.index;
+        m_harness.RunFrame();
+        EXPECT_FALSE(m_director->IsSequencePlaying()) << c.index;
+        EXPECT_TRUE(m_director->IsGateOpen(GATE_WORLD_UPDATE)) << c.index;
+        EXPECT_TRUE(m_director->IsGateOpen(GATE_GUI_KEYBOARD)) << c.index;
+        m_harness.RunFrames(50);
+        EXPECT_TRUE(SameVertices(DrawSequences(), c.holds ? last : bare)) << c.index;
+    }
+    // The next sequence takes its place: a still picture of the logo, stopped at once.
+    ASSERT_TRUE(m_director->PlaySequence(SEQUENCE_LOGO, false, 0));
+    m_director->StopSequence();
+    EXPECT_TRUE(SameVertices(DrawSequences(), bare));
 }
 
 TEST_F(SequenceDirectorTest, ASequenceIsRefusedWhileAnotherPlaysAndForIndicesWithoutAFile)
