@@ -35,6 +35,40 @@ CScriptedDialogView::CScriptedDialogView(const char* script)
     m_used.assign(m_entries.size(), false);
 }
 
+// A person picks a choice by what it shows: a renderer entry of a combo box, a radio
+// button (the first of that text in the form's order), a check box (which flips).
+bool CScriptedDialogView::Choose(CDialogForm& form, const std::string& answer)
+{
+    for (SDialogControl& control : form.GetControls())
+    {
+        switch (control.kind)
+        {
+        case EDialogControlKind::ComboBox:
+            for (size_t item = 0; item < control.items.size(); ++item)
+            {
+                if (strcasecmp(control.items[item].c_str(), answer.c_str()) == 0)
+                {
+                    form.Select(control.id, static_cast<int>(item));
+                    return true;
+                }
+            }
+            break;
+        case EDialogControlKind::RadioButton:
+        case EDialogControlKind::CheckBox:
+            if (strcasecmp(control.text.c_str(), answer.c_str()) == 0)
+            {
+                const bool radio = control.kind == EDialogControlKind::RadioButton;
+                form.SetChecked(control.id, radio || !control.checked);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 int CScriptedDialogView::RunForm(CDialogForm& form)
 {
     for (size_t i = 0; i < m_entries.size(); ++i)
@@ -49,6 +83,9 @@ int CScriptedDialogView::RunForm(CDialogForm& form)
             if (control.kind == EDialogControlKind::Button && strcasecmp(control.answer.c_str(), answer.c_str()) == 0)
                 return control.id;
         }
+        // A choice leaves the dialog open for its next answer.
+        if (Choose(form, answer))
+            continue;
         std::fprintf(stderr, "TESSAVAR_DIALOGS: the %s dialog has no answer '%s'; it is closed\n",
                      form.GetName().c_str(), answer.c_str());
         return form.GetCancelButton();

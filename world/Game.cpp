@@ -246,6 +246,40 @@ void CGame::ResetLevelState()
     m_run.clockCopy = GetTime();
 }
 
+// Clearing the run's kind as its flight enters its node would turn a quick-action or
+// survival run into a campaign's, and resetting its clock would lose the run's time.
+// The station that warped out with the ship holds it until it arrives at the new node
+// (its arrival clears the warp flags), so the groups placed as the node is entered
+// are made while the ship is still out of play.
+void CGame::ResetNodeLevelState()
+{
+    const SRunState run = m_run;
+    ResetLevelState();
+    m_run.quickShip = run.quickShip;
+    m_run.survival = run.survival;
+    m_run.timedRun = run.timedRun;
+    m_run.clockCopy = run.clockCopy;
+    m_run.shipOutOfPlay = run.shipOutOfPlay;
+    m_run.stationWarping = run.stationWarping;
+    m_run.gemsInHand = run.gemsInHand;
+    m_run.repairCost = run.repairCost;
+    m_run.shipLevel = run.shipLevel;
+    m_run.reloadCost = run.reloadCost;
+    m_run.menuSelection = run.menuSelection;
+    m_run.shipPosition = run.shipPosition;
+    m_run.menuBlinkTime = run.menuBlinkTime;
+    m_run.waveStartTime = run.waveStartTime;
+    m_run.waveIndex = run.waveIndex;
+    m_run.menuOpen = run.menuOpen;
+    m_run.waveEnding = run.waveEnding;
+    m_run.survivalScore = run.survivalScore;
+    m_run.miningPresent = run.miningPresent;
+    m_run.miningDone = run.miningDone;
+    m_run.survivalStage = run.survivalStage;
+    m_run.survivalMeasure = run.survivalMeasure;
+    m_run.noDrops = run.noDrops;
+}
+
 void CGame::BeginFrame()
 {
     m_frameStart = GetRealTimeClock().GetMs();

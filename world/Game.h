@@ -140,6 +140,10 @@ public:
     void EndLevel();
     void Shutdown();
     void ResetLevelState();
+    // Entering a zone node: the level's state starts afresh (the cheats' toggles, the
+    // boss, the worms, the ship's motion copy), while the run goes on: its kind, its
+    // clock, the survival game's values and the station's warp between the nodes stay.
+    void ResetNodeLevelState();
 
     // Pacing: notes the frame's start; advances the clock (unless paused or a page
     // shows) and sleeps the rest of the 40 ms.

@@ -134,6 +134,7 @@ void CZoneManager::EnterNode()
     const bool bossBeaten = state->m_flags[ZONE_FLAG_BOSS_BEATEN];
     SRunState& run = m_game.GetRun();
 
+    m_game.ResetNodeLevelState();
     m_game.SetPlayerShipHandle(NO_OBJECT);
     m_game.SetStationHandle(NO_OBJECT);
     for (std::vector<SResourceRecord>* list : {&zone->m_fixed, &zone->m_infinite})

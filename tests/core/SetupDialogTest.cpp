@@ -194,6 +194,49 @@ TEST(SetupDialog, QuitOrCloseWritesNothingButTheMissingRenderer)
     }
 }
 
+TEST(SetupDialog, ScriptedAnswersMakeTheChoicesThePlayerSees)
+{
+    // From no settings (Direct3D, full screen, audio on): each choice is made by what
+    // the dialog shows, and only "Start Game!" writes them.
+    const struct
+    {
+        const char* script;
+        bool started;
+        const char* renderer; // r_renderer, r_fullscreen, a_disableAudio afterwards
+        const char* fullscreen;
+        const char* noAudio;
+    } cases[] = {
+        {"setup:OpenGL,setup:Windowed,setup:ok", true, "ogl", "false", "false"},
+        {"setup:opengl,setup:direct3d,setup:ok", true, "d3d", "true", "false"},
+        {"setup:Enable Audio,setup:ok", true, "d3d", "true", "true"},
+        {"setup:Enable Audio,setup:Enable Audio,setup:ok", true, "d3d", "true", "false"},
+        // Windowed, then the other of the pair.
+        {"setup:Windowed,setup:Fullscreen,setup:ok", true, "d3d", "true", "false"},
+        // A choice the dialog does not show, or no button after the choices, closes it.
+        {"setup:Vulkan,setup:ok", false, "d3d", "(missing)", "(missing)"},
+        {"setup:OpenGL", false, "d3d", "(missing)", "(missing)"},
+        // The advanced dialog in between keeps the choices made before it.
+        {"setup:OpenGL,setup:advanced,advanced:Safe Render Method,advanced:ok,setup:ok", true, "ogl", "true", "false"},
+    };
+    for (const auto& c : cases)
+    {
+        CDataTree* tree = nullptr;
+        CScriptedDialogView view(c.script);
+        EXPECT_EQ(ShowSetupDialog(view, tree), c.started) << c.script;
+        std::unique_ptr<CDataTree> owner(tree);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(Text(*tree, "r_renderer"), c.renderer) << c.script;
+        EXPECT_EQ(Text(*tree, "r_fullscreen"), c.fullscreen) << c.script;
+        EXPECT_EQ(Text(*tree, "a_disableAudio"), c.noAudio) << c.script;
+    }
+    CDataTree* tree = nullptr;
+    CScriptedDialogView view("setup:advanced,advanced:Safe Render Method,advanced:ok,setup:ok");
+    ASSERT_TRUE(ShowSetupDialog(view, tree));
+    std::unique_ptr<CDataTree> owner(tree);
+    EXPECT_EQ(Text(*tree, "r_safeRenderMethod"), "true");
+    EXPECT_EQ(Text(*tree, "r_disableCVA"), "false");
+}
+
 TEST(SetupDialog, AdvancedOptionsOnTheSameTree)
 {
     CDataTree tree;

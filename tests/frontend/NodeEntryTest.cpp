@@ -67,6 +67,43 @@ TEST_F(NodeEntryTest, EveryNodeEntryMendsShipStateZeroToTheFirstHull)
     }
 }
 
+TEST_F(NodeEntryTest, EveryNodeEntryStartsTheLevelAfreshWhileTheRunGoesOn)
+{
+    // The cheats typed at one node and its shield jam are gone at the next; a
+    // quick-action or survival run stays one, on its own clock, with the survival
+    // game's values; the station's warp between the nodes goes on until it arrives.
+    for (const bool survival : {false, true})
+    {
+        SRunState& run = Game().GetRun();
+        run.noDeath = true;
+        run.noSuction = true;
+        run.shipOutOfPlay = true;
+        run.stationWarping = true;
+        run.shieldJam = true;
+        run.survival = survival;
+        run.quickShip = !survival;
+        run.timedRun = survival;
+        run.clockCopy = 1234;
+        run.waveIndex = 3;
+        run.gemsInHand = 17;
+        run.shipLevel = 4;
+        ASSERT_TRUE(Zones().SetCurrentNode(1));
+        Zones().EnterNode();
+        EXPECT_FALSE(run.noDeath) << survival;
+        EXPECT_FALSE(run.noSuction) << survival;
+        EXPECT_TRUE(run.shipOutOfPlay) << survival;
+        EXPECT_TRUE(run.stationWarping) << survival;
+        EXPECT_FALSE(run.shieldJam) << survival;
+        EXPECT_EQ(run.survival, survival);
+        EXPECT_EQ(run.quickShip, !survival);
+        EXPECT_EQ(run.timedRun, survival);
+        EXPECT_EQ(run.clockCopy, 1234u) << survival;
+        EXPECT_EQ(run.waveIndex, 3) << survival;
+        EXPECT_EQ(run.gemsInHand, 17) << survival;
+        EXPECT_EQ(run.shipLevel, 4) << survival;
+    }
+}
+
 TEST_F(NodeEntryTest, ZoneZerosSecondAlienNodeSpringsItsAmbushOfTwentyOnce)
 {
     // The campaign's director; the flight goes to zone 0's second alien node. Once the

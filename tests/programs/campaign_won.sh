@@ -4,8 +4,9 @@
 # first plays playthrough/tutorial.txt from an empty user folder: a new pilot flies
 # flight school to its end, and the records the game writes say that the first play
 # is over. The second, campaign_won/script.txt, goes on in that folder: a new game
-# without the tutorial, "/nodeath" and "/showboss" typed in the console on the zone
-# map (the console keeps the pilot alive and shows the boss node, nothing more), the
+# without the tutorial, "/showboss" typed in the console on the zone map and
+# "/nodeath" in each flight once the ship is out (a node's entry resets it; the
+# console keeps the pilot alive and shows the boss node, nothing more), the
 # zone map's jumps toward the boss node, the fights
 # where enemies waiting on the way pull the ship into flight (the station's minute,
 # docked, out again by the launch button), the flight beside the star boss: its pods,

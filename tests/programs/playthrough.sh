@@ -161,23 +161,18 @@ steps=(
 )
 
 # One run: RENDERER (d3d or ogl), the video driver and the drawing threads (empty: all);
-# SCRIPT for FRAMES frames in the user folder USER. The software device's runs start
-# as a new pilot does, from an empty user folder with the default settings and the
-# launcher's "Start Game"; the OpenGL run, which only checks that the other renderer
-# draws the same game, is given that renderer in its settings. The campaign's run goes
-# on in the folder the tutorial's run left.
+# SCRIPT for FRAMES frames in the user folder USER. Every run starts as a new pilot
+# does, from an empty user folder: the software device's with the default settings
+# and the launcher's "Start Game"; the OpenGL run, which only checks that the other
+# renderer draws the same game, picks that renderer (in a window) in the launcher's
+# settings as a player would. The campaign's run goes on in the folder the tutorial's
+# run left, whose settings the first run's end wrote.
 run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
-  local user=$home/$2
-  if [ ! -d "$user" ]; then
-    mkdir -p "$user"
-    if [ "$3" = ogl ]; then
-      mkdir -p "$user/Tessavar"
-      printf 'Tessavar\n{\n\tg_runonce\ttrue\n\tr_renderer\togl\n\tr_fullscreen\tfalse\n\tr_backBufferWidth\t640\n}\n' \
-        >"$user/Tessavar/Tessavar.cfg"
-    fi
-  fi
-  TESSAVAR_HOME=$user SDL_VIDEODRIVER=$4 TESSAVAR_THREADS=$5 TESSAVAR_SCRIPT=$6 TESSAVAR_FRAMES=$7 \
-    TESSAVAR_TRACE=$home/$1.trace "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
+  local user=$home/$2 dialogs=$TESSAVAR_DIALOGS
+  mkdir -p "$user"
+  [ "$3" = ogl ] && dialogs=launcher:settings,setup:OpenGL,setup:Windowed,setup:ok
+  TESSAVAR_HOME=$user TESSAVAR_DIALOGS=$dialogs SDL_VIDEODRIVER=$4 TESSAVAR_THREADS=$5 TESSAVAR_SCRIPT=$6 \
+    TESSAVAR_FRAMES=$7 TESSAVAR_TRACE=$home/$1.trace "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
     fail "the $1 run failed: $(tail -3 "$home/$1.log")"
   [ "$(wc -l <"$home/$1.trace")" -eq "$7" ] || fail "the $1 run ended before its last frame"
 }
