@@ -5,9 +5,10 @@
 // loops and the fastest ones this processor has (AVX2 where it can), each on one thread and
 // on every hardware thread, in turn for a number of rounds, and prints the median
 // milliseconds per frame of each and whether every run drew the same frame. The number of
-// sprites sets the amount of work, to show how the time grows with it.
+// sprites sets the amount of work, to show how the time grows with it; `loops` keeps one kind
+// of span loop (sse2, or best: AVX2 where the processor has it), for a profile of it alone.
 //
-//   bench_device_scene [frames [threads [rounds [sprites]]]]   (threads 0: every hardware thread)
+//   bench_device_scene [frames [threads [rounds [sprites [loops]]]]]   (threads 0: every hardware thread)
 
 #include "benchmarks/BusyScene.h"
 #include "core/CpuInfo.h"
@@ -181,6 +182,7 @@ int main(int argc, char** argv)
     const uint32_t threads = argc > 2 ? static_cast<uint32_t>(std::max(0, std::atoi(argv[2]))) : 0;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     const uint32_t sprites = argc > 4 ? static_cast<uint32_t>(std::max(0, std::atoi(argv[4]))) : busy::SPRITES;
+    const char* only = argc > 5 ? argv[5] : "";
     const bool avx2 = GetCpuInfo().avx2;
     const uint32_t all = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
     std::printf("device_scene: %ux%u, backdrop + %u sprites 32x32 + %u glyph quads, %d frames a run, medians of "
@@ -194,8 +196,13 @@ int main(int argc, char** argv)
         std::vector<double> ms;
         std::vector<double> cpuMs;
     };
-    std::vector<SConfig> configs = {{"SSE2", ESpanLoops::Sse2, 1, {}, {}}, {"SSE2", ESpanLoops::Sse2, all, {}, {}}};
-    if (avx2)
+    std::vector<SConfig> configs;
+    if (std::strcmp(only, "best") != 0 || !avx2)
+    {
+        configs.push_back({"SSE2", ESpanLoops::Sse2, 1, {}, {}});
+        configs.push_back({"SSE2", ESpanLoops::Sse2, all, {}, {}});
+    }
+    if (avx2 && std::strcmp(only, "sse2") != 0)
     {
         configs.push_back({"AVX2", ESpanLoops::Best, 1, {}, {}});
         configs.push_back({"AVX2", ESpanLoops::Best, all, {}, {}});

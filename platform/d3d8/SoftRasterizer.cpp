@@ -221,8 +221,33 @@ struct SRowBatch
     }
 };
 
-void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const SSpanContext& context,
-                  SRowBatch& batch, const SRasterVertex* in)
+// A triangle made ready for its rows: snapped corners, the rows and columns it may cover, the
+// edges its rows walk, its attribute planes and the steps its spans share.
+struct STriangle
+{
+    int64_t x[3];
+    int64_t y[3];
+    int64_t walkRowFirst = 0;
+    int64_t walkRowLast = 0;
+    int64_t walkColFirst = 0;
+    int64_t walkColLast = 0;
+    SEdge walked[3];
+    int walkedCount = 0;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    SPlane colour[4];
+    SPlane planeS;
+    SPlane planeT;
+    SPlane planeZ;
+    bool flatColour = true;
+    bool flatDepth = true;
+    bool linear = false;
+    SSpan span;  // the steps, and the colour where it is flat
+};
+
+// False when the triangle covers no pixel of the target's clip rectangle (or cannot be drawn).
+bool SetUpTriangle(const SRasterTarget& target, const SRasterState& state, const SSpanContext& context,
+                   const SRasterVertex* in, STriangle& tri)
 {
     const SRasterVertex* v[3] = {&in[0], &in[1], &in[2]};
     {
@@ -232,13 +257,13 @@ void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const 
         const float top = std::min({in[0].y, in[1].y, in[2].y});
         const float bottom = std::max({in[0].y, in[1].y, in[2].y});
         if (top >= static_cast<float>(target.clipY1) + 1.0f || bottom <= static_cast<float>(target.clipY0) - 1.0f)
-            return;
+            return false;
     }
     if (!IsUsable(*v[0]) || !IsUsable(*v[1]) || !IsUsable(*v[2]))
-        return;
+        return false;
 
-    int64_t x[3];
-    int64_t y[3];
+    int64_t* x = tri.x;
+    int64_t* y = tri.y;
     for (int i = 0; i < 3; ++i)
     {
         x[i] = ToFixed(v[i]->x, kSubPixel);
@@ -246,7 +271,7 @@ void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const 
     }
     int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
     if (area == 0)
-        return;
+        return false;
     if (area < 0)
     {
         std::swap(v[1], v[2]);
@@ -265,7 +290,7 @@ void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const 
     const int64_t colFirst = std::max<int64_t>(CeilDiv(minX, 256), target.clipX0);
     const int64_t colLast = std::min<int64_t>(FloorDiv(maxX, 256), target.clipX1 - 1);
     if (rowFirst > rowLast || colFirst > colLast)
-        return;
+        return false;
 
     SEdge edges[3];
     SetupEdge(edges[0], x[0], y[0], x[1], y[1]);
@@ -273,35 +298,33 @@ void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const 
     SetupEdge(edges[2], x[2], y[2], x[0], y[0]);
     // Rows and columns left once the edges along them are applied; the colour check below
     // keeps the clipped bounding columns, as the span loops' choice depends on it.
-    int64_t walkRowFirst = rowFirst;
-    int64_t walkRowLast = rowLast;
-    int64_t walkColFirst = colFirst;
-    int64_t walkColLast = colLast;
-    SEdge walked[3];
-    int walkedCount = 0;
+    tri.walkRowFirst = rowFirst;
+    tri.walkRowLast = rowLast;
+    tri.walkColFirst = colFirst;
+    tri.walkColLast = colLast;
+    tri.walkedCount = 0;
     for (const SEdge& edge : edges)
     {
-        if (!FoldAxisEdge(edge, walkRowFirst, walkRowLast, walkColFirst, walkColLast))
-            walked[walkedCount++] = edge;
+        if (!FoldAxisEdge(edge, tri.walkRowFirst, tri.walkRowLast, tri.walkColFirst, tri.walkColLast))
+            tri.walked[tri.walkedCount++] = edge;
     }
-    if (walkRowFirst > walkRowLast || walkColFirst > walkColLast)
-        return;
+    if (tri.walkRowFirst > tri.walkRowLast || tri.walkColFirst > tri.walkColLast)
+        return false;
 
     // Attribute planes over the snapped positions, in pixels.
-    const double x0 = static_cast<double>(x[0]) / kSubPixel;
-    const double y0 = static_cast<double>(y[0]) / kSubPixel;
+    tri.x0 = static_cast<double>(x[0]) / kSubPixel;
+    tri.y0 = static_cast<double>(y[0]) / kSubPixel;
     const double dx1 = static_cast<double>(x[1] - x[0]) / kSubPixel;
     const double dy1 = static_cast<double>(y[1] - y[0]) / kSubPixel;
     const double dx2 = static_cast<double>(x[2] - x[0]) / kSubPixel;
     const double dy2 = static_cast<double>(y[2] - y[0]) / kSubPixel;
     const double area2 = dx1 * dy2 - dx2 * dy1;
 
-    SPlane colour[4];
     for (int c = 0; c < 4; ++c)
     {
         const int shift = 24 - 8 * c;  // a, r, g, b
-        colour[c] = MakePlane(Channel(v[0]->colour, shift), Channel(v[1]->colour, shift),
-                              Channel(v[2]->colour, shift), dx1, dy1, dx2, dy2, area2);
+        tri.colour[c] = MakePlane(Channel(v[0]->colour, shift), Channel(v[1]->colour, shift),
+                                  Channel(v[2]->colour, shift), dx1, dy1, dx2, dy2, area2);
     }
     const double texW = static_cast<double>(context.sampler.width);
     const double texH = static_cast<double>(context.sampler.height);
@@ -327,25 +350,26 @@ void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const 
         w1 -= turns;
         w2 -= turns;
     }
-    const SPlane planeS = MakePlane(u0 * texW, u1 * texW, u2 * texW, dx1, dy1, dx2, dy2, area2);
-    const SPlane planeT = MakePlane(w0 * texH, w1 * texH, w2 * texH, dx1, dy1, dx2, dy2, area2);
-    const SPlane planeZ = MakePlane(ClampDepth(v[0]->z), ClampDepth(v[1]->z), ClampDepth(v[2]->z),
-                                    dx1, dy1, dx2, dy2, area2);
+    tri.planeS = MakePlane(u0 * texW, u1 * texW, u2 * texW, dx1, dy1, dx2, dy2, area2);
+    tri.planeT = MakePlane(w0 * texH, w1 * texH, w2 * texH, dx1, dy1, dx2, dy2, area2);
+    tri.planeZ = MakePlane(ClampDepth(v[0]->z), ClampDepth(v[1]->z), ClampDepth(v[2]->z), dx1, dy1, dx2, dy2,
+                           area2);
 
     // Minification when one pixel covers more than one texel.
-    const double footprint = std::fabs(planeS.ddx * planeT.ddy - planeS.ddy * planeT.ddx);
-    const bool linear = footprint > 1.0 ? state.minLinear : state.magLinear;
+    const double footprint = std::fabs(tri.planeS.ddx * tri.planeT.ddy - tri.planeS.ddy * tri.planeT.ddx);
+    tri.linear = footprint > 1.0 ? state.minLinear : state.magLinear;
 
-    SSpan span;
-    bool flatColour = true;
+    SSpan& span = tri.span;
+    span = SSpan();
+    tri.flatColour = true;
     int32_t flat[4];
     for (int c = 0; c < 4; ++c)
     {
-        span.colourStep[c] = static_cast<int32_t>(ToFixed(colour[c].ddx, 65536.0));
-        flatColour = flatColour && colour[c].ddx == 0.0 && colour[c].ddy == 0.0;
-        flat[c] = static_cast<int32_t>(ToFixed(colour[c].base, 65536.0));
+        span.colourStep[c] = static_cast<int32_t>(ToFixed(tri.colour[c].ddx, 65536.0));
+        tri.flatColour = tri.flatColour && tri.colour[c].ddx == 0.0 && tri.colour[c].ddy == 0.0;
+        flat[c] = static_cast<int32_t>(ToFixed(tri.colour[c].base, 65536.0));
     }
-    const bool flatDepth = planeZ.ddx == 0.0 && planeZ.ddy == 0.0;
+    tri.flatDepth = tri.planeZ.ddx == 0.0 && tri.planeZ.ddy == 0.0;
     // Colour values inside the triangle stay within 0..255 (and a little rounding), so steps
     // small against 2^29 over the widest span keep every span's colours in 32 bits.
     span.colourChecked = true;
@@ -355,69 +379,221 @@ void DrawTriangle(const SRasterTarget& target, const SRasterState& state, const 
         span.gouraud = span.gouraud || step != 0;
         span.colourChecked = span.colourChecked && step * (colLast - colFirst + 1) < (int64_t{1} << 29);
     }
-    const int64_t flatZ = ToFixed(planeZ.base, kDepthOne);
-    span.sStep = ToFixed(planeS.ddx, 65536.0);
-    span.tStep = ToFixed(planeT.ddx, 65536.0);
-    span.zStep = ToFixed(planeZ.ddx, kDepthOne);
-
-    if (flatColour)
+    span.sStep = ToFixed(tri.planeS.ddx, 65536.0);
+    span.tStep = ToFixed(tri.planeT.ddx, 65536.0);
+    span.zStep = ToFixed(tri.planeZ.ddx, kDepthOne);
+    if (tri.flatColour)
     {
         for (int c = 0; c < 4; ++c)
             span.colour[c] = flat[c];
     }
-    span.z = flatZ;
+    span.z = ToFixed(tri.planeZ.base, kDepthOne);
+    return true;
+}
+
+// Points a row's span at its pixels.
+void PlaceRow(const SRasterTarget& target, SSpan& row, int64_t py, int64_t left, int64_t right)
+{
+    row.count = static_cast<int>(right - left + 1);
+    const size_t offset = static_cast<size_t>(py) * static_cast<size_t>(target.width) + static_cast<size_t>(left);
+    row.colourOut = target.colour + offset;
+    row.depthOut = target.depth != nullptr ? target.depth + offset : nullptr;
+}
+
+void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, SRowBatch& batch,
+                      const STriangle& tri)
+{
+    const SSpan& span = tri.span;
     batch.BeginTriangle(span);
     int batched = 0;
 
     SEdgeWalk walks[3];
-    for (int e = 0; e < walkedCount; ++e)
-        walks[e].Start(walked[e], walkRowFirst);
-    for (int64_t py = walkRowFirst; py <= walkRowLast; ++py)
+    for (int e = 0; e < tri.walkedCount; ++e)
+        walks[e].Start(tri.walked[e], tri.walkRowFirst);
+    for (int64_t py = tri.walkRowFirst; py <= tri.walkRowLast; ++py)
     {
-        if (py != walkRowFirst)
+        if (py != tri.walkRowFirst)
         {
-            for (int e = 0; e < walkedCount; ++e)
+            for (int e = 0; e < tri.walkedCount; ++e)
                 walks[e].Next();
         }
-        int64_t left = walkColFirst;
-        int64_t right = walkColLast;
-        for (int e = 0; e < walkedCount; ++e)
+        int64_t left = tri.walkColFirst;
+        int64_t right = tri.walkColLast;
+        for (int e = 0; e < tri.walkedCount; ++e)
             walks[e].Clip(left, right);
         if (left > right)
             continue;
 
-        const double dx = static_cast<double>(left) - x0;
-        const double dy = static_cast<double>(py) - y0;
+        const double dx = static_cast<double>(left) - tri.x0;
+        const double dy = static_cast<double>(py) - tri.y0;
         SSpan& row = batch.Row(batched++, span);
         // A plane without slope has its base everywhere; skipping its evaluation changes no value.
-        if (flatColour)
+        if (tri.flatColour)
         {
             std::memcpy(row.colour, span.colour, sizeof(row.colour));
         }
         else
         {
             for (int c = 0; c < 4; ++c)
-                row.colour[c] = static_cast<int32_t>(ToFixed(colour[c].At(dx, dy), 65536.0));
+                row.colour[c] = static_cast<int32_t>(ToFixed(tri.colour[c].At(dx, dy), 65536.0));
         }
-        row.s = ToFixed(planeS.At(dx, dy), 65536.0);
-        row.t = ToFixed(planeT.At(dx, dy), 65536.0);
-        if (flatDepth)
-            row.z = flatZ;
+        row.s = ToFixed(tri.planeS.At(dx, dy), 65536.0);
+        row.t = ToFixed(tri.planeT.At(dx, dy), 65536.0);
+        if (tri.flatDepth)
+            row.z = span.z;
         else
-            row.z = ToFixed(planeZ.At(dx, dy), kDepthOne);
-        row.count = static_cast<int>(right - left + 1);
-        const size_t offset = static_cast<size_t>(py) * static_cast<size_t>(target.width) +
-                              static_cast<size_t>(left);
-        row.colourOut = target.colour + offset;
-        row.depthOut = target.depth != nullptr ? target.depth + offset : nullptr;
+            row.z = ToFixed(tri.planeZ.At(dx, dy), kDepthOne);
+        PlaceRow(target, row, py, left, right);
         if (batched == kRowBatch)
         {
-            DrawSpans(context, linear, batch.rows, batched);
+            DrawSpans(context, tri.linear, batch.rows, batched);
             batched = 0;
         }
     }
     if (batched > 0)
-        DrawSpans(context, linear, batch.rows, batched);
+        DrawSpans(context, tri.linear, batch.rows, batched);
+}
+
+// A plane's fixed-point values (ToFixed(value, 65536)) at pixel centres as whole numbers:
+// at + dx * px + dy * py.
+struct SFixedPlane
+{
+    int64_t at = 0;
+    int64_t dx = 0;
+    int64_t dy = 0;
+
+    bool operator==(const SFixedPlane& other) const
+    {
+        return at == other.at && dx == other.dx && dy == other.dy;
+    }
+};
+
+// The plane of a triangle whose first corner is at (x0, y0) on the sub-pixel grid, when its
+// rows' evaluation in doubles is exact: steps in whole 1/65536 units below 2^24, a base in
+// whole 1/2^24 units below 2^26, and corners nearer than 2^24 sub-pixels (checked by the
+// caller). Then base + ddx * dx + ddy * dy, with dx and dy in 1/256 pixels and every partial
+// sum below 2^28, needs no rounding, and ToFixed of it is the floor of the exact value plus a
+// half, whatever the row and its first column.
+bool MakeFixedPlane(const SPlane& plane, int64_t x0, int64_t y0, SFixedPlane& fixed)
+{
+    const double dx = plane.ddx * 65536.0;
+    const double dy = plane.ddy * 65536.0;
+    const double base = plane.base * 16777216.0;
+    constexpr double kStepLimit = 16777216.0;         // 2^24
+    constexpr double kBaseLimit = 1125899906842624.0;  // 2^50
+    if (!(std::fabs(dx) < kStepLimit && std::fabs(dy) < kStepLimit && std::fabs(base) < kBaseLimit) ||
+        dx != std::floor(dx) || dy != std::floor(dy) || base != std::floor(base))
+        return false;
+    fixed.dx = static_cast<int64_t>(dx);
+    fixed.dy = static_cast<int64_t>(dy);
+    // The value times 2^24 at pixel (px, py) is base + dx (256 px - x0) + dy (256 py - y0).
+    const int64_t origin = static_cast<int64_t>(base) - fixed.dx * x0 - fixed.dy * y0;
+    fixed.at = FloorDiv(origin + 128, 256);
+    return true;
+}
+
+// The corners of an upright rectangle as two triangles of six corners: its bounds on the
+// sub-pixel grid and the corner each triangle leaves out (bit 0 right, bit 1 bottom).
+struct SRectangleHalves
+{
+    int64_t left = 0;
+    int64_t top = 0;
+    int64_t right = 0;
+    int64_t bottom = 0;
+    int missing[2] = {0, 0};
+};
+
+// False unless each triangle takes three different corners of one rectangle of some size.
+bool FindRectangleHalves(const int64_t* x, const int64_t* y, SRectangleHalves& halves)
+{
+    halves.left = *std::min_element(x, x + 6);
+    halves.right = *std::max_element(x, x + 6);
+    halves.top = *std::min_element(y, y + 6);
+    halves.bottom = *std::max_element(y, y + 6);
+    if (halves.left == halves.right || halves.top == halves.bottom)
+        return false;
+    for (int t = 0; t < 2; ++t)
+    {
+        unsigned corners = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const int i = t * 3 + k;
+            if ((x[i] != halves.left && x[i] != halves.right) || (y[i] != halves.top && y[i] != halves.bottom))
+                return false;
+            corners |= 1u << ((x[i] == halves.right ? 1 : 0) + (y[i] == halves.bottom ? 2 : 0));
+        }
+        if (__builtin_popcount(corners) != 3)
+            return false;
+        halves.missing[t] = __builtin_ctz(~corners & 0xFu);
+    }
+    return true;
+}
+
+// Draws two triangles that are the halves of one upright rectangle, cut along a diagonal, as
+// one span a row, when that gives exactly their pixels: each rectangle pixel belongs to one
+// of them by the fill rule, and both give every pixel the same attribute values (their planes
+// are exact and the same). False, drawing nothing, otherwise.
+bool DrawRectangle(const SRasterTarget& target, const SRasterState& state, const SSpanContext& context,
+                   SRowBatch& batch, const STriangle& first, const STriangle& second)
+{
+    int64_t x[6];
+    int64_t y[6];
+    std::copy(first.x, first.x + 3, x);
+    std::copy(second.x, second.x + 3, x + 3);
+    std::copy(first.y, first.y + 3, y);
+    std::copy(second.y, second.y + 3, y + 3);
+    SRectangleHalves halves;
+    // Opposite corners left out: the halves meet along one diagonal without overlapping.
+    if (!FindRectangleHalves(x, y, halves) || halves.missing[0] + halves.missing[1] != 3)
+        return false;
+    constexpr int64_t kNear = int64_t{1} << 24;
+    if (halves.left <= -kNear || halves.right >= kNear || halves.top <= -kNear || halves.bottom >= kNear)
+        return false;
+    const bool depthUsed = (state.zTest || state.zWrite) && target.depth != nullptr;
+    if (depthUsed && !(first.flatDepth && second.flatDepth && first.span.z == second.span.z))
+        return false;
+    // Values 0: a, r, g, b, 4: s, 5: t.
+    SFixedPlane planes[6];
+    for (int k = 0; k < 6; ++k)
+    {
+        const SPlane& a = k < 4 ? first.colour[k] : (k == 4 ? first.planeS : first.planeT);
+        const SPlane& b = k < 4 ? second.colour[k] : (k == 4 ? second.planeS : second.planeT);
+        SFixedPlane other;
+        if (!MakeFixedPlane(a, first.x[0], first.y[0], planes[k]) ||
+            !MakeFixedPlane(b, second.x[0], second.y[0], other) || !(planes[k] == other))
+            return false;
+    }
+    // The rectangle's pixels: centres on its left and top sides are inside, those on its right
+    // and bottom sides outside (the fill rule's choice for each half's sides).
+    const int64_t rowFirst = std::max<int64_t>(CeilDiv(halves.top, 256), target.clipY0);
+    const int64_t rowLast = std::min<int64_t>(CeilDiv(halves.bottom, 256), target.clipY1) - 1;
+    const int64_t left = std::max<int64_t>(CeilDiv(halves.left, 256), target.clipX0);
+    const int64_t right = std::min<int64_t>(CeilDiv(halves.right, 256), target.clipX1) - 1;
+    if (rowFirst <= rowLast && left <= right)
+    {
+        // The halves' bounding columns are the rectangle's, so they share their colour check.
+        const SSpan& span = first.span;
+        batch.BeginTriangle(span);
+        int batched = 0;
+        for (int64_t py = rowFirst; py <= rowLast; ++py)
+        {
+            SSpan& row = batch.Row(batched++, span);
+            for (int c = 0; c < 4; ++c)
+                row.colour[c] = static_cast<int32_t>(planes[c].at + planes[c].dx * left + planes[c].dy * py);
+            row.s = planes[4].at + planes[4].dx * left + planes[4].dy * py;
+            row.t = planes[5].at + planes[5].dx * left + planes[5].dy * py;
+            row.z = span.z;
+            PlaceRow(target, row, py, left, right);
+            if (batched == kRowBatch)
+            {
+                DrawSpans(context, first.linear, batch.rows, batched);
+                batched = 0;
+            }
+        }
+        if (batched > 0)
+            DrawSpans(context, first.linear, batch.rows, batched);
+    }
+    return true;
 }
 
 void DrawLine(const SRasterTarget& target, const SSpanContext& context, const SRasterVertex& a,
@@ -495,8 +671,30 @@ void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
 {
     const SSpanContext context = MakeSpanContext(target, state);
     SRowBatch batch;
-    for (size_t i = 0; i < count; ++i)
-        DrawTriangle(target, state, context, batch, vertices + i * 3);
+    // Each triangle is set up once; a pair that makes one rectangle is drawn together.
+    STriangle triangles[2];
+    int current = 0;
+    bool ready = count > 0 && SetUpTriangle(target, state, context, vertices, triangles[current]);
+    for (size_t i = 0; i < count;)
+    {
+        bool nextReady = false;
+        if (i + 1 < count)
+        {
+            STriangle& next = triangles[current ^ 1];
+            nextReady = SetUpTriangle(target, state, context, vertices + (i + 1) * 3, next);
+            if (ready && nextReady && DrawRectangle(target, state, context, batch, triangles[current], next))
+            {
+                i += 2;
+                ready = i < count && SetUpTriangle(target, state, context, vertices + i * 3, triangles[current]);
+                continue;
+            }
+        }
+        if (ready)
+            DrawTriangleRows(target, context, batch, triangles[current]);
+        current ^= 1;
+        ready = nextReady;
+        ++i;
+    }
 }
 
 void RasterizeLines(const SRasterTarget& target, const SRasterState& state,
@@ -521,33 +719,12 @@ bool TrianglePairCoversArea(const SRasterVertex* six, int x0, int y0, int x1, in
         x[i] = ToFixed(six[i].x, kSubPixel);
         y[i] = ToFixed(six[i].y, kSubPixel);
     }
-    const int64_t left = *std::min_element(x, x + 6);
-    const int64_t right = *std::max_element(x, x + 6);
-    const int64_t top = *std::min_element(y, y + 6);
-    const int64_t bottom = *std::max_element(y, y + 6);
-    if (left == right || top == bottom)
-        return false;
-    // Each triangle takes three different corners of the rectangle, so it is one half of it
-    // cut along a diagonal; two halves missing different corners make the whole rectangle.
-    int missing[2];
-    for (int t = 0; t < 2; ++t)
-    {
-        unsigned corners = 0;
-        for (int k = 0; k < 3; ++k)
-        {
-            const int i = t * 3 + k;
-            if ((x[i] != left && x[i] != right) || (y[i] != top && y[i] != bottom))
-                return false;
-            corners |= 1u << ((x[i] == right ? 1 : 0) + (y[i] == bottom ? 2 : 0));
-        }
-        if (__builtin_popcount(corners) != 3)
-            return false;
-        missing[t] = __builtin_ctz(~corners & 0xFu);
-    }
-    if (missing[0] == missing[1])
+    // Two halves missing different corners make the whole rectangle.
+    SRectangleHalves halves;
+    if (!FindRectangleHalves(x, y, halves) || halves.missing[0] == halves.missing[1])
         return false;
     // Centres on the left and top sides belong to the rectangle, those on the right and bottom
     // sides to whatever lies beyond.
-    return CeilDiv(left, 256) <= x0 && CeilDiv(right, 256) >= x1 && CeilDiv(top, 256) <= y0 &&
-           CeilDiv(bottom, 256) >= y1;
+    return CeilDiv(halves.left, 256) <= x0 && CeilDiv(halves.right, 256) >= x1 && CeilDiv(halves.top, 256) <= y0 &&
+           CeilDiv(halves.bottom, 256) >= y1;
 }

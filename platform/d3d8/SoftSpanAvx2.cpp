@@ -164,6 +164,34 @@ SOFT_AVX2_INLINE void PickFromRows(const uint32_t* top, int pitch, __m256i u, in
     PickFromRow(top + pitch + base, left, right, leftHigh, rightHigh, group.c01, group.c11);
 }
 
+// The texels of a full group whose pixels step whole texels (`Stride` one or two) along a row
+// pair whose top row is at `top`, from the group's first left column `u`: the next 9 or 16
+// texels of each row, taken in order without picking.
+template <int Stride>
+SOFT_AVX2_INLINE void TakeFromRows(const uint32_t* top, int pitch, int u, SGroupTaps& group)
+{
+    for (int row = 0; row < 2; ++row)
+    {
+        const uint32_t* texels = top + (row ? pitch : 0) + u;
+        __m256i& left = row ? group.c01 : group.c00;
+        __m256i& right = row ? group.c11 : group.c10;
+        if (Stride == 1)
+        {
+            left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+            right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 1));
+            continue;
+        }
+        // Columns u + 2k (left texels) and u + 2k + 1 (right ones) of 16: the even and odd
+        // ones, in order.
+        const __m256 low = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)));
+        const __m256 high = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 8)));
+        left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+                                        _MM_SHUFFLE(3, 1, 2, 0));
+        right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))),
+                                         _MM_SHUFFLE(3, 1, 2, 0));
+    }
+}
+
 // Eight pixels' taps by gathers: a texel and its right neighbour are one 64-bit load.
 // sOffsets and tOffsets place the pixels from the first one.
 template <bool Linear>
@@ -338,8 +366,9 @@ SOFT_AVX2_INLINE void ShadeGroup(const SSpanContext& context, const SAvx2Setup& 
 
 // The groups of one span. RowSpan: a bilinear span within one row pair (no step down the
 // texture) whose pixels are at most two texels apart, so that every group's texels lie within
-// 16 columns of that row pair (see DrawSpanAvx2).
-template <bool RowSpan, bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
+// 16 columns of that row pair (see DrawSpanAvx2). Stride: 1 or 2 where such a span's pixels
+// step exactly that many whole texels (sprites drawn at their size or at half of it), else 0.
+template <bool RowSpan, int Stride, bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
 SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& shared, const SSpan& span,
                                  SColourWalk colours, bool direct)
 {
@@ -360,6 +389,9 @@ SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& 
         ssStep = _mm256_slli_epi32(walk.sStep, 3);
         lowAdvance = span.sStep < 0 ? span.sStep * (kStep - 1) : 0;
     }
+    // Whole texel steps keep every pixel's weight the first one's.
+    const __m256i strideWx = Stride != 0 ? _mm256_set1_epi16(static_cast<short>((((span.s - 32768) >> 8) & 0xFF) << 7))
+                                         : _mm256_setzero_si256();
     int64_t s = span.s;
     int64_t t = span.t;
     int64_t z = span.z;
@@ -369,7 +401,14 @@ SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& 
         // Lanes past the span's end: masked out of loads and stores.
         const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), shared.lanes);
         SGroupTaps group;
-        if (RowSpan)
+        if (Stride != 0 && count == kStep)
+        {
+            TakeFromRows<Stride>(top, sampler.pitch, static_cast<int>((s - 32768) >> 16), group);
+            group.wx[0] = group.wx[1] = strideWx;
+            group.wy[0] = group.wy[1] = wy;
+            ss = _mm256_add_epi32(ss, ssStep);
+        }
+        else if (RowSpan)
         {
             // Lanes past the end pick from the same 16 columns and are never stored.
             const int64_t advance = span.sStep < 0 && count < kStep ? span.sStep * (count - 1) : lowAdvance;
@@ -456,13 +495,20 @@ SOFT_AVX2_INLINE void DrawSpanAvx2(const SSpanContext& context, SAvx2Setup& shar
         if (direct && span.tStep == 0 && span.sStep <= 2 * 65536 && span.sStep >= -2 * 65536 &&
             walk.lastRowStart >= walk.firstRowStart)
         {
-            DrawGroups<true, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
-                                                                                      colours, direct);
+            if (span.sStep == 65536)
+                DrawGroups<true, 1, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
+                                                                                         colours, direct);
+            else if (span.sStep == 2 * 65536)
+                DrawGroups<true, 2, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
+                                                                                         colours, direct);
+            else
+                DrawGroups<true, 0, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
+                                                                                         colours, direct);
             return;
         }
     }
-    DrawGroups<false, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span, colours,
-                                                                               direct);
+    DrawGroups<false, 0, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span, colours,
+                                                                                  direct);
 }
 
 

@@ -136,20 +136,33 @@ std::vector<SRasterVertex> RandomTriangles(std::mt19937& random, int count, bool
 }
 // Two upright rectangles (four triangles) showing the texture whole or a part of it, maybe
 // mirrored, at sizes from well below to well above its own: sprites as the game draws them.
-std::vector<SRasterVertex> RandomQuads(std::mt19937& random)
+// Every other one is drawn at the texture's own size or at half of it, so that its pixels step
+// whole texels.
+std::vector<SRasterVertex> RandomQuads(std::mt19937& random, int texWidth)
 {
     std::vector<SRasterVertex> vertices;
     for (int quad = 0; quad < 2; ++quad)
     {
-        const float x0 = RandomFloat(random, -10, kWidth - 10);
+        float x0 = RandomFloat(random, -10, kWidth - 10);
         const float y0 = RandomFloat(random, -10, kHeight - 10);
-        const float x1 = x0 + RandomFloat(random, 4, 90);
+        float x1 = x0 + RandomFloat(random, 4, 90);
         const float y1 = y0 + RandomFloat(random, 2, 40);
         float u0 = RandomFloat(random, 0, 0.5f);
         float u1 = RandomFloat(random, 0.5f, 1);
         const float v0 = RandomFloat(random, 0, 0.5f);
         const float v1 = RandomFloat(random, 0.5f, 1);
-        if (random() % 4 == 0)
+        if (random() % 2 == 0)
+        {
+            // Texels first to last of a whole number of them, an even one at half size.
+            const int stride = 1 + static_cast<int>(random() % 2);
+            const int first = static_cast<int>(random() % static_cast<uint32_t>(texWidth / 2 + 1));
+            const int texels = std::max(stride, (texWidth - first) / stride * stride);
+            u0 = static_cast<float>(first) / static_cast<float>(texWidth);
+            u1 = static_cast<float>(first + texels) / static_cast<float>(texWidth);
+            x0 = std::floor(x0 * 256.0f) / 256.0f;
+            x1 = x0 + static_cast<float>(texels / stride);
+        }
+        else if (random() % 2 == 0)
             std::swap(u0, u1);
         const uint32_t colour = static_cast<uint32_t>(random());
         const float z = RandomFloat(random, 0, 1);
@@ -212,7 +225,7 @@ TEST(SoftRasterizer, FastLoopsAndRowPartsMatchTheReferenceLoop)
         state.texPitch = pitch;
         state.texBordered = bordered;
         const std::vector<SRasterVertex> triangles =
-            round % 4 == 1 ? RandomQuads(random) : RandomTriangles(random, 4, round % 4 == 3);
+            round % 4 == 1 ? RandomQuads(random, texWidth) : RandomTriangles(random, 4, round % 4 == 3);
 
         SBuffers start;
         for (int i = 0; i < kWidth * kHeight; ++i)
@@ -497,4 +510,101 @@ TEST(SoftRasterizer, AdjoiningQuadsCoverEachPixelOnce)
                     << "offset " << offset << " pixel " << px << "," << py;
             }
     }
+}
+
+TEST(SoftRasterizer, RectanglePairsDrawExactlyAsTheirTwoTriangles)
+{
+    // Upright rectangles as sprites and glyphs come (two triangles of its corners, in the
+    // orders callers give them), at whole, half and odd sub-pixel positions, with texture
+    // coordinates at whole fractions of the texture or anywhere, flat or shaded, under random
+    // states and clip rows: drawn in one call, where a pair may be drawn as one rectangle,
+    // they give exactly the pixels of each triangle drawn on its own. Blending would show a
+    // pixel drawn twice or missed.
+    std::mt19937 random(4913);
+    const int sizes[3][2] = {{16, 16}, {64, 32}, {5, 7}};
+    const int orders[5][6] = {{0, 1, 2, 2, 1, 3}, {0, 1, 3, 0, 3, 2}, {1, 3, 2, 1, 2, 0}, {0, 1, 2, 1, 3, 2},
+                              {0, 1, 2, 0, 1, 3}};  // the last two halves overlap
+    int drawn = 0;
+    for (int round = 0; round < 240; ++round)
+    {
+        const int texWidth = sizes[round % 3][0];
+        const int texHeight = sizes[round % 3][1];
+        std::vector<uint32_t> texels(static_cast<size_t>(texWidth * texHeight));
+        for (uint32_t& texel : texels)
+            texel = static_cast<uint32_t>(random());
+        SRasterState state = RandomState(random, texels, texWidth, texHeight);
+        std::vector<SRasterVertex> vertices;
+        for (int quad = 0; quad < 6; ++quad)
+        {
+            // Corner positions: whole pixels, the half-pixel grid, or anywhere.
+            auto position = [&random](float low, float high) {
+                const float value = RandomFloat(random, low, high);
+                switch (random() % 3)
+                {
+                case 0:
+                    return std::floor(value);
+                case 1:
+                    return std::floor(value) - 0.5f;
+                default:
+                    return value;
+                }
+            };
+            const float x0 = position(-10, kWidth - 5);
+            const float y0 = position(-10, kHeight - 5);
+            const float x1 = random() % 2 ? x0 + static_cast<float>(1 << (random() % 6)) : position(x0 + 1, x0 + 70);
+            const float y1 = random() % 2 ? y0 + static_cast<float>(1 << (random() % 6)) : position(y0 + 1, y0 + 40);
+            // Texture coordinates at sixteenths or anywhere, maybe mirrored or past the edge.
+            auto coordinate = [&random]() {
+                return random() % 3 ? static_cast<float>(static_cast<int>(random() % 48) - 8) / 16.0f
+                                    : RandomFloat(random, -0.5f, 1.5f);
+            };
+            const float u[2] = {coordinate(), coordinate()};
+            const float v[2] = {coordinate(), coordinate()};
+            const bool flat = random() % 3 != 0;
+            const uint32_t colour = static_cast<uint32_t>(random());
+            const float z = RandomFloat(random, 0, 1);
+            SRasterVertex corners[4];
+            for (int k = 0; k < 4; ++k)
+            {
+                const int right = k & 1;
+                const int bottom = k >> 1;
+                corners[k] = SRasterVertex{right ? x1 : x0, bottom ? y1 : y0,
+                                           flat ? z : RandomFloat(random, 0, 1),
+                                           flat ? colour : static_cast<uint32_t>(random()), u[right], v[bottom]};
+            }
+            for (int index : orders[random() % 5])
+                vertices.push_back(corners[index]);
+        }
+        const size_t triangles = vertices.size() / 3;
+
+        SBuffers start;
+        for (int i = 0; i < kWidth * kHeight; ++i)
+        {
+            start.colour.push_back(static_cast<uint32_t>(random()));
+            start.depth.push_back(static_cast<uint32_t>(random()) & 0xFFFFFF);
+        }
+        std::vector<ESpanLoops> kinds = FastLoopKinds();
+        kinds.push_back(ESpanLoops::Reference);
+        const int clipY0 = static_cast<int>(random() % 20);
+        const int clipY1 = kHeight - static_cast<int>(random() % 20);
+        for (ESpanLoops kind : kinds)
+        {
+            state.spanLoops = kind;
+            SBuffers together = start;
+            SBuffers apart = start;
+            SRasterTarget target = MakeTarget(together);
+            target.clipY0 = clipY0;
+            target.clipY1 = clipY1;
+            RasterizeTriangles(target, state, vertices.data(), triangles);
+            target = MakeTarget(apart);
+            target.clipY0 = clipY0;
+            target.clipY1 = clipY1;
+            for (size_t i = 0; i < triangles; ++i)
+                RasterizeTriangles(target, state, vertices.data() + i * 3, 1);
+            ASSERT_TRUE(together.colour == apart.colour) << "colour, round " << round;
+            ASSERT_TRUE(together.depth == apart.depth) << "depth, round " << round;
+            drawn += together.colour != start.colour ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, 500);
 }
