@@ -65,7 +65,15 @@ inline bool StartRunningGame(std::string& home, int width, int height, const std
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string folder = length > 0 ? std::string(self, size_t(length)) : std::string();
     folder = folder.substr(0, folder.rfind('/'));
-    return !folder.empty() && chdir(folder.c_str()) == 0 && InitApplication();
+    if (folder.empty() || chdir(folder.c_str()) != 0)
+        return false;
+    // Without the sample data the game would run in a nearly empty world: no measure at all.
+    if (access("tessavar.001", R_OK) != 0)
+    {
+        std::fprintf(stderr, "no sample data (tessavar.001) in %s: build the respack_data target\n", folder.c_str());
+        return false;
+    }
+    return InitApplication();
 }
 
 inline void RemoveHome(const std::string& home)

@@ -320,11 +320,15 @@ bool SetUpTriangle(const SRasterTarget& target, const SRasterState& state, const
     const double dy2 = static_cast<double>(y[2] - y[0]) / kSubPixel;
     const double area2 = dx1 * dy2 - dx2 * dy1;
 
+    // One colour at every corner (sprites, text) makes planes without slope, as MakePlane would
+    // (but for the sign of a zero slope, which changes no value).
+    const bool oneColour = v[0]->colour == v[1]->colour && v[1]->colour == v[2]->colour;
     for (int c = 0; c < 4; ++c)
     {
         const int shift = 24 - 8 * c;  // a, r, g, b
-        tri.colour[c] = MakePlane(Channel(v[0]->colour, shift), Channel(v[1]->colour, shift),
-                                  Channel(v[2]->colour, shift), dx1, dy1, dx2, dy2, area2);
+        tri.colour[c] = oneColour ? SPlane{Channel(v[0]->colour, shift), 0.0, 0.0}
+                                  : MakePlane(Channel(v[0]->colour, shift), Channel(v[1]->colour, shift),
+                                              Channel(v[2]->colour, shift), dx1, dy1, dx2, dy2, area2);
     }
     const double texW = static_cast<double>(context.sampler.width);
     const double texH = static_cast<double>(context.sampler.height);
@@ -481,14 +485,17 @@ bool MakeFixedPlane(const SPlane& plane, int64_t x0, int64_t y0, SFixedPlane& fi
     const double base = plane.base * 16777216.0;
     constexpr double kStepLimit = 16777216.0;         // 2^24
     constexpr double kBaseLimit = 1125899906842624.0;  // 2^50
-    if (!(std::fabs(dx) < kStepLimit && std::fabs(dy) < kStepLimit && std::fabs(base) < kBaseLimit) ||
-        dx != std::floor(dx) || dy != std::floor(dy) || base != std::floor(base))
+    if (!(std::fabs(dx) < kStepLimit && std::fabs(dy) < kStepLimit && std::fabs(base) < kBaseLimit))
         return false;
+    // Within these limits a double is whole exactly when its conversion comes back unchanged.
     fixed.dx = static_cast<int64_t>(dx);
     fixed.dy = static_cast<int64_t>(dy);
+    const int64_t whole = static_cast<int64_t>(base);
+    if (static_cast<double>(fixed.dx) != dx || static_cast<double>(fixed.dy) != dy ||
+        static_cast<double>(whole) != base)
+        return false;
     // The value times 2^24 at pixel (px, py) is base + dx (256 px - x0) + dy (256 py - y0).
-    const int64_t origin = static_cast<int64_t>(base) - fixed.dx * x0 - fixed.dy * y0;
-    fixed.at = FloorDiv(origin + 128, 256);
+    fixed.at = FloorDiv(whole - fixed.dx * x0 - fixed.dy * y0 + 128, 256);
     return true;
 }
 
@@ -522,9 +529,11 @@ bool FindRectangleHalves(const int64_t* x, const int64_t* y, SRectangleHalves& h
                 return false;
             corners |= 1u << ((x[i] == halves.right ? 1 : 0) + (y[i] == halves.bottom ? 2 : 0));
         }
-        if (__builtin_popcount(corners) != 3)
+        // Exactly one corner left out.
+        const unsigned missing = ~corners & 0xFu;
+        if (missing == 0 || (missing & (missing - 1)) != 0)
             return false;
-        halves.missing[t] = __builtin_ctz(~corners & 0xFu);
+        halves.missing[t] = __builtin_ctz(missing);
     }
     return true;
 }
@@ -552,9 +561,12 @@ bool DrawRectangle(const SRasterTarget& target, const SRasterState& state, const
     const bool depthUsed = (state.zTest || state.zWrite) && target.depth != nullptr;
     if (depthUsed && !(first.flatDepth && second.flatDepth && first.span.z == second.span.z))
         return false;
-    // Values 0: a, r, g, b, 4: s, 5: t.
+    // Values 0: a, r, g, b, 4: s, 5: t; flat colours need only be the same.
+    const bool flatColour = first.flatColour && second.flatColour;
+    if (flatColour && !std::equal(first.span.colour, first.span.colour + 4, second.span.colour))
+        return false;
     SFixedPlane planes[6];
-    for (int k = 0; k < 6; ++k)
+    for (int k = flatColour ? 4 : 0; k < 6; ++k)
     {
         const SPlane& a = k < 4 ? first.colour[k] : (k == 4 ? first.planeS : first.planeT);
         const SPlane& b = k < 4 ? second.colour[k] : (k == 4 ? second.planeS : second.planeT);
@@ -578,8 +590,13 @@ bool DrawRectangle(const SRasterTarget& target, const SRasterState& state, const
         for (int64_t py = rowFirst; py <= rowLast; ++py)
         {
             SSpan& row = batch.Row(batched++, span);
-            for (int c = 0; c < 4; ++c)
-                row.colour[c] = static_cast<int32_t>(planes[c].at + planes[c].dx * left + planes[c].dy * py);
+            if (flatColour)
+                std::memcpy(row.colour, span.colour, sizeof(row.colour));
+            else
+            {
+                for (int c = 0; c < 4; ++c)
+                    row.colour[c] = static_cast<int32_t>(planes[c].at + planes[c].dx * left + planes[c].dy * py);
+            }
             row.s = planes[4].at + planes[4].dx * left + planes[4].dy * py;
             row.t = planes[5].at + planes[5].dx * left + planes[5].dy * py;
             row.z = span.z;
