@@ -301,13 +301,17 @@ struct SColourWalk
 };
 
 // Shades eight pixels (the first `count` of them live) from their taps and writes them.
-template <bool Textured, bool Linear, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
+// Modulate: false where the diffuse colour is white, which would change nothing.
+template <bool Modulate, bool Textured, bool Linear, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
 SOFT_AVX2_INLINE void ShadeGroup(const SSpanContext& context, const SAvx2Setup& shared, const SGroupTaps& group,
                                  const SColourWalk& colours, int count, __m256i live, uint32_t* out,
                                  uint32_t* depthOut, int64_t z, int64_t zStep)
 {
-    const __m256i destinations = count == kStep ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out))
-                                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), live);
+    // Without a test or a blend a full group is written whole, and its old pixels are not read.
+    constexpr bool kOverwrites = Blend == BlendNone && !AlphaTest && !Depth;
+    const __m256i destinations = kOverwrites && count == kStep ? _mm256_setzero_si256()
+                                 : count == kStep ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out))
+                                                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), live);
     __m256i source[2];
     __m256i pass[2];
     for (int h = 0; h < 2; ++h)
@@ -319,7 +323,9 @@ SOFT_AVX2_INLINE void ShadeGroup(const SSpanContext& context, const SAvx2Setup& 
             const __m256i odds = h == 0 ? colours.odds : _mm256_add_epi32(colours.odds, colours.step2);
             diffuse = _mm256_or_si256(ClampColours(evens, odds), shared.diffuseForce);
         }
-        source[h] = Mul255x16(FilterHalf<Textured, Linear>(group, h, shared.textureForce), diffuse);
+        source[h] = FilterHalf<Textured, Linear>(group, h, shared.textureForce);
+        if (Modulate)
+            source[h] = Mul255x16(source[h], diffuse);
         pass[h] = _mm256_set1_epi16(-1);
         if (AlphaTest)
         {
@@ -338,6 +344,11 @@ SOFT_AVX2_INLINE void ShadeGroup(const SSpanContext& context, const SAvx2Setup& 
     __m256i packed = _mm256_packus_epi16(source[0], source[1]);
     if (Blend == BlendAdd)
         packed = _mm256_adds_epu8(packed, destinations);
+    if (kOverwrites && count == kStep)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
+        return;
+    }
     __m256i passes = _mm256_packs_epi16(pass[0], pass[1]);
     if (Depth)
     {
@@ -368,7 +379,8 @@ SOFT_AVX2_INLINE void ShadeGroup(const SSpanContext& context, const SAvx2Setup& 
 // texture) whose pixels are at most two texels apart, so that every group's texels lie within
 // 16 columns of that row pair (see DrawSpanAvx2). Stride: 1 or 2 where such a span's pixels
 // step exactly that many whole texels (sprites drawn at their size or at half of it), else 0.
-template <bool RowSpan, int Stride, bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
+template <bool RowSpan, int Stride, bool Modulate, bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend,
+          bool AlphaTest, bool Depth>
 SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& shared, const SSpan& span,
                                  SColourWalk colours, bool direct)
 {
@@ -436,7 +448,7 @@ SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& 
         s += span.sStep * kStep;
         t += span.tStep * kStep;
         if (!(skipTransparent && IsGroupTransparent<Linear>(group)))
-            ShadeGroup<Textured, Linear, Gouraud, Blend, AlphaTest, Depth>(
+            ShadeGroup<Modulate, Textured, Linear, Gouraud, Blend, AlphaTest, Depth>(
                 context, shared, group, colours, count, live, span.colourOut + i,
                 Depth ? span.depthOut + i : nullptr, z, span.zStep);
         if (Gouraud)
@@ -449,32 +461,12 @@ SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& 
     }
 }
 
-template <bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
-SOFT_AVX2_INLINE void DrawSpanAvx2(const SSpanContext& context, SAvx2Setup& shared, const SSpan& span)
+// The span's groups by the quickest way its texels allow.
+template <bool Modulate, bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
+SOFT_AVX2_INLINE void DrawSpanGroups(const SSpanContext& context, SAvx2Setup& shared, const SSpan& span,
+                                     const SColourWalk& colours)
 {
     const SFastPlan& setup = context.fast;
-
-    // Colours as words [b, g, r, a] in each 128-bit lane.
-    const __m128i colour = _mm_set_epi32(span.colour[0], span.colour[1], span.colour[2], span.colour[3]);
-    SColourWalk colours;
-    colours.evens = _mm256_broadcastsi128_si256(colour);
-    colours.odds = colours.evens;
-    colours.step2 = colours.step8 = _mm256_setzero_si256();
-    // Without Gouraud shading every pixel has the first one's colour.
-    colours.flat = _mm256_or_si256(ClampColours(colours.evens, colours.evens), shared.diffuseForce);
-    if (Gouraud)
-    {
-        const __m128i colourStep =
-            _mm_set_epi32(span.colourStep[0], span.colourStep[1], span.colourStep[2], span.colourStep[3]);
-        const __m256i step = _mm256_broadcastsi128_si256(colourStep);
-        // Pixels 0 and 4, then 1 and 5; 32-bit arithmetic wraps exactly as the checked values do.
-        colours.evens = _mm256_add_epi32(colours.evens,
-                                         _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(colourStep, 2), 1));
-        colours.odds = _mm256_add_epi32(colours.evens, step);
-        colours.step2 = _mm256_slli_epi32(step, 1);
-        colours.step8 = _mm256_slli_epi32(step, 3);
-    }
-
     const bool direct = Textured && !Wrap && IsDirectSpan<Linear>(setup, span);
     SDirectWalk& walk = shared.walk;
     if (direct && (span.sStep != shared.walkSStep || span.tStep != shared.walkTStep))
@@ -496,21 +488,57 @@ SOFT_AVX2_INLINE void DrawSpanAvx2(const SSpanContext& context, SAvx2Setup& shar
             walk.lastRowStart >= walk.firstRowStart)
         {
             if (span.sStep == 65536)
-                DrawGroups<true, 1, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
-                                                                                         colours, direct);
+                DrawGroups<true, 1, Modulate, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(
+                    context, shared, span, colours, direct);
             else if (span.sStep == 2 * 65536)
-                DrawGroups<true, 2, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
-                                                                                         colours, direct);
+                DrawGroups<true, 2, Modulate, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(
+                    context, shared, span, colours, direct);
             else
-                DrawGroups<true, 0, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
-                                                                                         colours, direct);
+                DrawGroups<true, 0, Modulate, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(
+                    context, shared, span, colours, direct);
             return;
         }
     }
-    DrawGroups<false, 0, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span, colours,
-                                                                                  direct);
+    DrawGroups<false, 0, Modulate, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
+                                                                                            colours, direct);
 }
 
+
+template <bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
+SOFT_AVX2_INLINE void DrawSpanAvx2(const SSpanContext& context, SAvx2Setup& shared, const SSpan& span)
+{
+    // Colours as words [b, g, r, a] in each 128-bit lane.
+    const __m128i colour = _mm_set_epi32(span.colour[0], span.colour[1], span.colour[2], span.colour[3]);
+    SColourWalk colours;
+    colours.evens = _mm256_broadcastsi128_si256(colour);
+    colours.odds = colours.evens;
+    colours.step2 = colours.step8 = _mm256_setzero_si256();
+    // Without Gouraud shading every pixel has the first one's colour.
+    colours.flat = _mm256_or_si256(ClampColours(colours.evens, colours.evens), shared.diffuseForce);
+    if (Gouraud)
+    {
+        const __m128i colourStep =
+            _mm_set_epi32(span.colourStep[0], span.colourStep[1], span.colourStep[2], span.colourStep[3]);
+        const __m256i step = _mm256_broadcastsi128_si256(colourStep);
+        // Pixels 0 and 4, then 1 and 5; 32-bit arithmetic wraps exactly as the checked values do.
+        colours.evens = _mm256_add_epi32(colours.evens,
+                                         _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(colourStep, 2), 1));
+        colours.odds = _mm256_add_epi32(colours.evens, step);
+        colours.step2 = _mm256_slli_epi32(step, 1);
+        colours.step8 = _mm256_slli_epi32(step, 3);
+    }
+
+    if constexpr (!Gouraud)
+    {
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(colours.flat, _mm256_set1_epi16(255))) == -1)
+        {
+            DrawSpanGroups<false, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
+                                                                                             colours);
+            return;
+        }
+    }
+    DrawSpanGroups<true, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span, colours);
+}
 
 template <bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
 SOFT_AVX2 void FastLoopAvx2(const SSpanContext& context, const SSpan* spans, int count)

@@ -164,7 +164,8 @@ std::vector<SRasterVertex> RandomQuads(std::mt19937& random, int texWidth)
         }
         else if (random() % 2 == 0)
             std::swap(u0, u1);
-        const uint32_t colour = static_cast<uint32_t>(random());
+        // Sprites are often drawn in white, which modulates nothing.
+        const uint32_t colour = random() % 4 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
         const float z = RandomFloat(random, 0, 1);
         const SRasterVertex a{x0, y0, z, colour, u0, v0};
         const SRasterVertex b{x1, y0, z, colour, u1, v0};
