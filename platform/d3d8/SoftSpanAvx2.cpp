@@ -192,6 +192,22 @@ SOFT_AVX2_INLINE void TakeFromRows(const uint32_t* top, int pitch, int u, SGroup
     }
 }
 
+// The texels of eight pixels whose left columns u lie from `base` to base + 7 (pixels at most a
+// texel apart, magnified) in a row pair whose top row is at `top`: each row's texels from one
+// load of eight at base and one at base + 1, picked by the same indices.
+SOFT_AVX2_INLINE void PickFromEight(const uint32_t* top, int pitch, __m256i u, int base, SGroupTaps& group)
+{
+    const __m256i index = _mm256_sub_epi32(u, _mm256_set1_epi32(base));
+    for (int row = 0; row < 2; ++row)
+    {
+        const uint32_t* texels = top + (row ? pitch : 0) + base;
+        (row ? group.c01 : group.c00) = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)), index);
+        (row ? group.c11 : group.c10) = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 1)), index);
+    }
+}
+
 // Eight pixels' taps by gathers: a texel and its right neighbour are one 64-bit load.
 // sOffsets and tOffsets place the pixels from the first one.
 template <bool Linear>
@@ -378,7 +394,8 @@ SOFT_AVX2_INLINE void ShadeGroup(const SSpanContext& context, const SAvx2Setup& 
 // The groups of one span. RowSpan: a bilinear span within one row pair (no step down the
 // texture) whose pixels are at most two texels apart, so that every group's texels lie within
 // 16 columns of that row pair (see DrawSpanAvx2). Stride: 1 or 2 where such a span's pixels
-// step exactly that many whole texels (sprites drawn at their size or at half of it), else 0.
+// step exactly that many whole texels (sprites drawn at their size or at half of it), -1 where
+// they step at most one texel (magnified), else 0.
 template <bool RowSpan, int Stride, bool Modulate, bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend,
           bool AlphaTest, bool Depth>
 SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& shared, const SSpan& span,
@@ -402,7 +419,7 @@ SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& 
         lowAdvance = span.sStep < 0 ? span.sStep * (kStep - 1) : 0;
     }
     // Whole texel steps keep every pixel's weight the first one's.
-    const __m256i strideWx = Stride != 0 ? _mm256_set1_epi16(static_cast<short>((((span.s - 32768) >> 8) & 0xFF) << 7))
+    const __m256i strideWx = Stride > 0 ? _mm256_set1_epi16(static_cast<short>((((span.s - 32768) >> 8) & 0xFF) << 7))
                                          : _mm256_setzero_si256();
     int64_t s = span.s;
     int64_t t = span.t;
@@ -413,7 +430,7 @@ SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& 
         // Lanes past the span's end: masked out of loads and stores.
         const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), shared.lanes);
         SGroupTaps group;
-        if (Stride != 0 && count == kStep)
+        if (Stride > 0 && count == kStep)
         {
             TakeFromRows<Stride>(top, sampler.pitch, static_cast<int>((s - 32768) >> 16), group);
             group.wx[0] = group.wx[1] = strideWx;
@@ -425,7 +442,13 @@ SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& 
             // Lanes past the end pick from the same 16 columns and are never stored.
             const int64_t advance = span.sStep < 0 && count < kStep ? span.sStep * (count - 1) : lowAdvance;
             const int lowest = static_cast<int>((s + advance - 32768) >> 16);
-            PickFromRows(top, sampler.pitch, _mm256_srai_epi32(ss, 16), std::min(lowest, walk.lastRowStart), group);
+            const __m256i u = _mm256_srai_epi32(ss, 16);
+            // Eight columns from the lowest one hold the texels of pixels at most a texel
+            // apart, where the row has nine columns from there.
+            if (Stride < 0 && lowest <= walk.lastRowStart + 7)
+                PickFromEight(top, sampler.pitch, u, lowest, group);
+            else
+                PickFromRows(top, sampler.pitch, u, std::min(lowest, walk.lastRowStart), group);
             group.wx[0] = SpreadWeights(Weights128(ss), 0);
             group.wx[1] = SpreadWeights(Weights128(ss), 1);
             group.wy[0] = group.wy[1] = wy;
@@ -492,6 +515,9 @@ SOFT_AVX2_INLINE void DrawSpanGroups(const SSpanContext& context, SAvx2Setup& sh
                     context, shared, span, colours, direct);
             else if (span.sStep == 2 * 65536)
                 DrawGroups<true, 2, Modulate, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(
+                    context, shared, span, colours, direct);
+            else if (span.sStep <= 65536 && span.sStep >= -65536)
+                DrawGroups<true, -1, Modulate, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(
                     context, shared, span, colours, direct);
             else
                 DrawGroups<true, 0, Modulate, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(

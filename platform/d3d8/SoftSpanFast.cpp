@@ -289,8 +289,13 @@ void PlanFastLoops(SSpanContext& context)
     const bool textured = sampler.texels != nullptr && plan.textureForce != 0xFFFFFFFFu;
     const bool wrap = sampler.wrapU || sampler.wrapV;
     const bool depth = context.hasDepth && (state.zTest || state.zWrite);
-    for (uint32_t alpha = 0; alpha < 256; ++alpha)
-        plan.alphaPasses[alpha] = CompareSoft(state.alphaFunc, alpha, state.alphaRef) ? 1 : 0;
+    // The alpha test's table and interval only where the loops test (a draw call plans anew
+    // for every part of the frame it reaches).
+    if (state.alphaTest)
+    {
+        for (uint32_t alpha = 0; alpha < 256; ++alpha)
+            plan.alphaPasses[alpha] = CompareSoft(state.alphaFunc, alpha, state.alphaRef) ? 1 : 0;
+    }
     plan.depthCompare = SCompareMask(state.zTest ? state.zFunc : uint32_t{SOFT_CMP_ALWAYS});
     // A source alpha of 0 leaves a pixel as it was when the alpha test then fails, or when it
     // is blended by its alpha without a depth write; texels of alpha 0 give that alpha when the
@@ -299,7 +304,8 @@ void PlanFastLoops(SSpanContext& context)
     const bool unchangedAtZero = (state.alphaTest && plan.alphaPasses[0] == 0) ||
                                  (blend == BlendSourceAlpha && !(depth && state.zWrite));
     plan.skipTransparent = alphaFromTexture && unchangedAtZero;
-    SetAlphaInterval(plan);
+    if (state.alphaTest)
+        SetAlphaInterval(plan);
     SetDirectBounds(context.sampler, plan);
     // AVX2 where the processor has it, unless the SSE2 loops are asked for by name.
     const bool avx2 = GetCpuInfo().avx2 && state.spanLoops != ESpanLoops::Sse2;
