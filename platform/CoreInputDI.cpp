@@ -171,6 +171,15 @@ CCoreInputDIBase::CCoreInputDIBase(uint32_t version, CDiProvider* provider)
 {
 }
 
+CCoreInputDIBase::~CCoreInputDIBase()
+{
+    m_joysticks.clear();
+    m_mouse.reset();
+    m_keyboard.reset();
+    if (m_ready)
+        m_provider->ReleaseDirectInput();
+}
+
 const char* CCoreInputDIBase::GetMessagePrefix() const
 {
     return m_version >= 0x0800 ? "(CCoreInput - 8)" : "(CCoreInput - 5)";

@@ -33,6 +33,8 @@ struct SJoystickRecord
 class CCoreInputDIBase : public CCoreInput
 {
 public:
+    // The devices go, then the provider gets back what Init took.
+    ~CCoreInputDIBase() override;
     void ReadSettings(CDataTree* tree) override;
     void WriteSettings(CDataTree* tree) override;
     bool Init(void* instance) override;

@@ -116,6 +116,8 @@ public:
 
     // Makes the device library of this version ready; false when it cannot start.
     virtual bool CreateDirectInput(uint32_t version) = 0;
+    // Gives back what CreateDirectInput took, once the input that asked for it ends.
+    virtual void ReleaseDirectInput() = 0;
 
     // Ok or NotAttached.
     virtual EDiResult GetDeviceStatus(EDiDeviceType type) = 0;

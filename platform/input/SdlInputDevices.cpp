@@ -269,10 +269,25 @@ bool CSdlInputProvider::CreateDirectInput(uint32_t)
 {
     // Both versions read SDL's events, which the window's message pump passes on.
     ApplySdlProcessHints();
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
-        return false;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+            return false;
+        m_eventsStarted = true;
+    }
     SetRawEventObserver(&FeedInputSource);
     return true;
+}
+
+// The events' queue ends with the last of SDL's users, so nothing an ended input saw
+// waits for whoever starts them next.
+void CSdlInputProvider::ReleaseDirectInput()
+{
+    SetRawEventObserver(nullptr);
+    CSdlInputSource::Get().CloseJoysticks();
+    if (m_eventsStarted)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    m_eventsStarted = false;
 }
 
 EDiResult CSdlInputProvider::GetDeviceStatus(EDiDeviceType type)

@@ -32,10 +32,17 @@ CSdlInputSource::CSdlInputSource() = default;
 
 CSdlInputSource::~CSdlInputSource()
 {
+    CloseJoysticks();
+}
+
+void CSdlInputSource::CloseJoysticks()
+{
     for (auto& entry : m_joysticks)
         SDL_JoystickClose(entry.second);
+    m_joysticks.clear();
     if (m_joystickReady)
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    m_joystickReady = false;
 }
 
 void CSdlInputSource::SetFocus(bool focused)

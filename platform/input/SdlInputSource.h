@@ -32,6 +32,9 @@ public:
     // Game controllers by SDL instance id; opened on first use, kept until unplugged.
     bool ListJoysticks(std::vector<int>& instanceIds);
     SDL_Joystick* GetJoystick(int instanceId) const;
+    // Closes every controller and ends SDL's joystick part (the next listing starts it
+    // again): an ended input leaves nothing of SDL running for it.
+    void CloseJoysticks();
 
     // Forgets every key and button (used when focus goes, and by tests).
     void ClearState();
@@ -54,8 +57,13 @@ class CSdlInputProvider : public CDiProvider
 {
 public:
     bool CreateDirectInput(uint32_t version) override;
+    void ReleaseDirectInput() override;
     EDiResult GetDeviceStatus(EDiDeviceType type) override;
     std::unique_ptr<CDiDevice> CreateSystemDevice(EDiDeviceType type) override;
     bool EnumJoysticks(std::vector<int>& joystickIds) override;
     std::unique_ptr<CDiDevice> CreateJoystick(int joystickId) override;
+
+private:
+    // SDL's events were started here (no window had started them).
+    bool m_eventsStarted = false;
 };

@@ -111,3 +111,16 @@ TEST_F(CoreInputSdl, WheelNotchesAndKeyUp)
     input.Poll();
     EXPECT_FALSE(input.IsKeyDown(0x39));
 }
+
+// An input gives SDL's events back as it found them: the events it started end with it,
+// so what it saw never waits for the next test, window or input of the process.
+TEST_F(CoreInputSdl, AnEndedInputLeavesSdlsEventsAsItFoundThem)
+{
+    const Uint32 before = SDL_WasInit(SDL_INIT_EVENTS);
+    {
+        CCoreInputDI8 input;
+        ASSERT_TRUE(input.Init(nullptr));
+        EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS), before);
+}

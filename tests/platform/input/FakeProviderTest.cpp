@@ -68,6 +68,7 @@ class CFakeProvider : public CDiProvider
 {
 public:
     bool CreateDirectInput(uint32_t version) override { return !m_failedVersions.count(version); }
+    void ReleaseDirectInput() override { ++m_releases; }
     EDiResult GetDeviceStatus(EDiDeviceType) override { return EDiResult::NotAttached; }
     std::unique_ptr<CDiDevice> CreateSystemDevice(EDiDeviceType) override { return nullptr; }
     bool EnumJoysticks(std::vector<int>& ids) override
@@ -80,6 +81,7 @@ public:
     std::set<uint32_t> m_failedVersions;
     std::set<uint32_t> m_refused;
     bool m_canList = true;
+    int m_releases = 0;
 };
 } // namespace
 
@@ -153,7 +155,10 @@ TEST(InputStartup, FallsBackToVersion5AndReportsWhenBothFail)
     CCoreInput* input = CreateInputDevice(false, nullptr, &message);
     ASSERT_NE(input, nullptr);
     EXPECT_NE(dynamic_cast<CCoreInputDI5*>(input), nullptr);
+    // The refused version took nothing; the one that started gives back once.
+    EXPECT_EQ(provider.m_releases, 0);
     delete input;
+    EXPECT_EQ(provider.m_releases, 1);
 
     provider.m_failedVersions = {};
     input = CreateInputDevice(false, nullptr, &message);
@@ -162,10 +167,12 @@ TEST(InputStartup, FallsBackToVersion5AndReportsWhenBothFail)
     input = CreateInputDevice(true, nullptr, &message);
     EXPECT_NE(dynamic_cast<CCoreInputDI5*>(input), nullptr);
     delete input;
+    EXPECT_EQ(provider.m_releases, 3);
 
     provider.m_failedVersions = {0x0800, 0x0500};
     EXPECT_EQ(CreateInputDevice(false, nullptr, &message), nullptr);
     EXPECT_STREQ(message, "Error during startup - Neither DirectInput 5 or 8 could be initialised");
+    EXPECT_EQ(provider.m_releases, 3);
 
     SetSystemDiProvider(nullptr);
 }
