@@ -207,9 +207,9 @@ TEST_P(CampaignScreenGolden, SoftwareDeviceDrawsTheScreenExactly)
 
 TEST_P(CampaignScreenGolden, OpenGLRendererDrawsTheScreen)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     auto renderer = std::make_unique<COpenGLRenderer>();
     ASSERT_TRUE(OpenTestWindow(*renderer));
     const std::vector<uint32_t> drawn = DrawScreen(std::move(renderer), GetParam());

@@ -183,9 +183,9 @@ TEST_P(OverlayGolden, SoftwareDeviceDrawsTheOverlayExactly)
 
 TEST_P(OverlayGolden, OpenGLRendererDrawsTheOverlay)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     auto renderer = std::make_unique<COpenGLRenderer>();
     ASSERT_TRUE(OpenTestWindow(*renderer));
     const std::vector<uint32_t> drawn = DrawOverlay(std::move(renderer), GetParam());

@@ -52,9 +52,9 @@ TEST(CrossRendererGolden, Direct3DRendererDrawsTheDeviceImagesExactly)
 
 TEST(CrossRendererGolden, OpenGLRendererDrawsTheDeviceImages)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     CTempDir dir;
     auto renderer = OpenWindowed(std::make_unique<COpenGLRenderer>());
     ASSERT_TRUE(renderer) << "a context can be made, but the renderer did not open";
@@ -116,9 +116,9 @@ std::vector<uint32_t> DrawPrimitives(CRenderer& renderer, const std::string& sho
 
 TEST(CrossRendererGolden, RectanglesAndRibbonsCoverTheSamePixelsOnBothRenderers)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     CTempDir dir;
     std::vector<uint32_t> software, opengl;
     {
@@ -137,9 +137,9 @@ TEST(CrossRendererGolden, RectanglesAndRibbonsCoverTheSamePixelsOnBothRenderers)
 
 TEST(CrossRendererGolden, WithoutLinearFilteringBothRenderersSampleTheNearestTexel)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     CTempDir dir;
     SRenderScene filtering;
     for (const SRenderScene& scene : MakeRenderScenes())

@@ -81,10 +81,10 @@ protected:
     {
         s_hiddenName = s_fakeVersion = nullptr;
         s_hideBgra = false;
-        std::string reason;
-        if (!UseOffscreenGl(reason))
-            GTEST_SKIP() << reason;
+        if (!m_gl.IsReady())
+            GTEST_SKIP() << m_gl.GetReason();
     }
+    COffscreenGl m_gl;
     CCapturingConsole m_console;
     CTempDir m_dir;
 };

@@ -56,9 +56,9 @@ TEST(AnimationSceneGolden, SoftwareDeviceDrawsTheSceneExactly)
 
 TEST(CrossRendererAnimationScene, OpenGLRendererDrawsTheAnimationScene)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     COpenGLRenderer renderer;
     ASSERT_TRUE(OpenTestWindow(renderer));
     const std::vector<uint32_t> drawn = DrawScene(renderer);

@@ -19,9 +19,9 @@
 
 TEST(CrossRendererSpriteScene, OpenGLRendererDrawsTheSpriteScene)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     CTempDir dir;
     COpenGLRenderer renderer;
     renderer.SetDefaultSettings();

@@ -127,9 +127,9 @@ TEST_P(GuiDemoGolden, SoftwareDeviceDrawsTheDemonstrationExactly)
 
 TEST_P(GuiDemoGolden, OpenGLRendererDrawsTheDemonstration)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     COpenGLRenderer renderer;
     ASSERT_TRUE(OpenTestWindow(renderer));
     const std::vector<uint32_t> drawn = DrawDemo(renderer, GetParam());

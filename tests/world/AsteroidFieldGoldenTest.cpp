@@ -78,9 +78,9 @@ TEST(AsteroidFieldGolden, SoftwareDeviceDrawsTheFieldExactly)
 
 TEST(AsteroidFieldGolden, OpenGLRendererDrawsTheField)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     auto renderer = std::make_unique<COpenGLRenderer>();
     ASSERT_TRUE(OpenTestWindow(*renderer));
     const std::vector<uint32_t> drawn = DrawField(std::move(renderer));

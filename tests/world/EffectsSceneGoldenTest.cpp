@@ -135,9 +135,9 @@ TEST(EffectsSceneGolden, SoftwareDeviceDrawsTheEffectsExactly)
 
 TEST(EffectsSceneGolden, OpenGLRendererDrawsTheEffects)
 {
-    std::string reason;
-    if (!UseOffscreenGl(reason))
-        GTEST_SKIP() << reason;
+    COffscreenGl gl;
+    if (!gl.IsReady())
+        GTEST_SKIP() << gl.GetReason();
     auto renderer = std::make_unique<COpenGLRenderer>();
     ASSERT_TRUE(OpenTestWindow(*renderer));
     const std::vector<uint32_t> drawn = DrawScene(std::move(renderer));

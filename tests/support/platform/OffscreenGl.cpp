@@ -4,17 +4,15 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
-bool UseOffscreenGl(std::string& reason)
+COffscreenGl::COffscreenGl() : m_driver("SDL_VIDEODRIVER", "offscreen")
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     char why[256] = {};
-    if (ProbeGlContext(why, sizeof(why)))
-        return true;
-    reason = std::string("no OpenGL context can be made here: ") + why;
-    std::printf("%s\n", reason.c_str());
-    return false;
+    m_ready = ProbeGlContext(why, sizeof(why));
+    if (m_ready)
+        return;
+    m_reason = std::string("no OpenGL context can be made here: ") + why;
+    std::printf("%s\n", m_reason.c_str());
 }
 
 void CCapturingConsole::Printf(const char* format, ...)
