@@ -2,9 +2,8 @@
 
 #include "frontend/CampaignState.h"
 #include "frontend/FileTag.h"
+#include "utility/source/QelBlockReader.h"
 #include "utility/source/QelFile.h"
-
-#include <cmath>
 
 namespace
 {
@@ -16,61 +15,20 @@ constexpr int RECORDS_OLDEST = 17;
 constexpr int32_t MAX_STAGE = CAMPAIGN_COST_STAGES;       // one beyond the last cost
 constexpr int32_t MAX_LIMIT = CAMPAIGN_COST_STAGES - 1;
 
-// Reads a block over a state and says what was wrong with it.
-class CBlockReader
+// A value read in range, or the reason.
+void Range(CQelBlockReader& in, int32_t value, int32_t low, int32_t high, const char* what)
 {
-public:
-    CBlockReader(CFileInterface& file, std::string& why) : m_file(file), m_why(why) {}
+    if (!in.Failed() && (value < low || value > high))
+        in.Fail("%s is %d (%d to %d)", what, static_cast<int>(value), static_cast<int>(low), static_cast<int>(high));
+}
 
-    bool Fail(const char* reason)
-    {
-        if (m_ok)
-            m_why = reason;
-        m_ok = false;
-        return false;
-    }
-    bool Ok() const { return m_ok; }
-
-    void S32(int32_t& value, const char* what)
-    {
-        if (m_ok && !m_file.ReadS32(value))
-            Fail(what);
-    }
-    void U32(uint32_t& value, const char* what)
-    {
-        if (m_ok && !m_file.ReadU32(value))
-            Fail(what);
-    }
-    // A byte that holds 0 or 1.
-    void Flag(bool& value, const char* what)
-    {
-        uint8_t byte = 0;
-        if (!m_ok)
-            return;
-        if (!m_file.ReadU8(byte) || byte > 1)
-            Fail(what);
-        value = byte != 0;
-    }
-    // Gem amounts: finite and not below 0.
-    void Cost(SCostVector& cost, const char* what)
-    {
-        for (float& gems : cost.gems)
-            if (m_ok && (!m_file.ReadFloat(gems) || !std::isfinite(gems) || gems < 0.0f))
-                Fail(what);
-    }
-    void Range(int32_t value, int32_t low, int32_t high, const char* what)
-    {
-        if (m_ok && (value < low || value > high))
-            Fail(what);
-    }
-
-    CFileInterface& File() { return m_file; }
-
-private:
-    CFileInterface& m_file;
-    std::string& m_why;
-    bool m_ok = true;
-};
+// Gem amounts: numbers, not below 0.
+void ReadCost(CQelBlockReader& in, SCostVector& cost, const char* what)
+{
+    for (float& gems : cost.gems)
+        if (in.Float(gems, what) && gems < 0.0f)
+            in.Fail("%s is negative", what);
+}
 
 void SetStoredDefaults(SResearchRecord* research)
 {
@@ -98,25 +56,25 @@ bool WriteHistory(CFileInterface& file, const SWorkSlot& slot)
     return ok && WriteCost(file, slot.remaining);
 }
 
-void ReadHistory(CBlockReader& reader, SWorkSlot& slot)
+void ReadHistory(CQelBlockReader& in, SWorkSlot& slot)
 {
-    reader.S32(slot.historyCount, "a work slot ends early");
-    reader.Range(slot.historyCount, 0, CAMPAIGN_HISTORY_SIZE, "a work slot's history count is out of range");
+    in.S32(slot.historyCount, "a work slot");
+    Range(in, slot.historyCount, 0, CAMPAIGN_HISTORY_SIZE, "a work slot's history count");
     for (SHistoryEntry& entry : slot.history)
     {
-        reader.U32(entry.time, "a work slot's history ends early");
-        reader.Cost(entry.paid, "a work slot's history holds a bad amount");
+        in.U32(entry.time, "a work slot's history");
+        ReadCost(in, entry.paid, "a work slot's history");
     }
-    reader.Cost(slot.remaining, "a work slot's remaining cost is bad");
+    ReadCost(in, slot.remaining, "a work slot's remaining cost");
 }
 
-void CheckSlot(CBlockReader& reader, const SWorkSlot& slot)
+void CheckSlot(CQelBlockReader& in, const SWorkSlot& slot)
 {
-    reader.Range(slot.kind, 0, COMPONENT_KIND_COUNT - 1, "a work slot's component kind is out of range");
+    Range(in, slot.kind, 0, COMPONENT_KIND_COUNT - 1, "a work slot's component kind");
     if (slot.rate < 0)
-        reader.Fail("a work slot's crew is negative");
+        in.Fail("%s", "a work slot's crew is negative");
     if (slot.IsActive() && slot.historyCount < 1)
-        reader.Fail("a running work slot has no history");
+        in.Fail("%s", "a running work slot has no history");
 }
 } // namespace
 
@@ -156,69 +114,69 @@ bool WriteCampaignBlock(CFileInterface& file, const SCampaignState& state)
 
 bool ReadCampaignBlock(CFileInterface& file, SCampaignState& state, std::string& why)
 {
-    CBlockReader reader(file, why);
-    const bool newest = ReadFileTag(file, NEWEST_TAG);
-    const bool older = ReadFileTag(file, OLDER_TAG);
+    CQelBlockReader in(file);
+    const bool newest = in.Tag(NEWEST_TAG);
+    const bool older = in.Tag(OLDER_TAG);
     const int records = newest ? RECORDS_NEWEST : older ? RECORDS_OLDER : RECORDS_OLDEST;
 
     for (int32_t& gems : state.gems.count)
-        reader.S32(gems, "the gem stocks end early");
+        in.S32(gems, "the gem stocks");
     state.gems.Clamp();
-    reader.S32(state.crew, "the crew count is missing");
-    reader.S32(state.friendlyAliens, "the friendly alien count is missing");
-    reader.S32(state.currentShip, "the current ship is missing");
+    in.S32(state.crew, "the crew count");
+    in.S32(state.friendlyAliens, "the friendly alien count");
+    in.S32(state.currentShip, "the current ship");
     if (state.crew < 0 || state.friendlyAliens < 0)
-        reader.Fail("a crew or alien count is negative");
-    reader.Range(state.currentShip, 0, CAMPAIGN_SHIP_SLOTS - 1, "the current ship slot is out of range");
+        in.Fail("%s", "a crew or alien count is negative");
+    Range(in, state.currentShip, 0, CAMPAIGN_SHIP_SLOTS - 1, "the current ship slot");
 
     for (int i = 0; i < CAMPAIGN_SHIPS_STORED; ++i)
     {
         SShipState& ship = state.ships[i];
-        reader.S32(ship.storedHealth, "the ship states end early");
-        reader.S32(ship.kills, "the ship states end early");
-        reader.U32(ship.flightTime, "the ship states end early");
+        in.S32(ship.storedHealth, "the ship states");
+        in.S32(ship.kills, "the ship states");
+        in.U32(ship.flightTime, "the ship states");
         if (ship.storedHealth < 1)
             ship.storedHealth = 1;
     }
-    reader.S32(state.stationLimit, "the station's record is missing");
-    reader.S32(state.stationLevel, "the station's record is missing");
+    in.S32(state.stationLimit, "the station's record");
+    in.S32(state.stationLevel, "the station's record");
     if (state.stationLimit < -1 || state.stationLevel < -1)
-        reader.Fail("the station's health is out of range");
+        in.Fail("%s", "the station's health is below -1");
 
     for (SMountRecord& mount : state.mounts)
     {
-        reader.U32(mount.definition, "the station mounts end early");
-        if (reader.Ok() && mount.definition >= static_cast<uint32_t>(CAMPAIGN_DEFS_PER_KIND))
-            reader.Fail("a station mount's definition is out of range");
-        reader.Flag(mount.fitted, "a station mount's fitted flag is bad");
+        in.U32(mount.definition, "the station mounts");
+        if (!in.Failed() && mount.definition >= static_cast<uint32_t>(CAMPAIGN_DEFS_PER_KIND))
+            in.Fail("%s", "a station mount's definition is out of range");
+        in.Flag(mount.fitted, "a station mount's fitted flag");
         if (newest)
-            reader.Flag(mount.weapon, "a station mount's weapon flag is bad");
+            in.Flag(mount.weapon, "a station mount's weapon flag");
         else
             mount.weapon = true;
     }
 
     for (SStoreRecord& item : state.store)
     {
-        reader.S32(item.definition, "the store ends early");
-        reader.S32(item.kind, "the store ends early");
-        reader.S32(item.count, "the store ends early");
-        reader.Flag(item.used, "a store record's used flag is bad");
-        reader.Range(item.kind, 0, COMPONENT_KIND_COUNT - 1, "a store record's component kind is out of range");
-        reader.Range(item.definition, 0, CAMPAIGN_DEFS_PER_KIND - 1, "a store record's definition is out of range");
-        reader.Range(item.count, item.used ? 1 : 0, INT32_MAX, "a store record's count is out of range");
+        in.S32(item.definition, "the store");
+        in.S32(item.kind, "the store");
+        in.S32(item.count, "the store");
+        in.Flag(item.used, "a store record's used flag");
+        Range(in, item.kind, 0, COMPONENT_KIND_COUNT - 1, "a store record's component kind");
+        Range(in, item.definition, 0, CAMPAIGN_DEFS_PER_KIND - 1, "a store record's definition");
+        Range(in, item.count, item.used ? 1 : 0, INT32_MAX, "a store record's count");
     }
 
     SetStoredDefaults(state.research);
     for (int kind = 0; kind < records; ++kind)
     {
         SResearchRecord& research = state.research[kind];
-        reader.S32(research.stage, "the research records end early");
-        reader.S32(research.limit, "the research records end early");
-        reader.Flag(research.enabled, "a research record's enabled flag is bad");
-        reader.Range(research.stage, -1, MAX_STAGE, "a research stage is out of range");
-        reader.Range(research.limit, -1, MAX_LIMIT, "a research limit is out of range");
+        in.S32(research.stage, "the research records");
+        in.S32(research.limit, "the research records");
+        in.Flag(research.enabled, "a research record's enabled flag");
+        Range(in, research.stage, -1, MAX_STAGE, "a research stage");
+        Range(in, research.limit, -1, MAX_LIMIT, "a research limit");
         for (SCostVector& cost : research.cost)
-            reader.Cost(cost, "a research cost is bad");
+            ReadCost(in, cost, "a research cost");
         if (kind == COMPONENT_GRAVITY_BEAM)
         {
             research.limit = 2;
@@ -227,29 +185,30 @@ bool ReadCampaignBlock(CFileInterface& file, SCampaignState& state, std::string&
     }
 
     SWorkSlot& lab = state.researchSlot;
-    ReadHistory(reader, lab);
-    reader.S32(lab.rate, "the research slot ends early");
-    reader.S32(lab.kind, "the research slot ends early");
-    reader.U32(lab.startTime, "the research slot ends early");
-    reader.Flag(lab.stalled, "the research slot's paused flag is bad");
-    CheckSlot(reader, lab);
+    ReadHistory(in, lab);
+    in.S32(lab.rate, "the research slot");
+    in.S32(lab.kind, "the research slot");
+    in.U32(lab.startTime, "the research slot");
+    in.Flag(lab.stalled, "the research slot's paused flag");
+    CheckSlot(in, lab);
     // A running research draws on the cost of its kind's current stage.
-    if (reader.Ok() && lab.IsActive())
-        reader.Range(state.research[lab.kind].stage, 0, MAX_LIMIT, "the research slot's kind has no cost to pay");
+    if (!in.Failed() && lab.IsActive())
+        Range(in, state.research[lab.kind].stage, 0, MAX_LIMIT, "the research slot's kind's stage");
 
     SWorkSlot& works = state.manufactureSlot;
-    ReadHistory(reader, works);
-    reader.S32(works.rate, "the manufacturing slot ends early");
-    reader.S32(works.kind, "the manufacturing slot ends early");
-    reader.S32(works.definition, "the manufacturing slot ends early");
-    reader.S32(works.units, "the manufacturing slot ends early");
-    reader.U32(works.startTime, "the manufacturing slot ends early");
-    reader.Flag(works.stalled, "the manufacturing slot's paused flag is bad");
-    CheckSlot(reader, works);
-    reader.Range(works.definition, 0, CAMPAIGN_DEFS_PER_KIND - 1, "the manufactured definition is out of range");
-    reader.Range(works.units, 0, INT32_MAX, "the manufactured units are negative");
+    ReadHistory(in, works);
+    in.S32(works.rate, "the manufacturing slot");
+    in.S32(works.kind, "the manufacturing slot");
+    in.S32(works.definition, "the manufacturing slot");
+    in.S32(works.units, "the manufacturing slot");
+    in.U32(works.startTime, "the manufacturing slot");
+    in.Flag(works.stalled, "the manufacturing slot's paused flag");
+    CheckSlot(in, works);
+    Range(in, works.definition, 0, CAMPAIGN_DEFS_PER_KIND - 1, "the manufactured definition");
+    Range(in, works.units, 0, INT32_MAX, "the manufactured units");
 
-    if (reader.Ok() && !state.pilot.Read(file))
-        reader.Fail("the pilot record is damaged");
-    return reader.Ok();
+    if (!in.Failed())
+        state.pilot.Read(in);
+    why = in.GetReason();
+    return !in.Failed();
 }

@@ -1,67 +1,71 @@
 #include "frontend/DirectorBlock.h"
 
-#include <cstring>
+#include "utility/source/QelBlockReader.h"
+#include "utility/source/QelMemoryFile.h"
 
 namespace
 {
-// The tail's tag as the file layer writes a string: its length, the text and its NUL.
-constexpr uint8_t TAIL_TAG[8] = {4, 0, 0, 0, 'V', '_', 'S', 0};
+const char* const TAIL_TAG = "V_S";
+constexpr size_t TAIL_SIZE = SDirectorBlock::SIZE - SDirectorBlock::OLDER_SIZE;
+
+// The tail read: its tag and a strike byte of 0 or 1.
+bool ReadTail(CQelBlockReader& in, uint8_t& strikeDone)
+{
+    bool strike = false;
+    if (!in.Tag(TAIL_TAG))
+        return in.Fail("the director's tail has no tag");
+    if (!in.Flag(strike, "the strike flag"))
+        return false;
+    strikeDone = strike ? 1 : 0;
+    return true;
+}
 
 bool HasTail(const uint8_t* data, size_t size)
 {
     if (!data || size < SDirectorBlock::SIZE)
         return false;
-    const uint8_t* tail = data + size - (SDirectorBlock::SIZE - SDirectorBlock::OLDER_SIZE);
-    return std::memcmp(tail, TAIL_TAG, sizeof(TAIL_TAG)) == 0 && tail[sizeof(TAIL_TAG)] <= 1;
-}
-
-void PutI32(std::vector<uint8_t>& out, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(bits >> shift));
-}
-
-template <size_t N>
-void PutBytes(std::vector<uint8_t>& out, const uint8_t (&bytes)[N])
-{
-    out.insert(out.end(), bytes, bytes + N);
-}
-
-int32_t TakeI32(const uint8_t*& data)
-{
-    const uint32_t bits = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                          static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
-    data += 4;
-    return static_cast<int32_t>(bits);
+    CQelMemoryFile file(data + size - TAIL_SIZE, TAIL_SIZE);
+    CQelBlockReader in(file);
+    uint8_t strike = 0;
+    return ReadTail(in, strike);
 }
 
 // Flag bytes are read as set or clear whatever their value.
 template <size_t N>
-void TakeBytes(const uint8_t*& data, uint8_t (&bytes)[N])
+bool ReadFlags(CQelBlockReader& in, uint8_t (&bytes)[N], const char* what)
 {
-    for (size_t i = 0; i < N; ++i)
-        bytes[i] = data[i] != 0 ? 1 : 0;
-    data += N;
+    if (!in.Bytes(bytes, N, what))
+        return false;
+    for (uint8_t& byte : bytes)
+        byte = byte != 0 ? 1 : 0;
+    return true;
+}
+
+template <size_t N>
+bool WriteBytes(CFileInterface& file, const uint8_t (&bytes)[N])
+{
+    return file.WriteExactly(bytes, N);
 }
 } // namespace
 
 void WriteDirectorBlock(const SDirectorBlock& block, std::vector<uint8_t>& out)
 {
-    PutI32(out, block.stage);
-    PutI32(out, block.step);
-    PutI32(out, block.chatPage);
-    PutBytes(out, block.visit);
-    PutBytes(out, block.boss);
-    PutBytes(out, block.frontEnd);
-    PutI32(out, block.lastArrivalZone);
-    PutBytes(out, block.flight);
-    PutI32(out, block.lastZone28);
-    PutI32(out, block.lastZone60);
-    out.push_back(block.flight28);
-    out.push_back(block.flight31);
-    out.insert(out.end(), TAIL_TAG, TAIL_TAG + sizeof(TAIL_TAG));
-    out.push_back(block.strikeDone != 0 ? 1 : 0);
+    CQelMemoryFile file;
+    file.WriteS32(block.stage);
+    file.WriteS32(block.step);
+    file.WriteS32(block.chatPage);
+    WriteBytes(file, block.visit);
+    WriteBytes(file, block.boss);
+    WriteBytes(file, block.frontEnd);
+    file.WriteS32(block.lastArrivalZone);
+    WriteBytes(file, block.flight);
+    file.WriteS32(block.lastZone28);
+    file.WriteS32(block.lastZone60);
+    file.WriteU8(block.flight28);
+    file.WriteU8(block.flight31);
+    file.WriteString(TAIL_TAG);
+    file.WriteU8(block.strikeDone != 0 ? 1 : 0);
+    out.insert(out.end(), file.GetBytes().begin(), file.GetBytes().end());
 }
 
 size_t MeasureDirectorBlock(const uint8_t* data, size_t size)
@@ -71,23 +75,29 @@ size_t MeasureDirectorBlock(const uint8_t* data, size_t size)
 
 bool ReadDirectorBlock(const uint8_t* data, size_t size, SDirectorBlock& block)
 {
-    if (!data || (size != SDirectorBlock::OLDER_SIZE && !(size == SDirectorBlock::SIZE && HasTail(data, size))))
+    if (!data || (size != SDirectorBlock::OLDER_SIZE && size != SDirectorBlock::SIZE))
         return false;
-    const bool tail = size == SDirectorBlock::SIZE;
+    CQelMemoryFile file(data, size);
+    CQelBlockReader in(file);
     SDirectorBlock read;
-    read.stage = TakeI32(data);
-    read.step = TakeI32(data);
-    read.chatPage = TakeI32(data);
-    TakeBytes(data, read.visit);
-    TakeBytes(data, read.boss);
-    TakeBytes(data, read.frontEnd);
-    read.lastArrivalZone = TakeI32(data);
-    TakeBytes(data, read.flight);
-    read.lastZone28 = TakeI32(data);
-    read.lastZone60 = TakeI32(data);
-    read.flight28 = *data++ != 0 ? 1 : 0;
-    read.flight31 = *data++ != 0 ? 1 : 0;
-    read.strikeDone = tail ? data[sizeof(TAIL_TAG)] : 0;
+    in.S32(read.stage, "the stage");
+    in.S32(read.step, "the step");
+    in.S32(read.chatPage, "the chat page");
+    ReadFlags(in, read.visit, "the visit chats");
+    ReadFlags(in, read.boss, "the boss chats");
+    ReadFlags(in, read.frontEnd, "the front-end chats");
+    in.S32(read.lastArrivalZone, "the last arrival zone");
+    ReadFlags(in, read.flight, "the flight chats");
+    in.S32(read.lastZone28, "the last zone of chat 28");
+    in.S32(read.lastZone60, "the last zone of chat 60");
+    uint8_t late[2] = {};
+    ReadFlags(in, late, "the late flight chats");
+    read.flight28 = late[0];
+    read.flight31 = late[1];
+    if (size == SDirectorBlock::SIZE && !in.Failed())
+        ReadTail(in, read.strikeDone);
+    if (in.Failed())
+        return false;
     block = read;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "frontend/FileTag.h"
 #include "frontend/FileWriteLayer.h"
 #include "frontend/ScoreCode.h"
+#include "utility/source/QelBlockReader.h"
 #include "utility/source/QelMemoryFile.h"
 
 #include <cstring>
@@ -79,29 +80,21 @@ bool CHallOfFame::Write(CFileInterface& file) const
 bool CHallOfFame::Read(CFileInterface& file, std::string& why)
 {
     CHallOfFame read;
-    const bool tagged = ReadFileTag(file, RECORDS_TAG);
+    CQelBlockReader in(file);
+    const bool tagged = in.Tag(RECORDS_TAG);
     for (int i = 0; i < HALL_OF_FAME_SIZE; ++i)
-        if (!read.m_table[i].Read(file))
+        if (!read.m_table[i].Read(in))
         {
-            why = "pilot record " + std::to_string(i) + " is damaged";
+            why = "pilot record " + std::to_string(i) + " is damaged: " + in.GetReason();
             return false;
         }
-    uint8_t flag = 0;
-    if (!file.ReadU32(read.m_bestQuickActionTime) || !file.ReadU8(flag) || flag > 1)
-    {
-        why = "the best time or the first-play flag is damaged";
-        return false;
-    }
-    read.m_firstPlay = flag != 0;
+    in.U32(read.m_bestQuickActionTime, "the best time");
+    in.Flag(read.m_firstPlay, "the first-play flag");
     if (tagged)
     {
-        uint32_t words[6];
+        uint32_t words[6] = {};
         for (uint32_t& word : words)
-            if (!file.ReadU32(word))
-            {
-                why = "the survival scores end early";
-                return false;
-            }
+            in.U32(word, "the survival scores");
         read.m_bestSurvival[0] = words[0];
         read.m_bestSurvival[1] = words[1];
         read.m_survivalCode[0] = static_cast<uint64_t>(words[4]) << 32 | words[2];
@@ -109,9 +102,11 @@ bool CHallOfFame::Read(CFileInterface& file, std::string& why)
     }
     uint8_t beyond = 0;
     uint32_t got = 0;
-    if (file.Read(&beyond, 1, &got) && got != 0)
+    if (!in.Failed() && file.Read(&beyond, 1, &got) && got != 0)
+        in.Fail("bytes follow the last field");
+    if (in.Failed())
     {
-        why = "bytes follow the last field";
+        why = in.GetReason();
         return false;
     }
     *this = read;

@@ -1,8 +1,10 @@
 #include "frontend/PilotRecord.h"
 
 #include "frontend/FileTag.h"
+#include "utility/source/QelBlockReader.h"
 #include "utility/source/QelFile.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -15,20 +17,25 @@ void CopyName(char (&out)[PILOT_NAME_SIZE], const char* text)
     out[PILOT_NAME_SIZE - 1] = '\0';
 }
 
-bool ReadShipEntry(CFileInterface& file, SPilotShipEntry& entry)
+bool ReadShipEntry(CQelBlockReader& in, SPilotShipEntry& entry)
 {
-    return file.ReadCutString(entry.name, PILOT_NAME_SIZE) && file.ReadS32(entry.value) &&
-           file.ReadS32(entry.status) && file.ReadU32(entry.secondValue) && entry.status >= PILOT_SHIP_REMOVED &&
-           entry.status <= PILOT_SHIP_LOST;
+    if (!in.CutText(entry.name, PILOT_NAME_SIZE, UINT32_MAX, "a ship's name") ||
+        !in.S32(entry.value, "a ship's kills") || !in.S32(entry.status, "a ship's status") ||
+        !in.U32(entry.secondValue, "a ship's flight time"))
+        return false;
+    return (entry.status >= PILOT_SHIP_REMOVED && entry.status <= PILOT_SHIP_LOST) ||
+           in.Fail("a ship's status is %d (0 to 2)", static_cast<int>(entry.status));
 }
 
 // The difficulty chunk, or the older single byte: not 0 is difficulty 2, 0 is 0.
-bool ReadDifficulty(CFileInterface& file, int32_t& difficulty)
+bool ReadDifficulty(CQelBlockReader& in, int32_t& difficulty)
 {
-    if (ReadFileTag(file, DIFFICULTY_TAG))
-        return file.ReadS32(difficulty) && difficulty >= 0 && difficulty <= 2;
+    if (in.Tag(DIFFICULTY_TAG))
+        return in.S32(difficulty, "the difficulty") &&
+               ((difficulty >= 0 && difficulty <= 2) ||
+                in.Fail("the difficulty is %d (0 to 2)", static_cast<int>(difficulty)));
     uint8_t old = 0;
-    if (!file.ReadU8(old))
+    if (!in.U8(old, "the difficulty"))
         return false;
     difficulty = old != 0 ? 2 : 0;
     return true;
@@ -108,23 +115,28 @@ bool SPilotRecord::Write(CFileInterface& file) const
     return ok && WriteFileTag(file, DIFFICULTY_TAG) && file.WriteS32(difficulty);
 }
 
-bool SPilotRecord::Read(CFileInterface& file)
+bool SPilotRecord::Read(CQelBlockReader& in)
 {
     SPilotRecord read = *this;
-    bool ok = true;
     for (int32_t& value : read.arrayA)
-        ok = ok && file.ReadS32(value);
+        in.S32(value, "the pilot's research stages");
     for (int32_t& value : read.arrayB)
-        ok = ok && file.ReadS32(value);
+        in.S32(value, "the pilot's second array");
     for (int32_t& value : read.progress)
-        ok = ok && file.ReadS32(value);
-    ok = ok && file.ReadS32(read.campaignValue) && file.ReadS32(read.reachedZone);
-    ok = ok && file.ReadU32(read.score) && file.ReadU32(read.secondValue) && file.ReadU32(read.playTime);
-    ok = ok && file.ReadCutString(read.name, PILOT_NAME_SIZE);
+        in.S32(value, "the pilot's progress counters");
+    in.S32(read.campaignValue, "the pilot's crew value");
+    in.S32(read.reachedZone, "the pilot's reached zone");
+    in.U32(read.score, "the pilot's score");
+    in.U32(read.secondValue, "the pilot's second value");
+    in.U32(read.playTime, "the pilot's play time");
+    in.CutText(read.name, PILOT_NAME_SIZE, UINT32_MAX, "the pilot's name");
     for (int i = 0; i < PILOT_SHIPS_STORED; ++i)
-        ok = ok && ReadShipEntry(file, read.ships[i]);
-    ok = ok && ReadDifficulty(file, read.difficulty);
-    if (!ok || read.reachedZone < 0 || read.reachedZone > PILOT_MAX_REACHED_ZONE)
+        ReadShipEntry(in, read.ships[i]);
+    ReadDifficulty(in, read.difficulty);
+    if (!in.Failed() && (read.reachedZone < 0 || read.reachedZone > PILOT_MAX_REACHED_ZONE))
+        in.Fail("the pilot's reached zone is %d (0 to %d)", static_cast<int>(read.reachedZone),
+                static_cast<int>(PILOT_MAX_REACHED_ZONE));
+    if (in.Failed())
         return false;
     *this = read;
     return true;

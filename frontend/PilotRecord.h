@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CFileInterface;
+class CQelBlockReader;
 
 // The four progress counters, in this order in every file and table of the game.
 enum EPilotProgress : int
@@ -77,6 +78,7 @@ struct SPilotRecord
     bool Write(CFileInterface& file) const;
     // Reads the stream (the older ending of a single difficulty byte too). False, and
     // the record unchanged, when it ends early or holds a name, difficulty, status or
-    // reached zone out of range. Ship entries 5 to 7 keep what they held.
-    bool Read(CFileInterface& file);
+    // reached zone out of range (the reason kept by the reader). Ship entries 5 to 7
+    // keep what they held.
+    bool Read(CQelBlockReader& in);
 };

@@ -3,9 +3,9 @@
 #include "core/DataFile.h"
 #include "core/WideFormat.h"
 #include "frontend/DirectorBlock.h"
-#include "frontend/FileTag.h"
 #include "frontend/FileWriteLayer.h"
 #include "ships/ShipComponentDatabase.h"
+#include "utility/source/QelBlockReader.h"
 #include "utility/source/QelCrc32.h"
 #include "utility/source/QelFile.h"
 #include "utility/source/QelMemoryFile.h"
@@ -21,26 +21,6 @@ namespace
 {
 const char* const HEAD_TAG = "CRC";
 const char* const DIFFICULTY_TAG = "DMH";
-
-uint32_t LoadU32(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-// A counted name of at most 9 bytes, its NUL where the count says.
-bool ReadName(CFileInterface& file, char (&name)[SAVE_NAME_BYTES], const char* what, std::string& why)
-{
-    uint32_t length = 0;
-    std::memset(name, 0, sizeof(name));
-    if (!file.ReadString(name, SAVE_NAME_BYTES, &length))
-    {
-        why = std::string(what) + " is missing or longer than 8 characters";
-        return false;
-    }
-    name[SAVE_NAME_BYTES - 1] = '\0';
-    return true;
-}
 
 std::string TwoDigits(int value)
 {
@@ -109,20 +89,17 @@ std::string GetSlotShipsPath(const std::string& folder, int slot)
 bool ReadSaveHead(CFileInterface& file, SSaveHead& head, std::string& why)
 {
     head = SSaveHead();
-    head.headed = ReadFileTag(file, HEAD_TAG);
-    if (head.headed && !file.ReadU32(head.checksum))
-    {
-        why = "the file ends inside its head";
-        return false;
-    }
-    if (!ReadName(file, head.pilotName, "the pilot name", why))
-        return false;
-    if (!file.ReadU32(head.score))
-    {
-        why = "the file ends before the score";
-        return false;
-    }
-    return ReadName(file, head.slotName, "the slot name", why);
+    CQelBlockReader in(file);
+    head.headed = in.Tag(HEAD_TAG);
+    if (head.headed)
+        in.U32(head.checksum, "the checksum");
+    in.Text(head.pilotName, SAVE_NAME_BYTES, "the pilot name");
+    in.U32(head.score, "the score");
+    in.Text(head.slotName, SAVE_NAME_BYTES, "the slot name");
+    if (!in.Failed())
+        return true;
+    why = in.GetReason();
+    return false;
 }
 
 int ReadSaveDifficulty(const std::vector<uint8_t>& bytes)
@@ -132,12 +109,11 @@ int ReadSaveDifficulty(const std::vector<uint8_t>& bytes)
         bytes.size() - (MeasureDirectorBlock(bytes.data(), bytes.size()) - SDirectorBlock::OLDER_SIZE);
     if (size >= SAVE_DIFFICULTY_CHUNK_FROM_END)
     {
-        const size_t chunk = size - SAVE_DIFFICULTY_CHUNK_FROM_END;
-        if (LoadU32(bytes, chunk) == 4 && std::memcmp(&bytes[chunk + 4], DIFFICULTY_TAG, 4) == 0)
-        {
-            const int32_t difficulty = static_cast<int32_t>(LoadU32(bytes, size - SAVE_DIFFICULTY_FROM_END));
-            return difficulty >= 0 && difficulty <= 2 ? difficulty : -1;
-        }
+        CQelMemoryFile file(bytes.data() + size - SAVE_DIFFICULTY_CHUNK_FROM_END, SAVE_DIFFICULTY_CHUNK_FROM_END);
+        CQelBlockReader in(file);
+        int32_t difficulty = -1;
+        if (in.Tag(DIFFICULTY_TAG))
+            return in.S32(difficulty, "the difficulty") && difficulty >= 0 && difficulty <= 2 ? difficulty : -1;
     }
     // An older file: one byte, any value but 0 meaning the hard game.
     if (size < SAVE_DIFFICULTY_FROM_END)

@@ -21,6 +21,7 @@
 // the zones of "data\game1.txt"; a damaged block is refused whole.
 
 #include "core/Console.h"
+#include "utility/source/QelBlockReader.h"
 #include "utility/source/QelFile.h"
 #include "world/CampaignLink.h"
 #include "world/Game.h"
@@ -29,9 +30,6 @@
 #include "world/ZoneNodeState.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -98,98 +96,7 @@ bool WriteSpecialCargo(CFileInterface& file, const CZoneNodeState* state)
     return file.WriteString("V_C") && WriteBool(file, first) && WriteBool(file, second);
 }
 
-// Reads a block value by value; the first failure is kept with its reason and every
-// later read fails too.
-class CBlockReader
-{
-public:
-    explicit CBlockReader(CFileInterface& file) : m_file(file) {}
-
-    bool Failed() const { return !m_reason.empty(); }
-    const std::string& GetReason() const { return m_reason; }
-
-    bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)))
-    {
-        if (Failed())
-            return false;
-        char text[256];
-        va_list arguments;
-        va_start(arguments, format);
-        std::vsnprintf(text, sizeof(text), format, arguments);
-        va_end(arguments);
-        m_reason = text;
-        return false;
-    }
-
-    bool U32(uint32_t& value, const char* what)
-    {
-        return !Failed() && (m_file.ReadU32(value) || Fail("the block ends before %s", what));
-    }
-    bool S32(int32_t& value, const char* what)
-    {
-        return !Failed() && (m_file.ReadS32(value) || Fail("the block ends before %s", what));
-    }
-    bool U8(uint8_t& value, const char* what)
-    {
-        return !Failed() && (m_file.ReadU8(value) || Fail("the block ends before %s", what));
-    }
-    // A byte of 0 or 1.
-    bool Flag(bool& value, const char* what)
-    {
-        uint8_t byte = 0;
-        if (!U8(byte, what))
-            return false;
-        if (byte > 1)
-            return Fail("%s is %u (0 or 1)", what, static_cast<unsigned>(byte));
-        value = byte != 0;
-        return true;
-    }
-    bool Float(float& value, const char* what)
-    {
-        if (Failed() || !m_file.ReadFloat(value))
-            return Fail("the block ends before %s", what);
-        return std::isfinite(value) || Fail("%s is not a number", what);
-    }
-    // A counted text kept within the field (the rest of what was stored is passed over).
-    bool Name(char (&field)[NAME_FIELD], const char* what)
-    {
-        uint32_t length = 0;
-        if (!U32(length, what))
-            return false;
-        if (length > NAME_LENGTH_LIMIT)
-            return Fail("%s is %u bytes long (at most %u)", what, length, NAME_LENGTH_LIMIT);
-        char text[NAME_LENGTH_LIMIT + 1] = {};
-        uint32_t read = 0;
-        if (length > 0 && (!m_file.Read(text, length, &read) || read != length))
-            return Fail("the block ends inside %s", what);
-        std::memset(field, 0, sizeof(field));
-        std::memcpy(field, text, std::min<size_t>(std::strlen(text), sizeof(field) - 1));
-        return true;
-    }
-    // An optional tag (a 32-bit 4 and the tag's bytes with their NUL): true when it is
-    // there; otherwise the stream stays where it stood and false, and what follows is
-    // read as the older layout has it.
-    bool Tag(const char* tag)
-    {
-        if (Failed())
-            return false;
-        uint8_t bytes[8] = {};
-        uint32_t read = 0;
-        m_file.Read(bytes, sizeof(bytes), &read);
-        const uint8_t length[4] = {4, 0, 0, 0};
-        if (read == sizeof(bytes) && std::memcmp(bytes, length, 4) == 0 &&
-            std::memcmp(bytes + 4, tag, std::strlen(tag) + 1) == 0)
-            return true;
-        m_file.Skip(-static_cast<int32_t>(read));
-        return false;
-    }
-
-private:
-    CFileInterface& m_file;
-    std::string m_reason;
-};
-
-bool ReadEntry(CBlockReader& in, const CZoneDefinition& zone, SParkedEntry& entry)
+bool ReadEntry(CQelBlockReader& in, const CZoneDefinition& zone, SParkedEntry& entry)
 {
     uint32_t resource = 0;
     uint32_t attackGroup = 0;
@@ -217,7 +124,7 @@ bool ReadEntry(CBlockReader& in, const CZoneDefinition& zone, SParkedEntry& entr
     return true;
 }
 
-bool ReadNode(CBlockReader& in, const CZoneDefinition& zone, bool withVisited, SZoneNode& node)
+bool ReadNode(CQelBlockReader& in, const CZoneDefinition& zone, bool withVisited, SZoneNode& node)
 {
     uint32_t count = 0;
     if (!in.S32(node.rockValue, "a node's rock value") || !in.U32(count, "a node's asteroid count"))
@@ -256,7 +163,7 @@ bool ReadNode(CBlockReader& in, const CZoneDefinition& zone, bool withVisited, S
 }
 
 // The node state of zone `index`; null (and true) for a zone never played.
-bool ReadNodeState(CBlockReader& in, const CZoneDefinition& zone, int32_t index,
+bool ReadNodeState(CQelBlockReader& in, const CZoneDefinition& zone, int32_t index,
                    std::unique_ptr<CZoneNodeState>& out)
 {
     auto state = std::make_unique<CZoneNodeState>();
@@ -300,7 +207,7 @@ bool ReadNodeState(CBlockReader& in, const CZoneDefinition& zone, int32_t index,
 
 // The zone's special cargo flags, when the block has them; a zone never played has
 // none to carry.
-bool ReadSpecialCargo(CBlockReader& in, int32_t index, CZoneNodeState* state)
+bool ReadSpecialCargo(CQelBlockReader& in, int32_t index, CZoneNodeState* state)
 {
     if (!in.Tag("V_C"))
         return !in.Failed();
@@ -351,15 +258,15 @@ void CZoneManager::SetSlotName(const char* name)
 
 bool CZoneManager::LoadState(CFileInterface& file, bool apply)
 {
-    CBlockReader in(file);
+    CQelBlockReader in(file);
     uint32_t checksum = 0;
     if (in.Tag("CRC"))
         in.U32(checksum, "the checksum");
     SZoneList names;
     uint32_t score = 0;
-    in.Name(names.pilotName, "the pilot name");
+    in.CutText(names.pilotName, NAME_FIELD, NAME_LENGTH_LIMIT, "the pilot name");
     in.U32(score, "the score");
-    in.Name(names.slotName, "the slot name");
+    in.CutText(names.slotName, NAME_FIELD, NAME_LENGTH_LIMIT, "the slot name");
     int32_t node = 0;
     int32_t zoneIndex = 0;
     in.S32(node, "the current node");

@@ -1,6 +1,7 @@
 #include "frontend/PilotRecord.h"
 
 #include "tests/frontend/StreamBytes.h"
+#include "utility/source/QelBlockReader.h"
 #include "utility/source/QelMemoryFile.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ std::vector<uint8_t> WriteRecord(const SPilotRecord& record)
 bool ReadRecord(const std::vector<uint8_t>& bytes, SPilotRecord& record)
 {
     CQelMemoryFile file(bytes);
-    return record.Read(file);
+    CQelBlockReader in(file);
+    return record.Read(in);
 }
 
 bool SameRecord(const SPilotRecord& a, const SPilotRecord& b)

@@ -76,10 +76,6 @@ public:
     // fit the buffer (the text is then not read), or the bytes run short. The text
     // is always left terminated.
     bool ReadString(char* buffer, uint32_t bufferSize, uint32_t* length);
-    // The same stored text taken as a name: terminated after its stored length and cut
-    // to the buffer, so a name that fills its field (or more) keeps what fits. False
-    // when the length is 0 or the bytes run short.
-    bool ReadCutString(char* buffer, uint32_t bufferSize);
 
     bool WriteU8(uint8_t value);
     bool WriteU16(uint16_t value);
@@ -91,7 +87,7 @@ public:
     // A 32-bit length (the text's length plus 1), then the text with its NUL.
     bool WriteString(const char* text);
 
-private:
+    // The whole count moved, or false.
     bool ReadExactly(void* buffer, uint32_t count);
     bool WriteExactly(const void* buffer, uint32_t count);
 };

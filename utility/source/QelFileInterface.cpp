@@ -185,34 +185,3 @@ bool CFileInterface::WriteString(const char* text)
         return false;
     return WriteU32(static_cast<uint32_t>(length)) && WriteExactly(text, static_cast<uint32_t>(length));
 }
-
-
-bool CFileInterface::ReadCutString(char* buffer, uint32_t bufferSize)
-{
-    if (!buffer || bufferSize == 0)
-        return false;
-    buffer[0] = '\0';
-    uint32_t stored;
-    if (!ReadU32(stored) || stored == 0)
-        return false;
-    const uint32_t kept = stored < bufferSize - 1 ? stored : bufferSize - 1;
-    if (!ReadExactly(buffer, kept))
-    {
-        buffer[0] = '\0';
-        return false;
-    }
-    buffer[kept] = '\0';
-    // What does not fit is read past, so the stream goes on after the text.
-    char rest[256];
-    for (uint32_t left = stored - kept; left > 0;)
-    {
-        const uint32_t step = left < sizeof(rest) ? left : static_cast<uint32_t>(sizeof(rest));
-        if (!ReadExactly(rest, step))
-        {
-            buffer[0] = '\0';
-            return false;
-        }
-        left -= step;
-    }
-    return true;
-}
