@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
-# The campaign played on from a beaten boss into the next zone, as a player plays it, in
+# The campaign played as a player plays it, through zone 0 and zone 1 into zone 2, in
 # two runs on the dummy drivers with a fixed seed and clock (TESSAVAR_FIXED_CLOCK). The
 # first plays playthrough/tutorial.txt from an empty user folder: a new pilot flies
 # flight school to its end, and the records the game writes say that the first play
 # is over. The second, campaign_won/script.txt, goes on in that folder: a new game
 # without the tutorial, "/showboss" typed in the console on the zone map and
 # "/nodeath" in each flight once the ship is out (a node's entry resets it; the
-# console keeps the pilot alive and shows the boss node, nothing more), the
-# zone map's jumps toward the boss node, the fights
-# where enemies waiting on the way pull the ship into flight (the station's minute,
-# docked, out again by the launch button), the flight beside the star boss: its pods,
-# guns and hull shot down, its queen shot down after it, which makes the zone's boss
-# beaten and leaves the drive pod; the pod drawn into the hold by the gravity beam and
-# brought home (docked: its delivery, the station's chat of its new drive); the launch
-# button, after which the station leaves alone, R calls it back, the ship docks again
-# and the launch button takes the station out of the boss node with the ship aboard;
-# the zone map's jumps to the transfer node, the galaxy view's jump into zone 1, its
-# arrival, and the first jumps and flight there.
+# console keeps the pilot alive and shows the boss node, nothing more), the zone map's
+# jumps toward the boss node, the fights where enemies waiting on the way
+# pull the ship into flight (the station's minute, docked, out again by the launch
+# button), the flight beside the star boss: its pods, guns and hull shot down, its queen
+# shot down after it, which makes the zone's boss beaten and leaves the drive pod; the
+# pod drawn into the hold by the gravity beam and brought home (docked: its delivery,
+# the station's chat of its new drive); out into flight again, the station leaving
+# alone, R calling it back, docked again and the launch button taking the station out
+# of the boss node with the ship aboard; the zone map's jumps to the transfer node and
+# the galaxy view's jump into zone 1. There the same way with the disc boss, shot down
+# with the ship's guns, into zone 2, whose waiting enemies pull the ship into its first
+# flight there.
 #
 # 1. Every step must show in the trace, in order (the step table below): breaking a stage
 #    of the way on (the boss-beaten flag, the pod's delivery, the launch, the transfer)
@@ -35,7 +36,7 @@ tutorial_script=$here/playthrough/tutorial.txt
 tutorial_frames=9850
 script=$here/campaign_won/script.txt
 expected=$here/campaign_won/expected.trace.gz
-frames=14260
+frames=27100
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=35 TESSAVAR_FIXED_CLOCK=1
@@ -53,27 +54,45 @@ steps=(
   'the enemies at node 6 pull the ship into flight|v["mode"] == 0 && v["node"] == 6 && v["enemies"] > 0'
   'docked at node 6 once the station calls: out by the launch button|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0 && v["node"] == 6'
   'a jump to the boss node: the flight begins beside the star boss|v["mode"] == 0 && v["node"] == 1 && v["boss"] > 0'
-  'ship 1 launched: the boss'"'"'s chat|v["mode"] == 0 && v["ship"] > 0 && v["chat"] == 44'
+  'ship 1 launched: the star boss'"'"'s chat|v["mode"] == 0 && v["ship"] > 0 && v["chat"] == 44'
   'the star boss'"'"'s pods and guns hit|v["mode"] == 0 && v["bossparts"] >= 0 && v["bossparts"] < p["bossparts"]'
   'its own health falls|v["mode"] == 0 && v["boss"] >= 0 && v["boss"] < p["boss"]'
   'the star boss destroyed: its queen fights on|p["boss"] >= 0 && v["boss"] == -1 && v["node"] == 1 && v["beaten"] == 0'
-  'the queen shot down: the zone'"'"'s boss is beaten|v["node"] == 1 && p["beaten"] == 0 && v["beaten"] == 1'
-  'the pilot'"'"'s record reaches zone 1|v["reached"] == 1'
-  'the drive pod'"'"'s chat|v["beaten"] == 1 && v["chat"] == 61'
-  'the drive pod beamed into the hold|v["pod"] == 1 && v["hold"] >= 0'
-  'docked with the pod: its delivery beats the boss for good|p["pod"] == 1 && v["pod"] == 0 && v["bossstate"] == 1'
-  'the station tells of its new drive|v["chat"] == 49 && v["bossstate"] == 1'
-  'its in-game menu: ship 1 launched|p["mode"] == 2 && v["mode"] == 0 && v["bossstate"] == 1'
-  'the station leaves the boss node alone|v["mode"] == 0 && v["bossstate"] == 2 && v["ship"] > 0'
-  'R calls it back|v["mode"] == 0 && v["bossstate"] == 3 && v["warps"] > 0'
-  'docked again: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["bossstate"] == 3'
-  'the launch button: the station leaves the boss node with the ship aboard|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0 && v["node"] == 1'
-  'the zone map at the beaten boss node|v["mode"] == 1 && v["screen"] == 4 && v["zone"] == 0 && v["node"] == 1 && v["beaten"] == 1'
-  'jumps to the transfer node into zone 1|v["screen"] == 4 && v["zone"] == 0 && v["node"] == 16'
-  'the galaxy map'"'"'s jump into zone 1|v["screen"] == 4 && p["zone"] == 0 && v["zone"] == 1 && v["map"] == 1'
-  'zone 1: the arrival at its transfer node back to zone 0|v["screen"] == 4 && v["zone"] == 1 && v["node"] == 17 && v["map"] == 0 && v["beaten"] == 0'
+)
+# From a boss beaten in ZONE to the arrival in the next zone at its node ARRIVAL: the
+# drive pod home, the station away and back, the launch out of the boss node, the jumps
+# to the transfer node TRANSFER and the galaxy view's jump.
+add_way_on() { # ZONE TRANSFER ARRIVAL
+  local z=$1 next=$(($1 + 1)) in="v[\"zone\"] == $1"
+  steps+=(
+    "zone $z: the boss is beaten|$in && v[\"node\"] == 1 && p[\"beaten\"] == 0 && v[\"beaten\"] == 1"
+    "zone $z: the pilot's record reaches zone $next|v[\"reached\"] == $next"
+    "zone $z: the drive pod's chat|$in && v[\"beaten\"] == 1 && v[\"chat\"] == 61"
+    "zone $z: the drive pod beamed into the hold|$in && v[\"pod\"] == 1 && v[\"hold\"] >= 0"
+    "zone $z: docked with the pod: its delivery beats the boss for good|$in && p[\"pod\"] == 1 && v[\"pod\"] == 0 && v[\"bossstate\"] == 1"
+    "zone $z: the station tells of its new drive|$in && v[\"chat\"] == $((49 + z)) && v[\"bossstate\"] == 1"
+    "zone $z: out of the in-game menu into flight|$in && p[\"mode\"] == 2 && v[\"mode\"] == 0 && v[\"bossstate\"] == 1"
+    "zone $z: the station leaves the boss node alone|$in && v[\"mode\"] == 0 && v[\"bossstate\"] == 2 && v[\"ship\"] > 0"
+    "zone $z: R calls it back|$in && v[\"mode\"] == 0 && v[\"bossstate\"] == 3 && v[\"warps\"] > 0"
+    "zone $z: docked again: the in-game menu|$in && v[\"mode\"] == 2 && v[\"screen\"] == 1 && v[\"bossstate\"] == 3"
+    "zone $z: the launch button: the station leaves the boss node with the ship aboard|$in && p[\"mode\"] == 2 && p[\"focus\"] == 1002 && v[\"mode\"] == 0 && v[\"warps\"] > 0 && v[\"node\"] == 1"
+    "zone $z: the zone map at the beaten boss node|$in && v[\"mode\"] == 1 && v[\"screen\"] == 4 && v[\"node\"] == 1 && v[\"beaten\"] == 1"
+    "zone $z: jumps to the transfer node into zone $next|$in && v[\"screen\"] == 4 && v[\"node\"] == $2"
+    "the galaxy map's jump into zone $next|v[\"screen\"] == 4 && p[\"zone\"] == $z && v[\"zone\"] == $next && v[\"map\"] == 1"
+    "zone $next: the arrival at its transfer node back to zone $z|v[\"screen\"] == 4 && v[\"zone\"] == $next && v[\"node\"] == $3 && v[\"beaten\"] == 0"
+  )
+}
+add_way_on 0 16 17
+steps+=(
   'zone 1: jumps on toward its boss|v["screen"] == 4 && v["zone"] == 1 && v["node"] != 17'
-  'zone 1: its first flight|v["mode"] == 0 && v["zone"] == 1 && v["ship"] < 0 && v["enemies"] > 0'
+  'zone 1: enemies pull the ship into flight|v["mode"] == 0 && v["zone"] == 1 && v["ship"] < 0 && v["enemies"] > 0'
+  'zone 1: a jump to the boss node: the flight begins beside the disc boss|v["mode"] == 0 && v["zone"] == 1 && v["node"] == 1 && v["boss"] > 0'
+  'ship 1 launched: the disc boss'"'"'s chat|v["mode"] == 0 && v["zone"] == 1 && v["ship"] > 0 && v["chat"] == 45'
+  'the disc boss'"'"'s own health falls|v["mode"] == 0 && v["zone"] == 1 && v["boss"] >= 0 && v["boss"] < p["boss"]'
+)
+add_way_on 1 18 25
+steps+=(
+  'zone 2: the enemies at the arrival pull the ship into flight: ship 1 launched|v["mode"] == 0 && v["zone"] == 2 && v["ship"] > 0 && v["enemies"] > 0'
 )
 
 run() { # NAME SCRIPT FRAMES
@@ -83,7 +102,7 @@ run() { # NAME SCRIPT FRAMES
 }
 
 # Under the sanitizers (TESS_SANITIZED=1, set by the hardening stage) the two runs'
-# 24000 frames would take several minutes: the playthrough plays the same code under
+# 37000 frames would take several minutes: the playthrough plays the same code under
 # them, and this run is left to the normal build.
 if [ "${TESS_SANITIZED:-0}" = 1 ]; then
   echo "0 passed, 0 failed, 1 skipped: the sanitized build leaves the campaign run to the normal build"
