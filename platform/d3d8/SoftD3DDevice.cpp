@@ -586,25 +586,51 @@ struct SSoftDeviceState
         queuedPixels += int64_t{viewport.width} * viewport.height;
     }
 
-    // A colour clear that the draw after it paints over whole (an opaque backdrop: two
-    // triangles of a rectangle, written without test or blend) is dropped.
-    void DropCoveredClear(const SQueuedCommand& draw)
+    // A colour clear that the draw after it paints over (an opaque backdrop: two triangles of
+    // a rectangle, written without test or blend) is kept only where the rectangle does not
+    // reach: dropped under a rectangle that covers it, else cut to the strips around it.
+    void CutCoveredClear(const SQueuedCommand& draw)
     {
         if (commands.empty() || draw.kind != SQueuedCommand::Triangles || draw.count < 2)
             return;
-        SQueuedCommand& clear = commands.back();
+        const SQueuedCommand clear = commands.back();
         if (clear.kind != SQueuedCommand::Clear || (clear.clearFlags & SOFT_CLEAR_TARGET) == 0)
             return;
         const SRasterState& state = draw.state;
         const bool overwrites = !state.zTest && (!state.alphaTest || state.alphaFunc == SOFT_CMP_ALWAYS) &&
                                 (!state.blend || (state.srcBlend == SOFT_BLEND_ONE && state.dstBlend == SOFT_BLEND_ZERO));
-        if (!overwrites || draw.clipX0 > clear.clipX0 || draw.clipY0 > clear.clipY0 || draw.clipX1 < clear.clipX1 ||
-            draw.clipY1 < clear.clipY1 ||
-            !TrianglePairCoversArea(&queuedVertices[draw.first], clear.clipX0, clear.clipY0, clear.clipX1, clear.clipY1))
+        int64_t x0 = 0;
+        int64_t y0 = 0;
+        int64_t x1 = 0;
+        int64_t y1 = 0;
+        if (!overwrites || !TrianglePairRectangle(&queuedVertices[draw.first], x0, y0, x1, y1))
             return;
-        clear.clearFlags &= ~uint32_t{SOFT_CLEAR_TARGET};
-        if (clear.clearFlags == 0)
+        // The pixels written: the rectangle within the draw's viewport and the clear's area.
+        const int left = static_cast<int>(std::max<int64_t>(x0, std::max(draw.clipX0, clear.clipX0)));
+        const int top = static_cast<int>(std::max<int64_t>(y0, std::max(draw.clipY0, clear.clipY0)));
+        const int right = static_cast<int>(std::min<int64_t>(x1, std::min(draw.clipX1, clear.clipX1)));
+        const int bottom = static_cast<int>(std::min<int64_t>(y1, std::min(draw.clipY1, clear.clipY1)));
+        if (left >= right || top >= bottom)
+            return;
+        commands.back().clearFlags &= ~uint32_t{SOFT_CLEAR_TARGET};
+        if (commands.back().clearFlags == 0)
             commands.pop_back();
+        // What is left of the colour clear: above, below, left and right of the rectangle.
+        auto keep = [&](int keepX0, int keepY0, int keepX1, int keepY1) {
+            if (keepX0 >= keepX1 || keepY0 >= keepY1)
+                return;
+            SQueuedCommand strip = clear;
+            strip.clearFlags = SOFT_CLEAR_TARGET;
+            strip.clipX0 = keepX0;
+            strip.clipY0 = keepY0;
+            strip.clipX1 = keepX1;
+            strip.clipY1 = keepY1;
+            commands.push_back(strip);
+        };
+        keep(clear.clipX0, clear.clipY0, clear.clipX1, top);
+        keep(clear.clipX0, bottom, clear.clipX1, clear.clipY1);
+        keep(clear.clipX0, top, left, bottom);
+        keep(right, top, clear.clipX1, bottom);
     }
 
     void QueueDraw(bool lines, size_t first)
@@ -616,7 +642,7 @@ struct SSoftDeviceState
         command.state = MakeRasterState();
         command.first = first;
         command.count = (queuedVertices.size() - first) / stride;
-        DropCoveredClear(command);
+        CutCoveredClear(command);
         if (command.state.zTest || command.state.zWrite)
             QueuePendingDepthClear();
         commands.push_back(command);

@@ -198,6 +198,7 @@ struct SRowBatch
 {
     SSpan rows[kRowBatch];
     int ready = 0;  // rows holding the current triangle's steps
+    int count = 0;  // rows made and not yet drawn
 
     void BeginTriangle(const SSpan& steps)
     {
@@ -207,17 +208,30 @@ struct SRowBatch
               held.colourChecked == steps.colourChecked && held.gouraud == steps.gouraud &&
               std::equal(held.colourStep, held.colourStep + 4, steps.colourStep)))
             ready = 0;
+        count = 0;
     }
 
-    SSpan& Row(int index, const SSpan& steps)
+    // The next row, holding the triangle's steps.
+    SSpan& Next(const SSpan& steps)
     {
-        SSpan& row = rows[index];
-        if (index >= ready)
+        SSpan& row = rows[count];
+        if (count >= ready)
         {
             row = steps;
-            ready = index + 1;
+            ready = count + 1;
         }
+        ++count;
         return row;
+    }
+
+    // Draws the rows made, when the batch is full or (`all`) at the triangle's end.
+    void Draw(const SSpanContext& context, bool linear, bool all)
+    {
+        if (count == kRowBatch || (all && count > 0))
+        {
+            DrawSpans(context, linear, rows, count);
+            count = 0;
+        }
     }
 };
 
@@ -409,7 +423,6 @@ void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, 
 {
     const SSpan& span = tri.span;
     batch.BeginTriangle(span);
-    int batched = 0;
 
     SEdgeWalk walks[3];
     for (int e = 0; e < tri.walkedCount; ++e)
@@ -430,7 +443,7 @@ void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, 
 
         const double dx = static_cast<double>(left) - tri.x0;
         const double dy = static_cast<double>(py) - tri.y0;
-        SSpan& row = batch.Row(batched++, span);
+        SSpan& row = batch.Next(span);
         // A plane without slope has its base everywhere; skipping its evaluation changes no value.
         if (tri.flatColour)
         {
@@ -448,14 +461,9 @@ void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, 
         else
             row.z = ToFixed(tri.planeZ.At(dx, dy), kDepthOne);
         PlaceRow(target, row, py, left, right);
-        if (batched == kRowBatch)
-        {
-            DrawSpans(context, tri.linear, batch.rows, batched);
-            batched = 0;
-        }
+        batch.Draw(context, tri.linear, false);
     }
-    if (batched > 0)
-        DrawSpans(context, tri.linear, batch.rows, batched);
+    batch.Draw(context, tri.linear, true);
 }
 
 // A plane's fixed-point values (ToFixed(value, 65536)) at pixel centres as whole numbers:
@@ -586,10 +594,9 @@ bool DrawRectangle(const SRasterTarget& target, const SRasterState& state, const
         // The halves' bounding columns are the rectangle's, so they share their colour check.
         const SSpan& span = first.span;
         batch.BeginTriangle(span);
-        int batched = 0;
         for (int64_t py = rowFirst; py <= rowLast; ++py)
         {
-            SSpan& row = batch.Row(batched++, span);
+            SSpan& row = batch.Next(span);
             if (flatColour)
                 std::memcpy(row.colour, span.colour, sizeof(row.colour));
             else
@@ -601,14 +608,9 @@ bool DrawRectangle(const SRasterTarget& target, const SRasterState& state, const
             row.t = planes[5].at + planes[5].dx * left + planes[5].dy * py;
             row.z = span.z;
             PlaceRow(target, row, py, left, right);
-            if (batched == kRowBatch)
-            {
-                DrawSpans(context, first.linear, batch.rows, batched);
-                batched = 0;
-            }
+            batch.Draw(context, first.linear, false);
         }
-        if (batched > 0)
-            DrawSpans(context, first.linear, batch.rows, batched);
+        batch.Draw(context, first.linear, true);
     }
     return true;
 }
@@ -725,7 +727,7 @@ void RasterizeLines(const SRasterTarget& target, const SRasterState& state,
     }
 }
 
-bool TrianglePairCoversArea(const SRasterVertex* six, int x0, int y0, int x1, int y1)
+bool TrianglePairRectangle(const SRasterVertex* six, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1)
 {
     int64_t x[6];
     int64_t y[6];
@@ -736,12 +738,12 @@ bool TrianglePairCoversArea(const SRasterVertex* six, int x0, int y0, int x1, in
         x[i] = ToFixed(six[i].x, kSubPixel);
         y[i] = ToFixed(six[i].y, kSubPixel);
     }
-    // Two halves missing different corners make the whole rectangle.
     SRectangleHalves halves;
-    if (!FindRectangleHalves(x, y, halves) || halves.missing[0] == halves.missing[1])
+    if (!FindRectangleHalves(x, y, halves) || halves.missing[0] + halves.missing[1] != 3)
         return false;
-    // Centres on the left and top sides belong to the rectangle, those on the right and bottom
-    // sides to whatever lies beyond.
-    return CeilDiv(halves.left, 256) <= x0 && CeilDiv(halves.right, 256) >= x1 && CeilDiv(halves.top, 256) <= y0 &&
-           CeilDiv(halves.bottom, 256) >= y1;
+    x0 = CeilDiv(halves.left, 256);
+    y0 = CeilDiv(halves.top, 256);
+    x1 = CeilDiv(halves.right, 256);
+    y1 = CeilDiv(halves.bottom, 256);
+    return true;
 }

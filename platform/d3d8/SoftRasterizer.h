@@ -85,7 +85,8 @@ void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
 void RasterizeLines(const SRasterTarget& target, const SRasterState& state,
                     const SRasterVertex* vertices, size_t count);
 
-// True when the two triangles at `six` together cover every pixel centre of [x0, x1) x
-// [y0, y1) by the fill rule: two halves of one upright rectangle (corners drawn in any order)
-// that reaches over the area. Anything else gives false, which costs nothing but the chance.
-bool TrianglePairCoversArea(const SRasterVertex* six, int x0, int y0, int x1, int y1);
+// The pixels [x0, x1) x [y0, y1) of the upright rectangle whose halves, cut along a diagonal,
+// are the two triangles at `six` (corners in any order): each pixel centre in it belongs to one
+// of them by the fill rule, those on its left and top sides included. False for anything else,
+// which costs nothing but the chance.
+bool TrianglePairRectangle(const SRasterVertex* six, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1);

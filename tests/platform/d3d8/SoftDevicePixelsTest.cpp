@@ -325,7 +325,7 @@ TEST(SoftDevicePixels, ClosedLineStripDrawsEachCornerOnce)
 
 TEST(SoftDevicePixels, AClearShowsWhereTheNextDrawLeavesItsPixels)
 {
-    // A colour clear may go unpainted only under a draw that writes every pixel it clears;
+    // A colour clear may go unpainted only where the draw after it writes every pixel;
     // each case leaves clear-coloured pixels that must still show it.
     const uint32_t clearColour = 0xFF112233;
     const uint32_t quadColour = 0x80C08040;
@@ -344,6 +344,10 @@ TEST(SoftDevicePixels, AClearShowsWhereTheNextDrawLeavesItsPixels)
         {"a row short", 0, 0, 4, 3, false, false, 4, clearColour, quadColour},
         {"a column short", 0, 0, 3, 4, false, false, 4, clearColour, quadColour},
         {"clipped by a narrower viewport", 0, 0, 4, 4, false, false, 3, clearColour, quadColour},
+        // Cleared around the quad: below and right of it, left of it, above it.
+        {"inside the frame", 1, 1, 3, 3, false, false, 4, clearColour, quadColour},
+        {"a column in", 2, 0, 4, 4, false, false, 4, quadColour, clearColour},
+        {"a row down", 0, 2, 4, 4, false, false, 4, quadColour, clearColour},
         {"blended over it", 0, 0, 4, 4, true, false, 4, 0, 0},  // worked out below
         {"alpha tested", 0, 0, 4, 4, false, true, 4, clearColour, clearColour},
     };
