@@ -1,9 +1,9 @@
 #include "frontend/SaveGames.h"
 
 #include "core/Console.h"
-#include "frontend/DirectorBlock.h"
 #include "frontend/FileWriteLayer.h"
 #include "frontend/GameFlow.h"
+#include "frontend/SlotBlocks.h"
 #include "frontend/UserFiles.h"
 #include "presentation/GuiManager.h"
 #include "ships/ShipLevelData.h"
@@ -48,10 +48,7 @@ bool CSaveGames::MakeSlotFiles(const char* slotName, std::vector<uint8_t>& ships
     CQelMemoryFile file;
     std::vector<uint8_t> director;
     m_flow.GetDirector().WriteState(director);
-    uint32_t written = 0;
-    if (director.size() != SDirectorBlock::SIZE || !zones.WriteSaveBlock(file, Crc32(ships.data(), ships.size())) ||
-        !file.Write(director.data(), static_cast<uint32_t>(director.size()), &written) ||
-        written != director.size())
+    if (!WriteSlotBlocks(file, zones, game.GetCampaign(), Crc32(ships.data(), ships.size()), director))
         return false;
     zone = file.GetBytes();
     return true;
@@ -133,7 +130,7 @@ bool CheckSlot(CGameFlow& flow, const std::string& folder, int slot, SCheckedSlo
                   : DescribeUserFileRefusal(GetSlotZonePath(folder, slot), out.files.zoneRefusal);
         return false;
     }
-    return CheckSlotFiles(flow.GetGame().GetZones(), out, why);
+    return CheckSlotFiles(flow.GetGame().GetZones(), flow.GetGame().GetCampaign(), out, why);
 }
 } // namespace
 
@@ -155,13 +152,13 @@ bool CSaveGames::Load(int slot, std::string& why)
     CGame& game = m_flow.GetGame();
     CZoneLink& zones = game.GetZones();
     m_flow.EndRunForLoad();
-    CQelMemoryFile file(checked.files.zone);
-    if (!zones.ReadSaveBlock(file, true))
+    std::vector<uint8_t> director;
+    if (!ReadSlotBlocks(checked.files.zone, zones, game.GetCampaign(), true, director, why))
     {
-        why = "the zone block was refused on the second reading";
+        why += " on the second reading";
         return false;
     }
-    if (!m_flow.GetDirector().ReadState(checked.director.data(), checked.director.size()))
+    if (!m_flow.GetDirector().ReadState(director.data(), director.size()))
     {
         why = "the director's block was refused on the second reading";
         return false;

@@ -4,12 +4,12 @@
 #include "core/WideFormat.h"
 #include "frontend/DirectorBlock.h"
 #include "frontend/FileWriteLayer.h"
+#include "frontend/SlotBlocks.h"
 #include "ships/ShipComponentDatabase.h"
 #include "utility/source/QelBlockReader.h"
 #include "utility/source/QelCrc32.h"
 #include "utility/source/QelFile.h"
 #include "utility/source/QelMemoryFile.h"
-#include "world/ZoneLink.h"
 
 #include <cstdio>
 #include <cstring>
@@ -302,7 +302,7 @@ bool WriteSlotFiles(const std::string& folder, int slot, const std::vector<uint8
     return false;
 }
 
-bool CheckSlotFiles(CZoneLink& zones, SCheckedSlot& slot, std::string& why)
+bool CheckSlotFiles(CZoneLink& zones, CCampaignLink& campaign, SCheckedSlot& slot, std::string& why)
 {
     if (!CheckSlotHead(slot.files, slot.head, why))
         return false;
@@ -311,27 +311,6 @@ bool CheckSlotFiles(CZoneLink& zones, SCheckedSlot& slot, std::string& why)
         why = DescribeShipsFileRefusal(slot.files.shipsRefusal);
         return false;
     }
-    if (!CheckShipsFile(slot.files.ships, why))
-        return false;
-    CQelMemoryFile file(slot.files.zone);
-    if (!zones.ReadSaveBlock(file, false))
-    {
-        why = "the zone block is damaged";
-        return false;
-    }
-    const size_t size = file.GetRemaining();
-    if (size < SDirectorBlock::OLDER_SIZE || size > SDirectorBlock::SIZE)
-    {
-        why = size < SDirectorBlock::OLDER_SIZE ? "the director's block ends early" : "bytes follow the director's block";
-        return false;
-    }
-    const uint8_t* block = slot.files.zone.data() + file.GetPosition();
-    SDirectorBlock decoded;
-    if (!ReadDirectorBlock(block, size, decoded))
-    {
-        why = "the director's block is damaged";
-        return false;
-    }
-    slot.director.assign(block, block + size);
-    return true;
+    return CheckShipsFile(slot.files.ships, why) &&
+           ReadSlotBlocks(slot.files.zone, zones, campaign, false, slot.director, why);
 }

@@ -5,9 +5,10 @@
 // "save%izone.bin", little-endian, a string being a 32-bit length (its NUL counted) and
 // its bytes: the tag "CRC" and the CRC-32 of the whole ships file of the slot (older
 // files start without both); the pilot name and, after the 32-bit score, the slot name,
-// each at most 9 bytes with the NUL; the zone block, which ends with the campaign's
-// block and the pilot record (the pilot's difficulty last: 4, "DMH", NUL, i32); the
-// director's block (DirectorBlock.h). Nothing may follow it.
+// each at most 9 bytes with the NUL; then the rest of the zone block, the campaign's
+// block and the pilot record (the pilot's difficulty last: 4, "DMH", NUL, i32), and the
+// director's block (DirectorBlock.h), as SlotBlocks.h writes and reads them in turn.
+// Nothing may follow the director's block.
 //
 // These are the file-level rules, without a running game: the head, the checksum, the
 // difficulty, the names and dates the screens list, and the pair written so that a
@@ -17,13 +18,13 @@
 
 #include "utility/source/QelPlainFile.h"
 
-class CZoneLink;
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class CCampaignLink;
 class CFileInterface;
+class CZoneLink;
 
 constexpr int SAVE_SLOT_COUNT = 6;
 constexpr uint32_t SAVE_NAME_BYTES = 9;  // with the NUL
@@ -100,9 +101,9 @@ struct SCheckedSlot
     std::vector<uint8_t> director; // the director's block as stored, taken whole by the director
 };
 // Checks a slot's files as a load does before it changes anything: the head and its
-// checksum, the ships file, the zone block (read by `zones` without applying it) and the
-// director's block, which must end the file. The one rule for the game and the tools.
-bool CheckSlotFiles(CZoneLink& zones, SCheckedSlot& slot, std::string& why);
+// checksum, the ships file, then the blocks (SlotBlocks.h) read by `zones`, `campaign`
+// and the director's rules without applying them. The one rule for the game and the tools.
+bool CheckSlotFiles(CZoneLink& zones, CCampaignLink& campaign, SCheckedSlot& slot, std::string& why);
 
 // Writes the pair: both files in full under temporary names first, then the ships file
 // renamed into place, then the zone file. Should the zone file fail after the ships

@@ -1,5 +1,5 @@
 // A save slot's zone file as a load reads it, against the zones of fuzz/seeds/zones.txt
-// with a campaign: the head, the zone block with the campaign's block, the director's
+// with a campaign: the head, the zone block, the campaign's block, the director's
 // block (older or with its tail) and nothing after it. A slot that passes the check
 // must also be taken when applied, and must write back and read again to the same
 // bytes; nothing may crash, hang or leak.
@@ -15,6 +15,7 @@
 #include "frontend/Campaign.h"
 #include "frontend/DirectorBlock.h"
 #include "frontend/SaveSlots.h"
+#include "frontend/SlotBlocks.h"
 #include "fuzz/FuzzWorld.h"
 #include "utility/source/QelMemoryFile.h"
 #include "world/Game.h"
@@ -55,12 +56,10 @@ bool CheckSlot(SFuzzSlotGame& fuzz, const std::vector<uint8_t>& bytes, SDirector
 {
     CQelMemoryFile head(bytes);
     SSaveHead read;
+    std::vector<uint8_t> block;
     std::string why;
-    if (!ReadSaveHead(head, read, why))
-        return false;
-    CQelMemoryFile file(bytes);
-    return fuzz.zones->LoadState(file, false) &&
-           ReadDirectorBlock(bytes.data() + file.GetPosition(), file.GetRemaining(), director);
+    return ReadSaveHead(head, read, why) && ReadSlotBlocks(bytes, *fuzz.zones, *fuzz.campaign, false, block, why) &&
+           ReadDirectorBlock(block.data(), block.size(), director);
 }
 
 std::vector<uint8_t> WriteSlot(SFuzzSlotGame& fuzz, const SDirectorBlock& director)
@@ -68,9 +67,7 @@ std::vector<uint8_t> WriteSlot(SFuzzSlotGame& fuzz, const SDirectorBlock& direct
     CQelMemoryFile written;
     std::vector<uint8_t> block;
     WriteDirectorBlock(director, block);
-    uint32_t count = 0;
-    if (!fuzz.zones->SaveState(written, fuzz.zones->GetLoadedChecksum()) ||
-        !written.Write(block.data(), static_cast<uint32_t>(block.size()), &count))
+    if (!WriteSlotBlocks(written, *fuzz.zones, *fuzz.campaign, fuzz.zones->GetLoadedChecksum(), block))
         __builtin_trap();
     return written.GetBytes();
 }
@@ -140,8 +137,9 @@ void NudgeInPlace(uint8_t* data, size_t size, std::minstd_rand& random)
 void Apply(SFuzzSlotGame& fuzz, const std::vector<uint8_t>& bytes)
 {
     fuzz.zones->Reset();
-    CQelMemoryFile file(bytes);
-    if (!fuzz.zones->LoadState(file, true))
+    std::vector<uint8_t> director;
+    std::string why;
+    if (!ReadSlotBlocks(bytes, *fuzz.zones, *fuzz.campaign, true, director, why))
         __builtin_trap(); // a checked slot must be taken
 }
 } // namespace

@@ -77,8 +77,9 @@ public:
     virtual void AddFriendlyAliens(int count) = 0;
     // The pilot record's ship table, ranked by kills.
     virtual void RefreshShipTable() = 0;
-    // The campaign's block of a save, which ends the zone block. The reader takes the
-    // block whole or changes nothing (false); with `apply` false it only checks it.
+    // The campaign's block of a save, which the save slot places after the zone block.
+    // The reader takes the block whole or changes nothing (false); with `apply` false
+    // it only checks it.
     virtual bool WriteBlock(CFileInterface&) const = 0;
     virtual bool ReadBlock(CFileInterface&, bool apply) = 0;
 };

@@ -108,8 +108,8 @@ public:
     virtual void ActivateSurvivalWave(int wave) = 0;
 
     // ---- saves ------------------------------------------------------------------
-    // The zone block of a save slot, which carries the ships file's checksum and ends
-    // with the campaign's block; false where there are no zones to save.
+    // The zone block of a save slot, which carries the ships file's checksum; false
+    // where there are no zones to save.
     virtual bool WriteSaveBlock(CFileInterface&, uint32_t checksum) const = 0;
     // The block read whole: with `apply` false only checked, else taken over. False
     // (nothing changed) for a damaged block.

@@ -176,7 +176,7 @@ public:
 
     // ---- saves ----------------------------------------------------------------------
     // The zone block: checksum, names, score, place, each zone's clock, node state,
-    // remaining nums and last attack times, then the campaign's block.
+    // remaining nums and last attack times.
     bool SaveState(CFileInterface& file, uint32_t checksum) const;
     // The same read back after a reset; every count and index checked against the
     // zones. False (a console line, nothing changed) for a damaged block; with `apply`

@@ -4,7 +4,7 @@
 //   "CRC", u32 checksum; pilot name, u32 score, slot name; i32 current node and zone;
 //   per zone: u32 clock, the node-state block, i32 remaining num of each fixed record,
 //   i32 last attack time of each attack group, "V_C" and u8 each of the two special
-//   cargo flags; then the campaign's block.
+//   cargo flags. The campaign's block follows in the slot (the save slot writes it).
 //
 // Node-state block: "V_M", u8 reward flag, i32 visit counter, u8 rocks present, broken
 // alien station handled, alien node 2 shown, alien node 1 shown, boss node shown,
@@ -247,7 +247,7 @@ bool CZoneManager::SaveState(CFileInterface& file, uint32_t checksum) const
             ok = ok && file.WriteU32(group.lastAttackTime);
         ok = ok && WriteSpecialCargo(file, zone.m_nodeState.get());
     }
-    return ok && m_game.GetCampaign().WriteBlock(file);
+    return ok;
 }
 
 void CZoneManager::SetSlotName(const char* name)
@@ -304,11 +304,10 @@ bool CZoneManager::LoadState(CFileInterface& file, bool apply)
         }
         ReadSpecialCargo(in, z, read.state.get());
     }
-    if (in.Failed() || !m_game.GetCampaign().ReadBlock(file, apply))
+    if (in.Failed())
     {
         if (g_console)
-            g_console->Printf("The zone block of the save is damaged: %s",
-                              in.Failed() ? in.GetReason().c_str() : "its campaign block is refused");
+            g_console->Printf("The zone block of the save is damaged: %s", in.GetReason().c_str());
         return false;
     }
     if (!apply)

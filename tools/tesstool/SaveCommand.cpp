@@ -10,6 +10,7 @@
 #include "frontend/DirectorBlock.h"
 #include "frontend/FileWriteLayer.h"
 #include "frontend/SaveSlots.h"
+#include "frontend/SlotBlocks.h"
 #include "ships/ShipComponentDatabase.h"
 #include "utility/source/QelCrc32.h"
 #include "world/Game.h"
@@ -84,14 +85,15 @@ bool IsRecordsFile(const std::string& path)
 
 const char* const ZONE_FILE = "data/game1.txt";
 
-// The zone block as a load reads it, against the zones of the game's zone file, and
-// what it holds; false when it is refused or the zones cannot be read here.
-bool DescribeZoneBlock(CZoneManager& manager, const CCampaign& campaign, const std::vector<uint8_t>& bytes)
+// The zone and campaign blocks as a load reads them, against the zones of the game's
+// zone file, and what they hold; false when the slot's blocks are refused.
+bool DescribeZoneBlock(CZoneManager& manager, CCampaign& campaign, const std::vector<uint8_t>& bytes)
 {
-    CQelMemoryFile file(bytes);
-    if (!manager.LoadState(file, true))
+    std::vector<uint8_t> director;
+    std::string why;
+    if (!ReadSlotBlocks(bytes, manager, campaign, true, director, why))
     {
-        std::printf("zone block: refused\n");
+        std::printf("zone block: refused (%s)\n", why.c_str());
         return false;
     }
     std::printf("zone block: zone %d node %d, zone clock %u ms\n", manager.GetZoneIndex(),
@@ -157,7 +159,7 @@ int DescribeSlot(const std::string& path, const std::vector<uint8_t>& bytes)
         std::printf("director: stage %d, chat page %d, station strike %s%s\n", director.stage, director.chatPage,
                     director.strikeDone ? "spent" : "not spent",
                     directorSize == SDirectorBlock::OLDER_SIZE ? " (an older block)" : "");
-    const bool accepted = CheckSlotFiles(manager, slot, why);
+    const bool accepted = CheckSlotFiles(manager, campaign, slot, why);
     game.SetCampaign(nullptr);
     if (!accepted)
     {
@@ -228,9 +230,7 @@ bool WriteSampleSlot(const std::string& folder, const std::string& zoneFile)
     CQelMemoryFile zone;
     std::vector<uint8_t> block;
     WriteDirectorBlock(SDirectorBlock(), block);
-    uint32_t written = 0;
-    const bool made = manager.SaveState(zone, Crc32(ships.data(), ships.size())) &&
-                      zone.Write(block.data(), static_cast<uint32_t>(block.size()), &written);
+    const bool made = WriteSlotBlocks(zone, manager, campaign, Crc32(ships.data(), ships.size()), block);
     game.SetCampaign(nullptr);
     return made && WriteSlotFiles(folder + "/", 0, ships, zone.GetBytes());
 }
