@@ -49,11 +49,6 @@ CHudBar& CHud::GetGauge(int gauge)
     return m_gauges[gauge >= 0 && gauge < HUD_GAUGE_COUNT ? gauge : 0];
 }
 
-const CHudBar& CHud::GetGauge(int gauge) const
-{
-    return m_gauges[gauge >= 0 && gauge < HUD_GAUGE_COUNT ? gauge : 0];
-}
-
 void CHud::SetVisible(bool visible)
 {
     m_visible = visible;

@@ -37,7 +37,6 @@ public:
     void Draw(int32_t originX, int32_t originY) const;
 
     CHudBar& GetGauge(int gauge);
-    const CHudBar& GetGauge(int gauge) const;
     CHudRadar& GetRadar() { return m_radar; }
     const CHudRadar& GetRadar() const { return m_radar; }
     CHudStationIcons& GetStationIcons() { return m_icons; }

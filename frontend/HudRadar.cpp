@@ -72,14 +72,6 @@ CHudRadar::CHudRadar() : m_blips(new SBlip[BLIP_COUNT]) {}
 // Members go in reverse order: every sprite before the reference it shows.
 CHudRadar::~CHudRadar() = default;
 
-void CHudRadar::Load(const CDataTree& node)
-{
-    SHudRadarDesc desc;
-    CDefinitionProblems problems;
-    ReadHudRadarDesc(node, desc, problems);
-    Load(desc);
-}
-
 void CHudRadar::Load(const SHudRadarDesc& desc)
 {
     for (int32_t i = 0; i < BLIP_COUNT; ++i)

@@ -46,7 +46,6 @@ public:
     CHudRadar(const CHudRadar&) = delete;
     CHudRadar& operator=(const CHudRadar&) = delete;
 
-    void Load(const CDataTree& node);
     void Load(const SHudRadarDesc& desc);
     // The first free blip, cleared and hidden; when all are taken, blip 0 (which the
     // objects over the count then share).

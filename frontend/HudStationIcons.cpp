@@ -42,14 +42,6 @@ void ReadHudStationIconsDesc(const CDataTree& node, SHudStationIconsDesc& desc, 
     }
 }
 
-void CHudStationIcons::Load(const CDataTree& node)
-{
-    SHudStationIconsDesc desc;
-    CDefinitionProblems problems;
-    ReadHudStationIconsDesc(node, desc, problems);
-    Load(desc);
-}
-
 void CHudStationIcons::Load(const SHudStationIconsDesc& desc)
 {
     for (SIcon& icon : m_icons)

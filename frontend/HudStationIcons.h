@@ -42,7 +42,6 @@ public:
     CHudStationIcons& operator=(const CHudStationIcons&) = delete;
 
     // One icon per frame of the sprite file, at most six, each hidden and steady.
-    void Load(const CDataTree& node);
     void Load(const SHudStationIconsDesc& desc);
     // index -1: every icon. Show works only while the HUD is visible. An index the
     // sprite file has no icon for does nothing.

@@ -89,11 +89,6 @@ void COggStreamDecoder::Close()
     }
 }
 
-bool COggStreamDecoder::IsOpen() const
-{
-    return m_state->open;
-}
-
 uint32_t COggStreamDecoder::GetRate() const
 {
     if (!m_state->open)

@@ -19,7 +19,6 @@ public:
     // Closes any open file first. False when the file is missing or not Ogg Vorbis.
     bool Open(const char* fileName);
     void Close();
-    bool IsOpen() const;
     // Samples per second of the open file (0 when none is open).
     uint32_t GetRate() const;
     // Decodes up to bytes of interleaved little-endian PCM: 16-bit signed, or 8-bit

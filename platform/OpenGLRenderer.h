@@ -54,9 +54,6 @@ public:
 
     const SGlCapabilities& GetCapabilities() const { return m_caps; }
     bool UsesCompiledVertexArrays() const { return m_useCva; }
-    // The filters for textures whose filter flag is set, as recomputed by Tick.
-    GLenum GetMagFilter() const { return m_magFilter; }
-    GLenum GetMinFilter() const { return m_minFilter; }
     // The driver's texture object of a slot (0 none), for tests.
     GLuint GetTextureName(int index) const;
 

@@ -28,23 +28,9 @@ void CGuiControl::PointerMove(const SGuiPoint&)
 {
 }
 
-bool CGuiControl::BeginDrag(const SGuiPoint&, bool& dragged)
-{
-    dragged = false;
-    return false;
-}
-
-void CGuiControl::EndDrag(const SGuiPoint&)
-{
-}
-
 bool CGuiControl::Draw(float)
 {
     return true;
-}
-
-void CGuiControl::DrawDragOutline()
-{
 }
 
 void CGuiControl::MoveTo(const SGuiPoint& position)

@@ -51,12 +51,8 @@ public:
     // A click (press and release in one place); true when taken.
     virtual bool PointerClick(const SGuiPoint& point);
     virtual void PointerMove(const SGuiPoint& point);
-    // Window dragging; the pointer step of the manager never starts one.
-    virtual bool BeginDrag(const SGuiPoint& point, bool& dragged);
-    virtual void EndDrag(const SGuiPoint& point);
     // Draws at depth z; false when the renderer refused.
     virtual bool Draw(float z);
-    virtual void DrawDragOutline();
     // Sets the rectangle's position (relative to the parent, if any).
     virtual void MoveTo(const SGuiPoint& position);
     virtual bool IsBusy() const;

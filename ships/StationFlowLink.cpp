@@ -6,8 +6,3 @@ CStationFlowLink* GetStationFlow(CGameObject* station)
 {
     return dynamic_cast<CStationFlowLink*>(station);
 }
-
-const CStationFlowLink* GetStationFlow(const CGameObject* station)
-{
-    return dynamic_cast<const CStationFlowLink*>(station);
-}

@@ -39,4 +39,3 @@ public:
 
 // The station's side of the object, or null when it is none (or no object).
 CStationFlowLink* GetStationFlow(CGameObject* station);
-const CStationFlowLink* GetStationFlow(const CGameObject* station);

@@ -301,11 +301,6 @@ void CEffect::SetPosition(const CVector2D& point)
         child->SetPosition(point);
 }
 
-void CEffect::SetDrawPlane(int plane)
-{
-    m_emitter.SetDrawPlane(plane);
-}
-
 void CEffect::UpdateChildren()
 {
     // Trail children ride their particles; code they run may take a sibling away, so

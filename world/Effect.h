@@ -106,8 +106,6 @@ public:
     // Every emission's quantity bounds are multiplied by the scale.
     virtual void SetEmissionScale(float /*scale*/) {}
 
-    // Moves the sprites of every particle of the definition's pool to the plane.
-    void SetDrawPlane(int plane);
     // The first placement after a start leaves no streak (previous = new position);
     // attached children take the same point.
     void SetPosition(const CVector2D& point);

@@ -141,16 +141,6 @@ void CEmitter::ClearDelayedEvents()
         event->ClearDelayed();
 }
 
-void CEmitter::SetDrawPlane(int plane)
-{
-    if (!m_appearance || !m_appearance->GetSprite().GetBank())
-        return;
-    CSpriteBank* bank = m_appearance->GetSprite().GetBank();
-    for (int32_t i = 0; i < m_particleCount; ++i)
-        if (SSpriteInstance* sprite = m_particles[static_cast<size_t>(i)].sprite)
-            bank->SetInstancePlane(sprite, ClampSpritePlane(plane));
-}
-
 SParticle* CEmitter::TakeParticle()
 {
     SParticle* particle = m_freeParticles;

@@ -62,8 +62,6 @@ public:
     void FireEvent(EEmitterEventKind kind, CEffect* effect, SParticle* particle);
     void RunDelayedEvents(uint32_t now);
     void ClearDelayedEvents();
-    // Moves every particle sprite of the pool to the plane.
-    void SetDrawPlane(int plane);
 
     // Particles of the pool.
     SParticle* TakeParticle();

@@ -113,12 +113,6 @@ CGameObject* CWorld::GetObject(int32_t handle) const
     return m_objects[slot];
 }
 
-bool CWorld::GetObject(int32_t handle, CGameObject*& object) const
-{
-    object = GetObject(handle);
-    return object != nullptr;
-}
-
 CGameObject* CWorld::GetSlot(int32_t slot) const
 {
     return slot >= 0 && slot < static_cast<int32_t>(m_objects.size()) ? m_objects[slot] : nullptr;

@@ -62,7 +62,6 @@ public:
     bool CreateObject(int32_t type, int32_t& handle);
     // The live object of the handle, or null.
     CGameObject* GetObject(int32_t handle) const;
-    bool GetObject(int32_t handle, CGameObject*& object) const;
     // Queues the object for destruction at the start of the next update (once).
     void RemoveObject(int32_t handle);
     void FlushRemovals();

@@ -7,11 +7,6 @@ CScopedConsole::CScopedConsole() : m_own(std::make_unique<CConsole>()), m_consol
     g_console = m_console;
 }
 
-CScopedConsole::CScopedConsole(CConsole& console) : m_console(&console), m_previous(g_console)
-{
-    g_console = m_console;
-}
-
 CScopedConsole::~CScopedConsole()
 {
     g_console = m_previous;

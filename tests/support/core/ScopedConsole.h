@@ -12,8 +12,6 @@ class CScopedConsole
 public:
     // A fresh console of the scope's own.
     CScopedConsole();
-    // A console the test keeps (a capturing one, say); it must outlive the scope.
-    explicit CScopedConsole(CConsole& console);
     ~CScopedConsole();
     CScopedConsole(const CScopedConsole&) = delete;
     CScopedConsole& operator=(const CScopedConsole&) = delete;
