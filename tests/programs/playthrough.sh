@@ -166,10 +166,9 @@ steps=(
 # and the launcher's "Start Game"; the OpenGL run, which only checks that the other
 # renderer draws the same game, picks that renderer (in a window) in the launcher's
 # settings as a player would. The campaign's run goes on in the folder the tutorial's
-# run left, whose settings the first run's end wrote.
+# run left, whose settings the first run's end wrote. The game makes the user folder.
 run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
   local user=$home/$2 dialogs=$TESSAVAR_DIALOGS
-  mkdir -p "$user"
   [ "$3" = ogl ] && dialogs=launcher:settings,setup:OpenGL,setup:Windowed,setup:ok
   TESSAVAR_HOME=$user TESSAVAR_DIALOGS=$dialogs SDL_VIDEODRIVER=$4 TESSAVAR_THREADS=$5 TESSAVAR_SCRIPT=$6 \
     TESSAVAR_FRAMES=$7 TESSAVAR_TRACE=$home/$1.trace "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
