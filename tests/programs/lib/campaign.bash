@@ -131,7 +131,7 @@ $boss0
 				spriteFile	data\\sprites\\maps\\zonepictures.spr
 				startFrame	0
 			}
-			hyperBgndTitlePos	40, 20
+			hyperBgndTitlePos	40, 44
 			normalBgndPos	60, 60
 			normalBackground
 			{
@@ -176,7 +176,7 @@ $boss1
 				spriteFile	data\\sprites\\maps\\zonepictures.spr
 				startFrame	1
 			}
-			hyperBgndTitlePos	340, 20
+			hyperBgndTitlePos	340, 64
 			numNormalNodes	2
 			numTransferNodes	1
 			numDangerNodes	0
