@@ -22,9 +22,10 @@ constexpr uint32_t kVertexSize = sizeof(SSoftVertex);
 // Below this many covered pixels a draw is not worth waking the workers for.
 constexpr int64_t kParallelPixels = 8192;
 constexpr size_t kMaxQueuedVertices = 1 << 20;
-// Parts of the frame per drawing thread. More parts let a thread that the system delays hold
-// up less of the frame; each boundary sets up again the triangles that cross it.
-constexpr size_t kPartsPerThread = 2;
+// Parts of the frame per drawing thread. More parts would let a thread that the system delays
+// hold up less of the frame, but each boundary sets up again the sprites that cross it: on the
+// busy frame two threads ran 2.6% more instructions than one with two parts each, 0.8% with one.
+constexpr size_t kPartsPerThread = 1;
 
 bool IsBackBufferFormat(ESoftFormat format)
 {
@@ -201,6 +202,7 @@ struct SQueuedCommand
     int clipY1 = 0;
     size_t first = 0;  // into the queued vertices
     size_t count = 0;  // triangles or segments
+    size_t firstReach = 0;  // into the queued primitives' reaches
     uint32_t clearFlags = 0;
     uint32_t clearColour = 0;
     uint32_t clearDepth = 0;
@@ -217,6 +219,7 @@ struct SFrameJob
 {
     const std::vector<SQueuedCommand>* commands = nullptr;
     const SRasterVertex* vertices = nullptr;
+    const SRowReach* reaches = nullptr;
     SRasterTarget target;  // without clip; each command brings its own
     const std::vector<SRowPart>* parts = nullptr;
     // Parts are handed out one at a time to whichever worker asks next, so a worker that the
@@ -259,7 +262,7 @@ void ClearRows(const SRasterTarget& target, const SQueuedCommand& command)
 }
 
 // Draws every queued call within the rows of one part. A triangle is set up only by the
-// parts whose rows it reaches.
+// parts whose rows it reaches; the others pass it over by its reach alone.
 void DrawPart(const SFrameJob& job, const SRowPart& part)
 {
     for (const SQueuedCommand& command : *job.commands)
@@ -280,7 +283,8 @@ void DrawPart(const SFrameJob& job, const SRowPart& part)
             RasterizeLines(target, command.state, job.vertices + command.first, command.count);
             break;
         case SQueuedCommand::Triangles:
-            RasterizeTriangles(target, command.state, job.vertices + command.first, command.count);
+            RasterizeTriangles(target, command.state, job.vertices + command.first, command.count,
+                               job.reaches + command.firstReach);
             break;
         }
     }
@@ -331,6 +335,10 @@ struct SSoftDeviceState
     std::vector<CSoftTexture*> queuedTextures;  // one reference each until the flush
     std::vector<SRowPart> parts;                // reused from flush to flush
     std::vector<int64_t> rowCosts;
+    // Found as each primitive is queued: the rows it may reach, and the work it adds to them
+    // (held as differences: primitiveCosts[y] - primitiveCosts[y - 1] starts at row y).
+    std::vector<SRowReach> reaches;
+    std::vector<int64_t> primitiveCosts;
     int64_t queuedPixels = 0;
     CSoftD3DDevice* owner = nullptr;
     // A clear of the whole depth buffer waits until a draw uses depth: a frame drawn without
@@ -372,48 +380,19 @@ struct SSoftDeviceState
 
     // Splits the frame's rows into `count` parts of about equal work, estimated from each
     // call's rows and widths: a row of a primitive costs its set-up and half its bounding
-    // width in pixels (a triangle fills about half its box), a cleared row a quarter of its
-    // width (filling is cheap). The split only balances the threads: pixels never depend on it.
+    // width in pixels (added as it was queued), a cleared row a quarter of its width (filling
+    // is cheap). The split only balances the threads: pixels never depend on it.
     void SplitRows(size_t count, int height)
     {
-        constexpr int64_t kRowSetup = 16;
-        rowCosts.assign(static_cast<size_t>(height) + 1, 0);
-        // rowCosts[y] - rowCosts[y - 1] is the cost added at row y, summed below.
-        auto addRows = [&](float top, float bottom, int64_t perRow) {
-            if (!(top < static_cast<float>(height)) || !(bottom >= 0.0f))
-                return;  // off the frame, or NaN
-            const int first = top > 0.0f ? static_cast<int>(top) : 0;
-            const int last = bottom < static_cast<float>(height - 1) ? static_cast<int>(bottom) : height - 1;
-            rowCosts[static_cast<size_t>(first)] += perRow;
-            rowCosts[static_cast<size_t>(last) + 1] -= perRow;
-        };
-        const float frameWidth = static_cast<float>(params.backBufferWidth);
+        rowCosts.assign(primitiveCosts.begin(), primitiveCosts.end());
+        rowCosts.resize(static_cast<size_t>(height) + 1, 0);
         for (const SQueuedCommand& command : commands)
         {
-            if (command.kind == SQueuedCommand::Clear)
-            {
-                addRows(static_cast<float>(command.clipY0), static_cast<float>(command.clipY1 - 1),
-                        (command.clipX1 - command.clipX0) / 4);
+            if (command.kind != SQueuedCommand::Clear || command.clipY0 >= command.clipY1)
                 continue;
-            }
-            const size_t stride = command.kind == SQueuedCommand::Lines ? 2 : 3;
-            const SRasterVertex* v = &queuedVertices[command.first];
-            for (size_t p = 0; p < command.count; ++p, v += stride)
-            {
-                float top = v[0].y;
-                float bottom = v[0].y;
-                float left = v[0].x;
-                float right = v[0].x;
-                for (size_t k = 1; k < stride; ++k)
-                {
-                    top = std::min(top, v[k].y);
-                    bottom = std::max(bottom, v[k].y);
-                    left = std::min(left, v[k].x);
-                    right = std::max(right, v[k].x);
-                }
-                const float width = std::min(right - left, frameWidth);
-                addRows(top, bottom, kRowSetup + (width > 0.0f ? static_cast<int64_t>(width) / 2 : 0));
-            }
+            const int64_t perRow = (command.clipX1 - command.clipX0) / 4;
+            rowCosts[static_cast<size_t>(command.clipY0)] += perRow;
+            rowCosts[static_cast<size_t>(command.clipY1)] -= perRow;
         }
         int64_t perRow = 0;
         int64_t total = 0;
@@ -448,6 +427,7 @@ struct SSoftDeviceState
         SFrameJob job;
         job.commands = &commands;
         job.vertices = queuedVertices.data();
+        job.reaches = reaches.data();
         job.target = MakeTarget();
         job.parts = &parts;
         if (pool && pool->GetThreadCount() > 1 && queuedPixels >= kParallelPixels)
@@ -462,6 +442,8 @@ struct SSoftDeviceState
         }
         commands.clear();
         queuedVertices.clear();
+        reaches.clear();
+        std::fill(primitiveCosts.begin(), primitiveCosts.end(), 0);
         queuedPixels = 0;
         for (CSoftTexture* queued : queuedTextures)
         {
@@ -510,31 +492,45 @@ struct SSoftDeviceState
         return state;
     }
 
-    // Rough count of covered pixels, to decide whether threads pay.
-    int64_t EstimatePixels(size_t first, size_t stride) const
+    // Notes the rows each primitive from `first` on may reach, the work it adds to them, and
+    // a rough count of the pixels it covers (to decide whether threads pay).
+    void MeasurePrimitives(size_t first, size_t stride)
     {
-        int64_t total = 0;
+        constexpr int64_t kRowSetup = 16;
+        const int height = static_cast<int>(params.backBufferHeight);
+        const float frameWidth = static_cast<float>(params.backBufferWidth);
+        const float frameHeight = static_cast<float>(height);
+        if (primitiveCosts.size() != static_cast<size_t>(height) + 1)
+            primitiveCosts.assign(static_cast<size_t>(height) + 1, 0);
         for (size_t i = first; i + stride <= queuedVertices.size(); i += stride)
         {
-            float minX = queuedVertices[i].x;
-            float maxX = minX;
-            float minY = queuedVertices[i].y;
-            float maxY = minY;
+            const SRasterVertex* v = &queuedVertices[i];
+            float top = v[0].y;
+            float bottom = v[0].y;
+            float left = v[0].x;
+            float right = v[0].x;
             for (size_t k = 1; k < stride; ++k)
             {
-                minX = std::min(minX, queuedVertices[i + k].x);
-                maxX = std::max(maxX, queuedVertices[i + k].x);
-                minY = std::min(minY, queuedVertices[i + k].y);
-                maxY = std::max(maxY, queuedVertices[i + k].y);
+                top = std::min(top, v[k].y);
+                bottom = std::max(bottom, v[k].y);
+                left = std::min(left, v[k].x);
+                right = std::max(right, v[k].x);
             }
-            const float w = std::min(maxX - minX, static_cast<float>(params.backBufferWidth));
-            const float h = std::min(maxY - minY, static_cast<float>(params.backBufferHeight));
-            if (w > 0 && h > 0)
-                total += static_cast<int64_t>(w * h) / (stride == 2 ? 1 : 2);
-            if (total >= kParallelPixels)
-                return total;
+            SRowReach reach;  // none: off the frame, or NaN, which draws nothing
+            if (top < frameHeight + 1.0f && bottom > -1.0f)
+            {
+                reach.first = top > 1.0f ? static_cast<int32_t>(top) - 1 : 0;
+                reach.last = bottom < frameHeight - 2.0f ? static_cast<int32_t>(bottom) + 1 : height - 1;
+                const float width = std::min(right - left, frameWidth);
+                const int64_t perRow = kRowSetup + (width > 0.0f ? static_cast<int64_t>(width) / 2 : 0);
+                primitiveCosts[static_cast<size_t>(reach.first)] += perRow;
+                primitiveCosts[static_cast<size_t>(reach.last) + 1] -= perRow;
+                const float h = std::min(bottom - top, frameHeight);
+                if (width > 0.0f && h > 0.0f)
+                    queuedPixels += static_cast<int64_t>(width * h) / (stride == 2 ? 1 : 2);
+            }
+            reaches.push_back(reach);
         }
-        return total;
     }
 
     bool ViewportIsWhole() const
@@ -642,6 +638,7 @@ struct SSoftDeviceState
         command.state = MakeRasterState();
         command.first = first;
         command.count = (queuedVertices.size() - first) / stride;
+        command.firstReach = reaches.size();
         CutCoveredClear(command);
         if (command.state.zTest || command.state.zWrite)
             QueuePendingDepthClear();
@@ -652,8 +649,7 @@ struct SSoftDeviceState
             texture->SetQueuedBy(owner);
             queuedTextures.push_back(texture);
         }
-        if (queuedPixels < kParallelPixels)
-            queuedPixels += EstimatePixels(first, stride);
+        MeasurePrimitives(first, stride);
         // Bounded memory: a long run of calls without presenting is drawn in pieces.
         if (queuedVertices.size() >= kMaxQueuedVertices)
             Flush();

@@ -686,25 +686,30 @@ uint32_t QuantizeSoftDepth(float z, uint32_t depthBits)
 }
 
 void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
-                        const SRasterVertex* vertices, size_t count)
+                        const SRasterVertex* vertices, size_t count, const SRowReach* reach)
 {
     const SSpanContext context = MakeSpanContext(target, state);
     SRowBatch batch;
+    auto setUp = [&](size_t i, STriangle& tri) {
+        if (reach != nullptr && (reach[i].last < target.clipY0 || reach[i].first >= target.clipY1))
+            return false;
+        return SetUpTriangle(target, state, context, vertices + i * 3, tri);
+    };
     // Each triangle is set up once; a pair that makes one rectangle is drawn together.
     STriangle triangles[2];
     int current = 0;
-    bool ready = count > 0 && SetUpTriangle(target, state, context, vertices, triangles[current]);
+    bool ready = count > 0 && setUp(0, triangles[current]);
     for (size_t i = 0; i < count;)
     {
         bool nextReady = false;
         if (i + 1 < count)
         {
             STriangle& next = triangles[current ^ 1];
-            nextReady = SetUpTriangle(target, state, context, vertices + (i + 1) * 3, next);
+            nextReady = setUp(i + 1, next);
             if (ready && nextReady && DrawRectangle(target, state, context, batch, triangles[current], next))
             {
                 i += 2;
-                ready = i < count && SetUpTriangle(target, state, context, vertices + i * 3, triangles[current]);
+                ready = i < count && setUp(i, triangles[current]);
                 continue;
             }
         }

@@ -76,9 +76,19 @@ struct SRasterState
 // Depth value stored for z (clamped to [0,1]) in a buffer of `depthBits`.
 uint32_t QuantizeSoftDepth(float z, uint32_t depthBits);
 
-// Draws `count` triangles (3 vertices each).
+// The rows [first, last] that a primitive may reach, found once by whoever queues it, with a
+// row of margin on each side for the snapping of its corners; empty (first > last) when it
+// reaches none.
+struct SRowReach
+{
+    int32_t first = 0;
+    int32_t last = -1;
+};
+
+// Draws `count` triangles (3 vertices each). With `reach` (one for each triangle), a triangle
+// whose rows miss the clip rows is passed over without reading its corners.
 void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
-                        const SRasterVertex* vertices, size_t count);
+                        const SRasterVertex* vertices, size_t count, const SRowReach* reach = nullptr);
 
 // Draws `count` segments (2 vertices each); the last pixel of a segment is left out so that
 // a closed strip draws each corner once.

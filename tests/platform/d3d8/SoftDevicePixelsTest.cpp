@@ -419,3 +419,44 @@ TEST(SoftDevicePixels, ADepthClearHoldsForTheFirstDrawThatTestsDepth)
     EXPECT_EQ(frame[2], 0xFF000000u);  // 0.9 failed against 0.8, 0.95 too
     EXPECT_EQ(frame[3], 0xFF000000u);
 }
+
+TEST(SoftDevicePixels, ThreadsDrawSliversOnEveryRowAsOneThreadDoes)
+{
+    // The drawing threads split the rows between them wherever the work balances, and pass over
+    // the triangles that miss their rows. A sliver a fiftieth of a pixel high around each row's
+    // centre must be drawn whichever thread owns that row: its row, columns 8 to 24 (at the
+    // centre row it spans half its top edge, from x = 7.5 to 24.5), and nothing more.
+    constexpr uint32_t kWidth = 32;
+    constexpr uint32_t kHeight = 256;
+    const uint32_t background = 0xFF203040;
+    const uint32_t sliver = 0xFFC0A080;
+    for (const uint32_t threads : {1u, 2u, 3u, 7u})
+    {
+        CSoftDeviceFixture fixture(kWidth, kHeight, ESoftFormat::D16);
+        CSoftD3DDevice* device = fixture.Device();
+        ASSERT_NE(device, nullptr);
+        device->SetWorkerThreads(threads);
+        SetStage(device, SOFT_TOP_SELECTARG1, SOFT_TA_DIFFUSE, SOFT_TOP_SELECTARG1, SOFT_TA_DIFFUSE);
+        device->SetRenderState(SOFT_RS_ZENABLE, 0);
+        // Enough pixels for the threads to take part.
+        DrawQuad(device, 0, 0, kWidth, kHeight, background);
+        std::vector<SSoftVertex> slivers;
+        const float half = 1.0f / 128.0f;
+        for (uint32_t row = 0; row < kHeight; ++row)
+        {
+            const float y = static_cast<float>(row);
+            slivers.push_back({-1.0f, y - half, 0.0f, 1.0f, sliver, 0.0f, 0.0f});
+            slivers.push_back({33.0f, y - half, 0.0f, 1.0f, sliver, 0.0f, 0.0f});
+            slivers.push_back({16.0f, y + half, 0.0f, 1.0f, sliver, 0.0f, 0.0f});
+        }
+        device->BeginScene();
+        device->DrawPrimitiveUP(SOFT_PT_TRIANGLELIST, kHeight, slivers.data(), sizeof(SSoftVertex));
+        device->EndScene();
+        const std::vector<uint32_t> frame = fixture.ReadBack();
+        size_t wrong = 0;
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x)
+                wrong += fixture.Pixel(frame, x, y) != (x >= 8 && x <= 24 ? sliver : background) ? 1 : 0;
+        EXPECT_EQ(wrong, 0u) << threads << " threads";
+    }
+}
