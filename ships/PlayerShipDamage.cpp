@@ -63,7 +63,7 @@ int32_t CPlayerShip::ApplyDamageRules(int32_t sourceType, CGameObject* source, i
 bool CPlayerShip::TakeDamage(int32_t sourceType, CGameObject* source, int32_t kind, int32_t amount)
 {
     CGame* game = GetGame();
-    if (!game || !m_runtime || m_body.health < 1 || m_info.frozen || game->GetRun().noDeath)
+    if (!game || !m_runtime || m_body.health < 1 || m_info.frozen)
         return false;
     if (sourceType == OBJECT_ASTEROID && IsHarmlessAsteroid(source))
         return false;
@@ -79,6 +79,10 @@ bool CPlayerShip::TakeDamage(int32_t sourceType, CGameObject* source, int32_t ki
             return false;
         }
     }
+    // The console's no-death keeps the ship whole; the queen's call above, which hurts
+    // no one, still goes through, or the last zone could never end.
+    if (game->GetRun().noDeath)
+        return false;
     // A ship just made cannot be hurt before the zone's clock reaches its birth.
     if (game->GetZones().GetClock() < m_creationStamp)
         return false;

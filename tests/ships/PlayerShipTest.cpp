@@ -321,14 +321,17 @@ TEST_F(CPlayerShipTest, NoHurtWhenFrozenNewbornUndyingOrCaughtByTheScriptedHit)
     EXPECT_EQ(young.GetBody().health, 130);
 
     // The last zone's scripted hit: the marked fighter's first hit is caught, and
-    // nothing hurts while it holds.
+    // nothing hurts while it holds. The console's no-death does not hide it (the
+    // zone's end waits for it).
     m_harness.GetZones().m_zone = 4;
     m_harness.GetDirector().m_scriptedHitArmed = true;
     CTestEnemy plain(OBJECT_ENEMY_FIGHTER);
     CTestEnemy marked(OBJECT_ENEMY_FIGHTER, -1, true);
     young.TakeDamage(OBJECT_ENEMY_FIGHTER, &plain, 1, 10);
     EXPECT_EQ(young.GetBody().health, 120);
+    m_harness.GetGame().GetRun().noDeath = true;
     young.TakeDamage(OBJECT_ENEMY_FIGHTER, &marked, 1, 10);
+    m_harness.GetGame().GetRun().noDeath = false;
     EXPECT_EQ(young.GetBody().health, 120);
     EXPECT_TRUE(young.IsHitLatched());
     EXPECT_EQ(m_harness.GetDirector().m_scriptedHits, 1);
