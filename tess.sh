@@ -66,8 +66,10 @@ build=${TESS_BUILD_DIR:-build}
 jobs=$(nproc)
 stage_begin
 # Each test program runs as shards of about 25 tests, one process each (tests/CMakeLists.txt).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESS_TEST_SHARD_SIZE=25 \
-  ${TESS_CMAKE_ARGS:-} >/dev/null
+# Optimised as a release at -O2, without debug information, which would add half again
+# to the compile time and which neither a player nor the tests use.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DTESS_TEST_SHARD_SIZE=25 ${TESS_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$jobs"
 [ "$mode" = run ] || stage_end "build"
 

@@ -31,7 +31,7 @@ build=${TESS_FUZZ_BUILD:-build-asan}
 jobs=${TESS_FUZZ_JOBS:-1}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DTESS_SANITIZE=address,undefined -DTESS_BUILD_FUZZERS=ON -DTESS_BUILD_BENCHMARKS=OFF >/dev/null
 fi
 cmake --build "$build" -j "${TESS_JOBS:-$(nproc)}" --target fuzzers tesstool kestrup sample_data

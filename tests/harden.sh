@@ -21,7 +21,7 @@ configure() {
   local dir=$1 sanitize=$2
   shift 2
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DTESS_SANITIZE="$sanitize" -DTESS_BUILD_BENCHMARKS=OFF -DTESS_TEST_SHARD_SIZE=25 "$@" >/dev/null
 }
 

@@ -32,8 +32,11 @@
 #    does not happen fails the test, whatever the stored trace says.
 # 2. The whole trace (every frame's state and world checksum) must equal
 #    playthrough/tutorial.trace and playthrough/expected.trace on the software device
-#    with one drawing thread and with every hardware thread, and on OpenGL (Mesa on
-#    SDL's offscreen driver) where an OpenGL context can be made.
+#    with one drawing thread; the other drawings must give the same world: the software
+#    device with every hardware thread plays the tutorial, and OpenGL (Mesa on SDL's
+#    offscreen driver, where an OpenGL context can be made) the second run in the
+#    folder that tutorial left. Each plays one of the two, which halves their cost
+#    (OpenGL on Mesa's software rasteriser costs three times the software device).
 #
 # A change of the game's behaviour changes the trace. Record it again on purpose, and
 # say why in the commit:
@@ -165,8 +168,8 @@ steps=(
 # does, from an empty user folder: the software device's with the default settings
 # and the launcher's "Start Game"; the OpenGL run, which only checks that the other
 # renderer draws the same game, picks that renderer (in a window) in the launcher's
-# settings as a player would. The campaign's run goes on in the folder the tutorial's
-# run left, whose settings the first run's end wrote. The game makes the user folder.
+# settings as a player would. The campaign's run goes on in the folder a tutorial's
+# run left, whose settings that run's end wrote. The game makes the user folder.
 run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
   local user=$home/$2 dialogs=$TESSAVAR_DIALOGS
   [ "$3" = ogl ] && dialogs=launcher:settings,setup:OpenGL,setup:Windowed,setup:ok
@@ -178,11 +181,10 @@ run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
 # The tutorial's run and the campaign's of one renderer, drawing threads and driver, in
 # one user folder: the campaign's pilot is the one who has just flown flight school to
 # its end, whose records say that the first play is over.
-run_both() { # NAME RENDERER DRIVER THREADS
+run_tutorial() { # NAME RENDERER DRIVER THREADS
   run "$1-tutorial" "$1" "$2" "$3" "$4" "$tutorial_script" $tutorial_frames
   "$bin/tesstool" save info "$home/$1/Tessavar/data/records.bin" 2>&1 | grep -q "first play: no" ||
     fail "the $1 tutorial's records still have the first play to come"
-  run "$1" "$1" "$2" "$3" "$4" "$script" $frames
 }
 
 compare() { # NAME EXPECTED
@@ -191,12 +193,8 @@ compare() { # NAME EXPECTED
   echo "got:      $(diff "$2" "$home/$1.trace" | grep -m1 '^>' | cut -c3-400)"
   fail "the $1 run's trace differs from playthrough/$(basename "$2")"
 }
-compare_both() { # NAME
-  compare "$1-tutorial" "$tutorial_expected"
-  compare "$1" "$expected"
-}
-
-run_both software-1 d3d dummy 1
+run_tutorial software-1 d3d dummy 1
+run software-1 software-1 d3d dummy 1 "$script" $frames
 check_steps "$home/software-1-tutorial.trace" tutorial_steps
 check_steps "$home/software-1.trace" steps
 # The slot the second campaign saved reads as its name in the game's reader.
@@ -218,20 +216,21 @@ fi
 # sanitizer built the game, so the sanitized build (TESS_SANITIZED=1, set by the
 # hardening stage) compares its trace too; the drawing-thread and OpenGL runs, which
 # change nothing in the world, are left to the normal build for time.
-compare_both software-1
+compare software-1-tutorial "$tutorial_expected"
+compare software-1 "$expected"
 passed=1
 if [ "${TESS_SANITIZED:-0}" = 1 ]; then
   echo "1 passed, 0 failed (sanitized build: one run, steps and trace compared)"
   exit 0
 fi
 
-run_both software-all d3d dummy ""
-compare_both software-all
+run_tutorial software-all d3d dummy ""
+compare software-all-tutorial "$tutorial_expected"
 passed=$((passed + 1))
 
-run_both opengl ogl offscreen ""
+run opengl software-all ogl offscreen "" "$script" $frames
 if grep -q "Renderer: OpenGL" "$home/opengl.log"; then
-  compare_both opengl
+  compare opengl "$expected"
   passed=$((passed + 1))
 else
   echo "OpenGL part skipped: no OpenGL context can be made here"

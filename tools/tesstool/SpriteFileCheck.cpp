@@ -7,6 +7,8 @@
 #include "presentation/SpriteTypes.h"
 #include "utility/source/QelPackArchive.h"
 
+#include <cctype>
+#include <map>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -37,11 +39,30 @@ void CheckSpriteFile(const char* name, const CDataNode* near, CDefinitionProblem
 {
     if (!g_packArchive)
         InitPackArchive();
-    std::vector<uint8_t> bytes;
-    SSpriteFile file;
-    std::string error;
-    if (!ReadFileBytes(name, bytes))
+    // Zones, ships and effects name the same sprite files many times, some of them large:
+    // each file is read once per check, and its outcome reported wherever it is named.
+    struct SOutcome
+    {
+        bool found = false;
+        std::string error;
+    };
+    static std::map<std::string, SOutcome> s_outcomes;
+    std::string key = name;
+    for (char& c : key)
+        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto known = s_outcomes.find(key);
+    if (known == s_outcomes.end())
+    {
+        SOutcome outcome;
+        std::vector<uint8_t> bytes;
+        SSpriteFile file;
+        outcome.found = ReadFileBytes(name, bytes);
+        if (outcome.found && !file.Read(bytes.data(), bytes.size(), outcome.error) && outcome.error.empty())
+            outcome.error = "unreadable";
+        known = s_outcomes.emplace(key, outcome).first;
+    }
+    if (!known->second.found)
         problems.AddFatal(near, "sprite file \"%s\" is not there", name);
-    else if (!file.Read(bytes.data(), bytes.size(), error))
-        problems.AddFatal(near, "sprite file \"%s\" does not read: %s", name, error.c_str());
+    else if (!known->second.error.empty())
+        problems.AddFatal(near, "sprite file \"%s\" does not read: %s", name, known->second.error.c_str());
 }

@@ -59,12 +59,13 @@ bool ReadRawPage(CQelMemoryReader& reader, int32_t pixelFormat, SSpritePageData&
     const uint8_t* source;
     if (!reader.ReadInPlace(count * stored, source))
         return false;
-    page.pixels.resize(count * 4);
+    // Copied straight from the file: zero-filling a large page first costs as much as the copy.
     if (stored == 4)
     {
-        std::memcpy(page.pixels.data(), source, count * 4);
+        page.pixels.assign(source, source + count * 4);
         return true;
     }
+    page.pixels.resize(count * 4);
     uint8_t* target = page.pixels.data();
     for (size_t i = 0; i < count; ++i, source += 3, target += 4)
     {
