@@ -149,44 +149,81 @@ float Cover(const SShape& shape, float x, float y)
     return (1.0f - distance) * (1.0f - distance);
 }
 
+// The shapes, in drawing order, that may cover a sample of the output pixels
+// [x0, x1) x [y0, y1) turned back into the unturned drawing: text always, the others
+// where their box meets the turned block's box (with a pixel to spare for rounding).
+// A shape left out covers none of the block's samples, and blending nothing leaves a
+// sample exactly as it was, so the pixels are the same as when every shape is tried.
+void FindShapesNear(const std::vector<SShape>& shapes, float x0, float y0, float x1, float y1, float cx, float cy,
+                    float c, float s, std::vector<const SShape*>& near)
+{
+    float box[4] = {0, 0, 0, 0};
+    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float x = corners[i][0] - cx, y = corners[i][1] - cy;
+        const float ux = x * c - y * s + cx, uy = x * s + y * c + cy;
+        box[0] = i == 0 ? ux : std::min(box[0], ux);
+        box[1] = i == 0 ? uy : std::min(box[1], uy);
+        box[2] = i == 0 ? ux : std::max(box[2], ux);
+        box[3] = i == 0 ? uy : std::max(box[3], uy);
+    }
+    near.clear();
+    for (const SShape& shape : shapes)
+        if (shape.kind == EShape::Text || (shape.box[0] <= box[2] + 1.0f && shape.box[2] >= box[0] - 1.0f &&
+                                           shape.box[1] <= box[3] + 1.0f && shape.box[3] >= box[1] - 1.0f))
+            near.push_back(&shape);
+}
+
 std::vector<uint8_t> Rasterise(const std::vector<SShape>& shapes, uint32_t width, uint32_t height, float turn,
                                bool keepAlpha)
 {
     const int kSamples = 4;
+    // A picture of many small shapes (stars, rocks) tries at each sample only the shapes
+    // near the block of pixels it lies in.
+    const uint32_t kBlock = 16;
     const float cx = width * 0.5f, cy = height * 0.5f;
     const float c = std::cos(-turn), s = std::sin(-turn);
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (uint32_t py = 0; py < height; ++py)
-        for (uint32_t px = 0; px < width; ++px)
+    std::vector<const SShape*> near;
+    for (uint32_t by = 0; by < height; by += kBlock)
+        for (uint32_t bx = 0; bx < width; bx += kBlock)
         {
-            float sum[4] = {0, 0, 0, 0}; // premultiplied red, green, blue, alpha
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx)
+            const uint32_t ex = std::min(width, bx + kBlock), ey = std::min(height, by + kBlock);
+            FindShapesNear(shapes, static_cast<float>(bx), static_cast<float>(by), static_cast<float>(ex),
+                           static_cast<float>(ey), cx, cy, c, s, near);
+            for (uint32_t py = by; py < ey; ++py)
+                for (uint32_t px = bx; px < ex; ++px)
                 {
-                    // The sample turned back into the unturned drawing.
-                    float x = px + (sx + 0.5f) / kSamples - cx, y = py + (sy + 0.5f) / kSamples - cy;
-                    float ux = x * c - y * s + cx, uy = x * s + y * c + cy;
-                    float sample[4] = {0, 0, 0, 0};
-                    for (const SShape& shape : shapes)
+                    float sum[4] = {0, 0, 0, 0}; // premultiplied red, green, blue, alpha
+                    for (int sy = 0; sy < kSamples; ++sy)
+                        for (int sx = 0; sx < kSamples; ++sx)
+                        {
+                            // The sample turned back into the unturned drawing.
+                            float x = px + (sx + 0.5f) / kSamples - cx, y = py + (sy + 0.5f) / kSamples - cy;
+                            float ux = x * c - y * s + cx, uy = x * s + y * c + cy;
+                            float sample[4] = {0, 0, 0, 0};
+                            for (const SShape* shape : near)
+                            {
+                                float a = shape->colour[3] * Cover(*shape, ux, uy);
+                                for (int k = 0; k < 3; ++k)
+                                    sample[k] = shape->colour[k] * a + sample[k] * (1.0f - a);
+                                sample[3] = a + sample[3] * (1.0f - a);
+                            }
+                            for (int k = 0; k < 4; ++k)
+                                sum[k] += sample[k];
+                        }
+                    uint8_t* out = &pixels[(static_cast<size_t>(py) * width + px) * 4];
+                    float alpha = sum[3] / (kSamples * kSamples);
+                    for (int k = 0; k < 3; ++k)
                     {
-                        float a = shape.colour[3] * Cover(shape, ux, uy);
-                        for (int k = 0; k < 3; ++k)
-                            sample[k] = shape.colour[k] * a + sample[k] * (1.0f - a);
-                        sample[3] = a + sample[3] * (1.0f - a);
+                        float value = sum[k] / (kSamples * kSamples);
+                        if (keepAlpha)
+                            value = alpha > 0.0f ? value / alpha : 0.0f;
+                        out[2 - k] = static_cast<uint8_t>(std::lround(std::min(1.0f, value) * 255.0f));
                     }
-                    for (int k = 0; k < 4; ++k)
-                        sum[k] += sample[k];
+                    out[3] = keepAlpha ? static_cast<uint8_t>(std::lround(alpha * 255.0f)) : 255;
                 }
-            uint8_t* out = &pixels[(static_cast<size_t>(py) * width + px) * 4];
-            float alpha = sum[3] / (kSamples * kSamples);
-            for (int k = 0; k < 3; ++k)
-            {
-                float value = sum[k] / (kSamples * kSamples);
-                if (keepAlpha)
-                    value = alpha > 0.0f ? value / alpha : 0.0f;
-                out[2 - k] = static_cast<uint8_t>(std::lround(std::min(1.0f, value) * 255.0f));
-            }
-            out[3] = keepAlpha ? static_cast<uint8_t>(std::lround(alpha * 255.0f)) : 255;
         }
     return pixels;
 }
