@@ -9,6 +9,7 @@
 #include "utility/source/QelFile.h"
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -55,24 +56,35 @@ public:
         }
     }
 
-    // The sprite file as the bank would read it: its frame count, or -1.
+    // The sprite file as the bank would read it: its frame count, or -1. Sequences share
+    // their sprite files, some of them large: each is read once per check.
     int SpriteFrames(const CWString& name)
     {
+        struct SOutcome
+        {
+            int frames = -1;
+            std::string problem;
+        };
+        static std::map<std::string, SOutcome> s_outcomes;
         const std::string path = Utf16ToUtf8(name.GetText());
-        std::vector<uint8_t> bytes;
-        if (path.empty() || !ReadFileBytes(path.c_str(), bytes))
+        auto known = s_outcomes.find(path);
+        if (known == s_outcomes.end())
         {
-            Add("sprite file \"" + path + "\" cannot be read");
-            return -1;
+            SOutcome outcome;
+            std::vector<uint8_t> bytes;
+            SSpriteFile file;
+            std::string error;
+            if (path.empty() || !ReadFileBytes(path.c_str(), bytes))
+                outcome.problem = "sprite file \"" + path + "\" cannot be read";
+            else if (!file.Read(bytes.data(), bytes.size(), error))
+                outcome.problem = "sprite file \"" + path + "\": " + error;
+            else
+                outcome.frames = static_cast<int>(file.m_frames.size());
+            known = s_outcomes.emplace(path, outcome).first;
         }
-        SSpriteFile file;
-        std::string error;
-        if (!file.Read(bytes.data(), bytes.size(), error))
-        {
-            Add("sprite file \"" + path + "\": " + error);
-            return -1;
-        }
-        return static_cast<int>(file.m_frames.size());
+        if (known->second.frames < 0)
+            Add(known->second.problem);
+        return known->second.frames;
     }
 
     void Sprite(const SCasSpriteTrack& track)
