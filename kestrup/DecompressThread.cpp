@@ -38,6 +38,45 @@ void PostKind(CKestrupDlg& dialog, SKestrupMessage::EKind kind, uint32_t value =
     dialog.Post(std::move(message));
 }
 
+// The pack's bytes of stored files are given back in runs of a few MiB: each release
+// makes the kernel drop the pages from the address caches of every core running one of
+// the program's threads, and once a file would be some hundreds of such stops a run.
+class CStoredBytes
+{
+public:
+    explicit CStoredBytes(const CQelPakFile& pak) : m_pak(pak) {}
+
+    void Add(const uint8_t* data, size_t size)
+    {
+        // A file a little after the run (past a folder's records) joins it.
+        const uint8_t* end = m_begin + m_size;
+        if (m_size && data >= end && size_t(data - end) <= kGap)
+            m_size = size_t(data - m_begin) + size;
+        else
+        {
+            Flush();
+            m_begin = data;
+            m_size = size;
+        }
+        if (m_size >= kRun)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (m_size)
+            m_pak.ReleaseData(m_begin, m_size);
+        m_size = 0;
+    }
+
+private:
+    static const size_t kRun = size_t(4) << 20;
+    static const size_t kGap = 64 * 1024;
+    const CQelPakFile& m_pak;
+    const uint8_t* m_begin = nullptr;
+    size_t m_size = 0;
+};
+
 void ShowFatal(CKestrupDlg& dialog, const char* text)
 {
     SKestrupMessage message;
@@ -113,6 +152,7 @@ void DecompressThread(CKestrupDlg* dialog)
     CollectExtractItems(*dlg.m_rootFolder, "", items);
     SExtractPlan plan;
     plan.m_threadCount = options.m_threadCount > 0 ? options.m_threadCount : GetDefaultExtractThreads();
+    CStoredBytes stored(*dlg.m_pakFile);
     bool ok = RunExtractPipeline(items, plan, [&](size_t index, SConvertedFile& file) {
         const SExtractItem& item = items[index];
         dlg.Log("Extracting file - %d/%d - ", static_cast<int>(dlg.m_doneCount + 1), static_cast<int>(dlg.m_fileCount));
@@ -128,7 +168,7 @@ void DecompressThread(CKestrupDlg* dialog)
             return false;
         }
         // Stored: its bytes in the pack are not read again.
-        dlg.m_pakFile->ReleaseFileData(*item.m_file);
+        stored.Add(item.m_file->m_data, item.m_file->m_dataSize);
         ++dlg.m_doneCount;
         dlg.UpdateProgressPicture();
         dlg.Log("ok!\r\r\n");
@@ -136,6 +176,7 @@ void DecompressThread(CKestrupDlg* dialog)
         return true;
     });
 
+    stored.Flush();
     if (ok && !CloseDataFile(writer))
     {
         dlg.Log("Failed to finish the output data file!\r\r\n");

@@ -36,17 +36,16 @@ public:
             m_costs[i] = EstimateConvertCost(*items[i].m_file);
             largest = std::max(largest, m_costs[i]);
         }
-        // By default never more in flight than the largest single file needs
-        // (with room for small files beside it): the peak stays near that of
-        // converting one file after another.
+        // By default room for two of the largest files side by side, with room for
+        // small files beside them.
         const uint64_t floor = uint64_t(48) << 20;
-        m_budget = plan.m_memoryBudget ? plan.m_memoryBudget : std::max(largest + largest / 4, floor);
+        m_budget = plan.m_memoryBudget ? plan.m_memoryBudget : std::max(2 * largest, floor);
         // Files further on may overtake one that waits for memory, within a share of
         // their own, so the cores a large decode leaves idle convert small files.
-        m_overtakeBudget = m_budget / 4;
-        // A file that needs most of the budget runs nearly alone: let the
-        // decoder split it across the threads instead.
-        m_largeCost = m_budget / 2;
+        m_overtakeBudget = m_budget / 8;
+        // A large file runs beside one other at most: the decoder splits it across
+        // half the threads.
+        m_largeCost = m_budget / 8;
         // Converted files waiting for the writer stay few.
         m_window = size_t(m_threadCount) * 8;
     }
@@ -130,7 +129,7 @@ private:
                 m_inFlight += m_costs[index];
             }
             auto result = std::make_unique<SConvertedFile>();
-            int decoderThreads = m_costs[index] >= m_largeCost ? m_threadCount : 1;
+            int decoderThreads = m_costs[index] >= m_largeCost ? std::max(1, m_threadCount / 2) : 1;
             ConvertPakFile(*m_items[index].m_file, *result, decoderThreads);
             std::lock_guard<std::mutex> hold(m_lock);
             // The decoder's memory is free again: what waits for the writer is the result.

@@ -17,6 +17,20 @@ SJpeg2000Limits GetImageLimits()
     return limits;
 }
 
+bool DecodeComponentsToTga(const uint8_t* data, size_t size, std::vector<uint8_t>& tga, int threadCount)
+{
+    SJpeg2000Header header;
+    if (!ReadJpeg2000Header(data, size, header, GetImageLimits()) ||
+        (header.componentCount != 3 && header.componentCount != 4) || header.width > 0xFFFF ||
+        header.height > 0xFFFF)
+        return false;
+    const bool alpha = header.componentCount == 4;
+    tga.resize(18 + GetPixelDataSize(header.width, header.height, alpha ? QEL_PIXEL_ARGB8 : QEL_PIXEL_RGB8));
+    BuildTgaHeader(tga.data(), static_cast<uint16_t>(header.width), static_cast<uint16_t>(header.height),
+                   alpha ? 32 : 24);
+    return DecodeJpeg2000ByComponents(data, size, threadCount, tga.data() + 18, alpha ? 4 : 3);
+}
+
 const char* GetExtension(const char* fileName)
 {
     const char* dot = std::strrchr(fileName, '.');
@@ -57,6 +71,10 @@ void BuildTgaHeader(uint8_t header[18], uint16_t width, uint16_t height, uint8_t
 bool ConvertImageToTga(const uint8_t* data, size_t size, std::vector<uint8_t>& tga, std::string& error,
                        int threadCount)
 {
+    // Most pictures decode a component at a time, in a third of the memory and less time;
+    // the others (and any that fail so) are decoded whole.
+    if (DecodeComponentsToTga(data, size, tga, threadCount))
+        return true;
     CJpeg2000Decoder decoder;
     std::string reason;
     if (!decoder.Decode(data, size, threadCount, GetImageLimits(), &reason))
@@ -143,9 +161,14 @@ uint64_t EstimateConvertCost(const SQelPakFileFile& file)
     SJpeg2000Header header;
     if (!ReadJpeg2000Header(file.m_data, file.m_dataSize, header, GetImageLimits()))
         return 0; // fails at once when converted
-    // The decoder's 32-bit sample planes and its copy of the coded data, then the TGA
-    // the pixels are written into.
+    // The decoder's 32-bit sample planes (one at a time where it takes a component at a
+    // time, with the colour differences at 16 bits and the alpha beside) and its copy of
+    // the coded data, then the TGA the pixels are written into.
     const uint64_t pixels = uint64_t(header.width) * header.height;
     const uint64_t tgaBytes = pixels * (header.componentCount > 3 ? 4 : 3);
-    return pixels * header.componentCount * 4 + file.m_dataSize + tgaBytes + (1u << 20);
+    SJpeg2000ComponentPlan plan;
+    const uint64_t samples = CanDecodeJpeg2000ByComponents(file.m_data, file.m_dataSize, plan)
+                                 ? pixels * (header.componentCount > 3 ? 4 + 1 : 4 + 4)
+                                 : pixels * header.componentCount * 4;
+    return samples + file.m_dataSize + tgaBytes + (1u << 20);
 }

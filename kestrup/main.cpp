@@ -57,6 +57,11 @@ int main(int argc, char** argv)
     // in turn: such blocks are mapped and unmapped on their own instead of staying
     // in a heap arena of the thread that freed them.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The threads' heaps of small blocks grow and shrink by a few pages at each picture;
+    // every shrink stops the other cores to drop the pages from their address caches.
+    // They keep a few MiB instead.
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    mallopt(M_TOP_PAD, 1 << 20);
     CKestrupApp app;
     return app.InitInstance(SKestrupOptions());
 }

@@ -44,7 +44,7 @@ SMemoryPack MakeMixedPack()
     for (uint32_t i = 0; i < 40; ++i)
     {
         // Every tenth image is large; a text file follows every seventh.
-        const uint32_t side = i % 10 == 0 ? 256 : 4 + i;
+        const uint32_t side = i % 10 == 0 ? 400 : 4 + i;
         pack.Add("img" + std::to_string(i) + ".jp2", EncodeImage(MakePixels(side, side, uint8_t(i)), side, side, true),
                  side);
         if (i % 7 == 0)

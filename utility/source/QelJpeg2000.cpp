@@ -1,39 +1,36 @@
 // Decoding of JPEG-2000 pictures held in memory.
 
 #include "utility/source/QelJpeg2000.h"
-#include "utility/source/QelJpeg2000Quiet.h"
+#include "utility/source/QelJpeg2000Session.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-const uint8_t kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
-const uint8_t kCodeStreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};
-
-// Reading side of a memory stream.
-struct SReadSource
-{
-    const uint8_t* data;
-    size_t size;
-    size_t position;
-};
-
 OPJ_SIZE_T ReadFromMemory(void* buffer, OPJ_SIZE_T bytes, void* user)
 {
-    SReadSource* source = static_cast<SReadSource*>(user);
+    SJpeg2000Source* source = static_cast<SJpeg2000Source*>(user);
     size_t left = source->size - source->position;
     if (left == 0)
         return static_cast<OPJ_SIZE_T>(-1);
     size_t count = std::min<size_t>(bytes, left);
     std::memcpy(buffer, source->data + source->position, count);
+    // Patched bytes that fall in the read replace the picture's own.
+    for (const SJpeg2000Source::SPatch& patch : source->patches)
+    {
+        const size_t begin = std::max(source->position, patch.at);
+        const size_t end = std::min(source->position + count, patch.at + patch.size);
+        for (size_t at = begin; at < end; ++at)
+            static_cast<uint8_t*>(buffer)[at - source->position] = patch.bytes[at - patch.at];
+    }
     source->position += count;
     return count;
 }
 
 OPJ_OFF_T SkipInMemory(OPJ_OFF_T bytes, void* user)
 {
-    SReadSource* source = static_cast<SReadSource*>(user);
+    SJpeg2000Source* source = static_cast<SJpeg2000Source*>(user);
     if (bytes < 0)
     {
         size_t back = std::min<size_t>(static_cast<size_t>(-bytes), source->position);
@@ -47,28 +44,74 @@ OPJ_OFF_T SkipInMemory(OPJ_OFF_T bytes, void* user)
 
 OPJ_BOOL SeekInMemory(OPJ_OFF_T position, void* user)
 {
-    SReadSource* source = static_cast<SReadSource*>(user);
+    SJpeg2000Source* source = static_cast<SJpeg2000Source*>(user);
     if (position < 0 || static_cast<uint64_t>(position) > source->size)
         return OPJ_FALSE;
     source->position = static_cast<size_t>(position);
     return OPJ_TRUE;
 }
 
+const uint8_t kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
+const uint8_t kCodeStreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};
+
 // A taken component is usable when it has the size the header promised, one sample per
 // pixel, with unsigned values of at most 8 bits.
-bool IsPlainComponent(const opj_image_comp_t& component, const SJpeg2000Header& header)
+} // namespace
+
+bool IsPlainJpeg2000Component(const opj_image_comp_t& component, const SJpeg2000Header& header)
 {
     return component.data && component.w == header.width && component.h == header.height && component.sgnd == 0 &&
            component.prec >= 1 && component.prec <= 8 && component.factor == 0;
 }
 
-bool Fail(std::string* reason, const char* text)
+bool FailJpeg2000(std::string* reason, const char* text)
 {
     if (reason)
         *reason = text;
     return false;
 }
-} // namespace
+
+SJpeg2000Session::~SJpeg2000Session()
+{
+    if (image)
+        opj_image_destroy(image);
+    if (stream)
+        opj_stream_destroy(stream);
+    if (codec)
+        opj_destroy_codec(codec);
+}
+
+bool OpenJpeg2000Session(SJpeg2000Session& session, const uint8_t* data, size_t size, int threadCount, int& threads,
+                         std::string* reason)
+{
+    const EJpeg2000Kind kind = DetectJpeg2000(data, size);
+    session.codec = opj_create_decompress(kind == EJpeg2000Kind::Jp2File ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+    if (!session.codec)
+        return FailJpeg2000(reason, "the decoder cannot be made");
+    SilenceJpeg2000Codec(session.codec);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    session.stream = opj_stream_create(64 * 1024, OPJ_TRUE);
+    // Strict: a code stream cut short is broken data, not a picture with missing parts.
+    if (!session.stream || !opj_setup_decoder(session.codec, &parameters) ||
+        !opj_decoder_set_strict_mode(session.codec, OPJ_TRUE))
+        return FailJpeg2000(reason, "the decoder cannot be set up");
+    // Threads are taken only before the header is read.
+    threads = 1;
+    if (threadCount > 1 && opj_codec_set_threads(session.codec, threadCount))
+        threads = threadCount;
+    session.source.data = data;
+    session.source.size = size;
+    session.source.position = 0;
+    opj_stream_set_user_data(session.stream, &session.source, nullptr);
+    opj_stream_set_user_data_length(session.stream, size);
+    opj_stream_set_read_function(session.stream, &ReadFromMemory);
+    opj_stream_set_skip_function(session.stream, &SkipInMemory);
+    opj_stream_set_seek_function(session.stream, &SeekInMemory);
+    if (!opj_read_header(session.stream, session.codec, &session.image) || !session.image)
+        return FailJpeg2000(reason, "the JPEG-2000 header does not read");
+    return true;
+}
 
 EJpeg2000Kind DetectJpeg2000(const uint8_t* data, size_t size)
 {
@@ -84,22 +127,8 @@ bool HasJpeg2000Threads()
     return opj_has_thread_support() != OPJ_FALSE;
 }
 
-struct CJpeg2000Decoder::SState
+struct CJpeg2000Decoder::SState : SJpeg2000Session
 {
-    opj_codec_t* codec = nullptr;
-    opj_stream_t* stream = nullptr;
-    opj_image_t* image = nullptr;
-    SReadSource source = {nullptr, 0, 0};
-
-    ~SState()
-    {
-        if (image)
-            opj_image_destroy(image);
-        if (stream)
-            opj_stream_destroy(stream);
-        if (codec)
-            opj_destroy_codec(codec);
-    }
 };
 
 CJpeg2000Decoder::CJpeg2000Decoder() = default;
@@ -122,41 +151,20 @@ bool CJpeg2000Decoder::Decode(const uint8_t* data, size_t size, int threadCount,
     if (!ReadJpeg2000Header(data, size, header, limits, reason))
         return false;
     std::unique_ptr<SState> state(new SState);
-    const EJpeg2000Kind kind = DetectJpeg2000(data, size);
-    state->codec = opj_create_decompress(kind == EJpeg2000Kind::Jp2File ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
-    if (!state->codec)
-        return Fail(reason, "the decoder cannot be made");
-    SilenceJpeg2000Codec(state->codec);
-    opj_dparameters_t parameters;
-    opj_set_default_decoder_parameters(&parameters);
-    state->stream = opj_stream_create(64 * 1024, OPJ_TRUE);
-    // Strict: a code stream cut short is broken data, not a picture with missing parts.
-    if (!state->stream || !opj_setup_decoder(state->codec, &parameters) ||
-        !opj_decoder_set_strict_mode(state->codec, OPJ_TRUE))
-        return Fail(reason, "the decoder cannot be set up");
-    // Threads are taken only before the header is read.
     int threads = 1;
-    if (threadCount > 1 && opj_codec_set_threads(state->codec, threadCount))
-        threads = threadCount;
-    state->source = {data, size, 0};
-    opj_stream_set_user_data(state->stream, &state->source, nullptr);
-    opj_stream_set_user_data_length(state->stream, size);
-    opj_stream_set_read_function(state->stream, &ReadFromMemory);
-    opj_stream_set_skip_function(state->stream, &SkipInMemory);
-    opj_stream_set_seek_function(state->stream, &SeekInMemory);
-    if (!opj_read_header(state->stream, state->codec, &state->image) || !state->image)
-        return Fail(reason, "the JPEG-2000 header does not read");
+    if (!OpenJpeg2000Session(*state, data, size, threadCount, threads, reason))
+        return false;
     if (!opj_decode(state->codec, state->stream, state->image) || !opj_end_decompress(state->codec, state->stream))
-        return Fail(reason, "the JPEG-2000 data does not decode");
+        return FailJpeg2000(reason, "the JPEG-2000 data does not decode");
 
     // A palette or channel box must not change what the header promised.
     const opj_image_t& image = *state->image;
     if (image.numcomps != header.componentCount || !image.comps)
-        return Fail(reason, "the decoded picture is not the one its header promised");
+        return FailJpeg2000(reason, "the decoded picture is not the one its header promised");
     const uint32_t taken = std::min<uint32_t>(image.numcomps, 4);
     for (uint32_t c = 0; c < taken; ++c)
-        if (!IsPlainComponent(image.comps[c], header))
-            return Fail(reason, "the decoded picture is not the one its header promised");
+        if (!IsPlainJpeg2000Component(image.comps[c], header))
+            return FailJpeg2000(reason, "the decoded picture is not the one its header promised");
     m_state = std::move(state);
     m_header = header;
     m_componentCount = taken;

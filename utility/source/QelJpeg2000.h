@@ -98,6 +98,29 @@ private:
     int m_threads = 1;
 };
 
+struct SJpeg2000ComponentPlan
+{
+    size_t colourTypesAt = 0;  // offset in the bytes of the first component's sample type
+    size_t channelsTypeAt = 0; // of a JP2 file's channel definition box type; 0 without one
+};
+
+// Whether the picture (one that ReadJpeg2000Header takes) can be decoded a component at a
+// time to exactly the pixels of a whole decode: three or four components of 8 bits at
+// full resolution, the reversible colour transform and wavelet alone in the main and every
+// tile-part header, and in a JP2 file no palette or component mapping, and a channel
+// definition only where it keeps the components' order (the decoder would check it
+// against the components it decoded, one, and fail).
+bool CanDecodeJpeg2000ByComponents(const uint8_t* data, size_t size, SJpeg2000ComponentPlan& plan);
+
+// Decodes a picture that ReadJpeg2000Header takes into target as WritePixels writes it
+// (width x height pixels of bytesPerPixel 3 or 4), one component at a time: its peak
+// memory is a quarter to a third of a whole decode's. False, with target written in
+// part, when the picture is not one this decodes to exactly a whole decode's pixels (it
+// takes 8-bit colours at full resolution under the reversible colour transform) or it
+// does not decode; the caller then decodes it whole, which tells why it fails.
+bool DecodeJpeg2000ByComponents(const uint8_t* data, size_t size, int threadCount, uint8_t* target,
+                                uint32_t bytesPerPixel);
+
 // Whether the decoder can split a picture across threads at all.
 bool HasJpeg2000Threads();
 

@@ -209,11 +209,16 @@ bool CQelPakFile::GetRootFolder(const CQelPakFileFolder*& root) const
 
 void CQelPakFile::ReleaseFileData(const SQelPakFileFile& file) const
 {
+    ReleaseData(file.m_data, file.m_dataSize);
+}
+
+void CQelPakFile::ReleaseData(const uint8_t* data, size_t size) const
+{
     for (const CQelMappedFile* mapping : m_mappings)
     {
         const uint8_t* begin = mapping->GetData();
-        if (begin && file.m_data >= begin && file.m_data < begin + mapping->GetSize())
-            mapping->ReleasePages(file.m_data, file.m_dataSize);
+        if (begin && data >= begin && data < begin + mapping->GetSize())
+            mapping->ReleasePages(data, size);
     }
 }
 

@@ -87,6 +87,8 @@ public:
     // Gives back the memory the file's bytes took since they were read (a pass that reads
     // each file once holds no more than the files in hand); they stay readable.
     void ReleaseFileData(const SQelPakFileFile& file) const;
+    // The same for any bytes of one pack (files and what lies between them).
+    void ReleaseData(const uint8_t* data, size_t size) const;
 
     const std::string& GetLastError() const { return m_lastError; }
 
