@@ -17,12 +17,21 @@ SJpeg2000Limits GetImageLimits()
     return limits;
 }
 
+// Whether a picture is decoded a component at a time: each component's decode reads the
+// code stream's headers again, which costs a small picture more than its memory is worth.
+bool IsDecodedByComponents(const uint8_t* data, size_t size, const SJpeg2000Header& header)
+{
+    const uint64_t wholePlanes = uint64_t(header.width) * header.height * header.componentCount * 4;
+    SJpeg2000ComponentPlan plan;
+    return wholePlanes >= (uint64_t(4) << 20) && CanDecodeJpeg2000ByComponents(data, size, plan);
+}
+
 bool DecodeComponentsToTga(const uint8_t* data, size_t size, std::vector<uint8_t>& tga, int threadCount)
 {
     SJpeg2000Header header;
     if (!ReadJpeg2000Header(data, size, header, GetImageLimits()) ||
         (header.componentCount != 3 && header.componentCount != 4) || header.width > 0xFFFF ||
-        header.height > 0xFFFF)
+        header.height > 0xFFFF || !IsDecodedByComponents(data, size, header))
         return false;
     const bool alpha = header.componentCount == 4;
     tga.resize(18 + GetPixelDataSize(header.width, header.height, alpha ? QEL_PIXEL_ARGB8 : QEL_PIXEL_RGB8));
@@ -71,8 +80,8 @@ void BuildTgaHeader(uint8_t header[18], uint16_t width, uint16_t height, uint8_t
 bool ConvertImageToTga(const uint8_t* data, size_t size, std::vector<uint8_t>& tga, std::string& error,
                        int threadCount)
 {
-    // Most pictures decode a component at a time, in a third of the memory and less time;
-    // the others (and any that fail so) are decoded whole.
+    // Large pictures decode a component at a time, in half the memory; the others (and
+    // any that fail so) are decoded whole.
     if (DecodeComponentsToTga(data, size, tga, threadCount))
         return true;
     CJpeg2000Decoder decoder;
@@ -166,8 +175,7 @@ uint64_t EstimateConvertCost(const SQelPakFileFile& file)
     // the coded data, then the TGA the pixels are written into.
     const uint64_t pixels = uint64_t(header.width) * header.height;
     const uint64_t tgaBytes = pixels * (header.componentCount > 3 ? 4 : 3);
-    SJpeg2000ComponentPlan plan;
-    const uint64_t samples = CanDecodeJpeg2000ByComponents(file.m_data, file.m_dataSize, plan)
+    const uint64_t samples = IsDecodedByComponents(file.m_data, file.m_dataSize, header)
                                  ? pixels * (header.componentCount > 3 ? 4 + 1 : 4 + 4)
                                  : pixels * header.componentCount * 4;
     return samples + file.m_dataSize + tgaBytes + (1u << 20);

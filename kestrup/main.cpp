@@ -2,6 +2,7 @@
 // (the game's program folder) into the game's patch pack "tessavar.001".
 
 #include "kestrup/KestrupApp.h"
+#include "kestrup/SamplePlanes.h"
 
 #include <unistd.h>
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
     // They keep a few MiB instead.
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
     mallopt(M_TOP_PAD, 1 << 20);
+    // Two large pictures decode side by side, each taking planes of one size in turn.
+    KeepDecoderSamplePlanes(2);
     CKestrupApp app;
     return app.InitInstance(SKestrupOptions());
 }

@@ -43,9 +43,12 @@ TEST(PakFileConvert, ImagesBecomeTgaWithTheSourcePixels)
         bool m_alpha;
         bool m_jp2File;
     };
+    // The last two are decoded a component at a time (their whole sample planes take
+    // over 4 MiB).
     const SCase cases[] = {
-        {37, 23, false, true}, {37, 23, true, true}, {33, 17, true, false},
-        {1, 1, false, true},   {64, 64, false, false},
+        {37, 23, false, true}, {37, 23, true, true},   {33, 17, true, false},
+        {1, 1, false, true},   {64, 64, false, false}, {600, 500, true, true},
+        {1024, 400, false, false},
     };
     for (const SCase& c : cases)
     {
