@@ -6,9 +6,20 @@
 #include "world/Controls.h"
 #include "world/Game.h"
 
+#include <algorithm>
+
 namespace
 {
 const char16_t* const NO_SLOT = u"...";
+// The same, as the name box's 8-bit text holds it.
+const std::string NO_NAME = "...";
+
+// The box keeps the places of erased characters as spaces.
+std::string TrimSpaces(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 std::u16string Widen(const char* text)
 {
@@ -131,10 +142,17 @@ void CSaveScreen::HandleEvent(int32_t controlId, int32_t event, int32_t value)
         for (int slot = 0; slot < SAVE_SLOT_COUNT; ++slot)
             m_page.SetEnabled(FIRST_SLOT + slot, false);
         m_page.SetEnabled(FIRST_NAME + m_selected, true);
-        m_page.Focus(FIRST_NAME + m_selected);
+        FocusNameBox();
     }
     else if (nameBox && controlId - FIRST_NAME == m_selected)
         TakeName();
+}
+
+void CSaveScreen::FocusNameBox()
+{
+    const int box = FIRST_NAME + m_selected;
+    m_page.Focus(box);
+    m_overNoName = TrimSpaces(m_page.GetEditText(box, SAVE_NAME_BYTES)) == NO_NAME;
 }
 
 // The typed name without spaces at its ends: refused when it is "...", empty or
@@ -143,14 +161,18 @@ void CSaveScreen::TakeName()
 {
     const int box = FIRST_NAME + m_selected;
     std::string name = m_page.GetEditText(box, SAVE_NAME_BYTES);
-    // The box keeps the places of erased characters as spaces.
-    const size_t first = name.find_first_not_of(' ');
-    name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    // The box writes over its text, so a name shorter than the "..." it was typed over
+    // would keep the dots the typing did not reach: they are no part of the name.
+    if (m_overNoName)
+        for (size_t at = size_t(std::max(0, m_page.GetEditCursor(box))); at < NO_NAME.size() && at < name.size(); ++at)
+            if (name[at] == '.')
+                name[at] = ' ';
+    name = TrimSpaces(name);
     const CSaveGames& saves = m_flow.GetSaves();
-    if (name.empty() || name == "..." || IsSlotNameUsed(saves.GetFolder(), name.c_str(), m_selected))
+    if (name.empty() || name == NO_NAME || IsSlotNameUsed(saves.GetFolder(), name.c_str(), m_selected))
     {
         m_page.SetText(box, NO_SLOT);
-        m_page.Focus(box);
+        FocusNameBox();
         return;
     }
     m_slotName = name;

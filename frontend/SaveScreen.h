@@ -76,6 +76,8 @@ protected:
 
 private:
     void HandlePopupEvent(int32_t controlId);
+    // Gives the selected slot's name box the focus, noting whether it shows "...".
+    void FocusNameBox();
     void TakeName();
     void OpenSavingMessage();
     // Slot buttons enabled, edit boxes disabled, the focus on the slot's button (or
@@ -85,6 +87,8 @@ private:
     int m_selected = -1;
     int m_step = STEP_IDLE;
     bool m_overwritePending = false;
+    // The name box showed "..." when it took the focus.
+    bool m_overNoName = false;
     std::string m_slotName;
     uint32_t m_messageStart = 0;
     bool m_saved = false;

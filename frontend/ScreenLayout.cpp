@@ -164,3 +164,11 @@ std::string CScreenLayout::GetEditText(int controlId, size_t size) const
     text.resize(std::char_traits<char>::length(text.c_str()));
     return text;
 }
+
+int CScreenLayout::GetEditCursor(int controlId) const
+{
+    CGuiControl* control = Find(controlId);
+    if (!control || control->GetType() != GUI_TYPE_EDIT_BOX)
+        return -1;
+    return static_cast<CGuiEditBox*>(control)->GetCursor();
+}

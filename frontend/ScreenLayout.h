@@ -47,6 +47,8 @@ public:
     // An edit box's text, at most size - 1 bytes (padding included); "" for any
     // other control.
     std::string GetEditText(int controlId, size_t size) const;
+    // An edit box's cursor (the place the next character goes), -1 for any other control.
+    int GetEditCursor(int controlId) const;
 
     const std::vector<int>& GetHandles() const { return m_handles; }
 

@@ -3,7 +3,9 @@
 #include "frontend/CampaignServices.h"
 #include "frontend/DirectorBlock.h"
 #include "frontend/GameCampaign.h"
+#include "frontend/SaveScreen.h"
 #include "frontend/SaveSlots.h"
+#include "platform/input/DikCodes.h"
 #include "tests/frontend/CampaignScreenFixture.h"
 #include "tests/frontend/StreamBytes.h"
 #include "ships/ShipComponentDatabase.h"
@@ -507,6 +509,54 @@ TEST_F(SaveGamesTest, SlotNamesInUseAreFoundInOtherSlotsOnly)
     EXPECT_TRUE(IsSlotNameUsed(m_folder, "BETA", 0));
     EXPECT_FALSE(IsSlotNameUsed(m_folder, "ALPHA", 0));
     EXPECT_FALSE(IsSlotNameUsed(m_folder, "ALPH", 1));
+}
+
+// A slot is named on the save screen as a player names it: chosen, a name typed into
+// its box and Return. A name refused (Return on the empty box) puts "..." in the box,
+// which the next name is typed over: the dots the typing did not reach are no part of
+// that name, a dot typed is.
+TEST_F(SaveGamesTest, ANameTypedOverTheDotsOfARefusedNameIsTheNameAsTyped)
+{
+    struct SCase
+    {
+        bool refusedFirst;
+        const char* typed;
+        bool left; // the cursor stepped back one place before Return
+        const char* name;
+    };
+    const SCase cases[] = {
+        {false, "AB", false, "AB"},  {true, "CD", false, "CD"}, {true, "ALPHA", false, "ALPHA"},
+        {true, "EF.", false, "EF."}, {true, "G", true, "G"},
+    };
+    CFrontEndHarness& harness = m_fixture.GetHarness();
+    int slot = 0;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.typed << (c.refusedFirst ? " after a refusal" : ""));
+        m_fixture.ShowScreen(SCREEN_SAVE);
+        const int box = CSaveScreen::FIRST_NAME + slot;
+        ASSERT_TRUE(m_fixture.Act(SCREEN_SAVE, CSaveScreen::FIRST_SLOT + slot, GUI_ACTION_SELECT));
+        ASSERT_EQ(m_fixture.GetFocusId(), box);
+        if (c.refusedFirst)
+        {
+            harness.HoldKey(Dik::RETURN, 120);
+            harness.RunFrames(2);
+            ASSERT_EQ(m_fixture.GetFocusId(), box);
+            ASSERT_EQ(m_fixture.GetPage(SCREEN_SAVE).GetEditText(box, 4), "...");
+            ASSERT_FALSE(DoesSlotExist(m_folder, slot));
+        }
+        harness.TypeText(c.typed);
+        if (c.left)
+            harness.HoldKey(Dik::LEFT, 120);
+        harness.HoldKey(Dik::RETURN, 120);
+        const CFrontEndScreen& screen = *m_fixture.GetFlow().GetScreen(SCREEN_SAVE);
+        for (int frame = 0; frame < 100 && (screen.IsBusy() || !DoesSlotExist(m_folder, slot)); ++frame)
+            harness.RunFrame();
+        SSaveHead head;
+        ASSERT_TRUE(CheckSaveSlot(m_folder, slot, &head));
+        EXPECT_STREQ(head.slotName, c.name);
+        ++slot;
+    }
 }
 
 TEST(SaveSlots, TheDifficultyIsReadFromTheEndOfTheFile)

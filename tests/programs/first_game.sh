@@ -19,7 +19,7 @@
 #    manufacture), step 6's save and load and step 7's new ship fitted with the pod. The
 #    flights of steps 4 and 8 on are the playthrough's (tests/programs/playthrough.sh).
 set -u
-bin=$1
+bin=$(cd "$1" && pwd)
 . "$(dirname "$0")/../support/game_run.sh" 35
 export TESSAVAR_FIXED_CLOCK=1
 [ ! -e "$home/Tessavar" ] || fail "the user folder is not empty"
@@ -151,12 +151,12 @@ press 2260 Return
 press 2275 Return
 press 2290 Down Return
 # Step 6: Up and Return to the main menu, Down twice to "Save", Return, Return on slot 1,
-# a name typed over the "...", Return, "OK"; Escape, Down twice to "Load", Return, Return
+# a short name typed ("AB"), Return, "OK"; Escape, Down twice to "Load", Return, Return
 # on slot 1, "OK": the bridge of the loaded game.
 press 2320 Up Return
 press 2350 Down Down Return
 press 2380 Return
-line 2395 type ALPHA
+line 2395 type AB
 press 2410 Return
 press 2490 Return
 press 2510 Escape
@@ -214,4 +214,8 @@ for check in \
   at=$(step "${check%%|*}" "${check#*|}" "$at") || exit 1
 done
 [ -s "$pilot/Tessavar/data/saves/save0zone.bin" ] || fail "slot 1 holds no saved game"
+# The slot's name as typed, nothing of the box's text beside it.
+(cd "$bin" && "$bin/tesstool" save info "$pilot/Tessavar/data/saves/save0zone.bin") >"$pilot/slot" 2>&1 ||
+  fail "tesstool save info refused slot 1: $(cat "$pilot/slot")"
+grep -q '^slot name: "AB"$' "$pilot/slot" || fail "slot 1's name: $(grep -m1 "slot name" "$pilot/slot")"
 echo "1 passed, 0 failed (the new pilot's hall of fame at $new_pilot_fame; the tutorial's pilot back on the bridge at $at)"

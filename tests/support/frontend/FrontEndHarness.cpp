@@ -153,6 +153,13 @@ void CFrontEndHarness::HoldKey(int code, uint32_t ms)
     ReleaseKey(code);
 }
 
+void CFrontEndHarness::TypeText(const char* text)
+{
+    for (; *text; ++text)
+        m_world->GetDrawingRenderer().GetKeyRing().Push(static_cast<unsigned char>(*text));
+    RunFrame();
+}
+
 void CFrontEndHarness::Activate(int32_t owner, int32_t controlId)
 {
     m_gui->RaiseEvent(owner, controlId, GUI_EVENT_ACTIVATED, 0);

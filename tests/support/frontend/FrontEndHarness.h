@@ -64,6 +64,8 @@ public:
     // Escape, Backspace, Delete and the arrows reach an edit box that way), held for
     // the frames that span the time given (at least one), then up.
     void HoldKey(int code, uint32_t ms);
+    // Characters typed as the window reports them (the key ring), then a frame.
+    void TypeText(const char* text);
     // The GUI's callback receives a control's activation (event 1).
     void Activate(int32_t owner, int32_t controlId);
     // As a player uses a control of a screen's page or popup: focuses it (which a hidden
