@@ -14,10 +14,11 @@
 #    whole tutorial (the playthrough's tutorial run, playthrough/tutorial.txt), then
 #    plays steps 1 and 2 as above and goes on: step 3's campaign (the zone map's minute,
 #    its map view and jumps, the arrival box, back a node and on until the map holds,
-#    ship 1 launched from the in-game menu), and, with step 4's flight left to the
-#    playthrough, step 5's end of the run and second campaign (a cargo pod's
-#    manufacture), step 6's save and load and step 7's new ship fitted with the pod. The
-#    flights of steps 4 and 8 on are the playthrough's (tests/programs/playthrough.sh).
+#    ship 1 launched from the in-game menu), step 4's fight on the spot, the dock and
+#    the launch again (its mining is the playthrough's), step 5's end of the run and
+#    second campaign (a cargo pod's manufacture), step 6's save and load (the slot's name
+#    read back) and step 7's new ship fitted with the pod. The flights of steps 8 on are
+#    the playthrough's (tests/programs/playthrough.sh).
 set -u
 bin=$(cd "$1" && pwd)
 . "$(dirname "$0")/../support/game_run.sh" 35
@@ -25,7 +26,7 @@ export TESSAVAR_FIXED_CLOCK=1
 [ ! -e "$home/Tessavar" ] || fail "the user folder is not empty"
 
 press() { # FRAME KEY...: each key down for three frames, the next one 8 frames later
-  local at=$1 key
+  local at=$(($1 + offset)) key
   shift
   for key in "$@"; do
     script="$script
@@ -35,10 +36,13 @@ $((at + 3)) up $key"
   done
 }
 hold() { script="$script
-$1 down $3
-$2 up $3"; } # FROM TO KEY
-line() { script="$script
-$*"; } # a line as it stands (typing, a click)
+$(($1 + offset)) down $3
+$(($2 + offset)) up $3"; } # FROM TO KEY
+line() { local at=$(($1 + offset)); shift; script="$script
+$at $*"; } # FRAME LINE...: a line as it stands (typing, a click)
+# The frames given count from the start of the run plus $offset: the steps after a flight
+# keep their frames, and the flight's length is added.
+offset=0
 
 # Steps 1 and 2.
 first_steps() {
@@ -134,6 +138,15 @@ press 1470 Right
 press 1510 Left
 press 1550 Right
 press 1830 Return
+# Step 4: Q held and Left held turn the ship on the spot, firing, until three of the
+# drones and fighters have fallen; R beside the station opens its bays, Up flies into
+# the one the ship faces: docked, the in-game menu, whose Return launches ship 1 again.
+hold 1840 2520 Q
+hold 1840 2520 Left
+press 2530 R
+hold 2545 2560 Up
+press 2620 Return
+offset=740
 # Step 5: Escape, Left, Return ends the run. A second campaign as in 3; on the bridge
 # Down three times and Return opens research and manufacture: Return on the Manufacture
 # tab, Right nine times to "Cargo", Return on the kind, the item and the units, Right
@@ -182,7 +195,7 @@ press 3100 Q
 line 3120 click left 545 448
 press 3160 Escape
 printf '%s\n' "$script" >"$pilot/script.txt"
-TESSAVAR_HOME=$pilot play "$bin/tessavar" 3200 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
+TESSAVAR_HOME=$pilot play "$bin/tessavar" $((3200 + offset)) "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
 first_steps_seen
 at=$fame
 for check in \
@@ -196,6 +209,9 @@ for check in \
   'the map holds at node 7|v["screen"] == 4 && v["node"] == 7 && v["map"] == 2' \
   'the in-game menu|v["mode"] == 2 && v["screen"] == 1' \
   'ship 1 launched among the enemies|v["mode"] == 0 && v["ship"] > 0 && v["enemies"] > 0' \
+  'three of them shot down, the ship still flying|v["mode"] == 0 && v["kills"] >= 3 && v["ship"] > 0' \
+  'docked: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["ship"] > 0' \
+  'ship 1 launched again|p["mode"] == 2 && v["mode"] == 0 && v["ship"] > 0' \
   'the run ended: the main menu|v["mode"] == 1 && v["screen"] == 2' \
   'a second campaign: the bridge at node 13|v["mode"] == 1 && v["screen"] == 5 && v["node"] == 13' \
   'the research screen|v["screen"] == 10' \
