@@ -17,8 +17,11 @@
 #    ship 1 launched from the in-game menu), step 4's fight on the spot, the dock and
 #    the launch again (its mining is the playthrough's), step 5's end of the run and
 #    second campaign (a cargo pod's manufacture), step 6's save and load (the slot's name
-#    read back) and step 7's new ship fitted with the pod. The flights of steps 8 on are
-#    the playthrough's (tests/programs/playthrough.sh).
+#    read back), step 7's new ship fitted with the pod, and step 8's jumps to node 7,
+#    its fight on the spot for the station's minute, the dock and the launch button that
+#    takes the station out of the node. Steps 9 and 10 are the playthrough's
+#    (tests/programs/playthrough.sh); played here with the same keys the groups at node 6
+#    shoot ship 1 and its escape pod down within seconds.
 set -u
 bin=$(cd "$1" && pwd)
 . "$(dirname "$0")/../support/game_run.sh" 35
@@ -194,8 +197,34 @@ press 3080 Right
 press 3100 Q
 line 3120 click left 545 448
 press 3160 Escape
+# Step 8 (its frames count from the start of the run): on the bridge Return opens the
+# zone map, Right and Return "Map view", Right jumps node by node to node 7, where no
+# enemies wait yet: back a node (Left) and on again (Right), as in step 3, until the map
+# holds at node 7. Return in the in-game menu launches ship 1; Q and Left held turn it on
+# the spot, firing, for the minute until the station's icon flashes; R, and Down backs
+# the ship into the port behind it; Up to the lit launch button, Return: the station
+# warps out with the ship aboard, and the zone map comes up with its box "A transfer
+# node leads on to the next zone.", which Return closes.
+offset=0
+press 3920 Return
+press 3940 Right Return
+for at in 3970 4010 4050 4090 4130 4170; do press $at Right; done
+press 4210 Left
+press 4250 Right
+press 4290 Left
+press 4330 Right
+press 4370 Left
+press 4410 Right
+press 4690 Return
+hold 4710 6200 Q
+hold 4710 6200 Left
+press 6210 R
+hold 6220 6260 Down
+press 6300 Up
+press 6320 Return
+press 6600 Return
 printf '%s\n' "$script" >"$pilot/script.txt"
-TESSAVAR_HOME=$pilot play "$bin/tessavar" $((3200 + offset)) "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
+TESSAVAR_HOME=$pilot play "$bin/tessavar" 6640 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
 first_steps_seen
 at=$fame
 for check in \
@@ -226,7 +255,14 @@ for check in \
   'the hangar|v["screen"] == 6' \
   'a new ship named: its construction screen|v["screen"] == 7' \
   '"Done": back in the hangar|v["screen"] == 6 && p["screen"] == 7' \
-  'the bridge at the end|v["screen"] == 5'; do
+  'the bridge again|v["screen"] == 5' \
+  'the zone map'"'"'s jumps: the map holds at node 7|v["screen"] == 4 && v["node"] == 7 && v["map"] == 2' \
+  'ship 1 launched at node 7|v["mode"] == 0 && v["node"] == 7 && v["ship"] > 0 && v["enemies"] > 0' \
+  'the fight on the spot: five kills, the ship still flying|v["mode"] == 0 && v["kills"] >= 5 && v["ship"] > 0' \
+  'docked at node 7: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["node"] == 7 && v["ship"] > 0' \
+  'the launch button: the station warps out with the ship aboard|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0' \
+  'the zone map at node 7 with its box|v["mode"] == 1 && v["screen"] == 4 && v["node"] == 7 && v["chat"] == 78' \
+  'the box closed|v["screen"] == 4 && v["chat"] == -1'; do
   at=$(step "${check%%|*}" "${check#*|}" "$at") || exit 1
 done
 [ -s "$pilot/Tessavar/data/saves/save0zone.bin" ] || fail "slot 1 holds no saved game"
@@ -234,4 +270,4 @@ done
 (cd "$bin" && "$bin/tesstool" save info "$pilot/Tessavar/data/saves/save0zone.bin") >"$pilot/slot" 2>&1 ||
   fail "tesstool save info refused slot 1: $(cat "$pilot/slot")"
 grep -q '^slot name: "AB"$' "$pilot/slot" || fail "slot 1's name: $(grep -m1 "slot name" "$pilot/slot")"
-echo "1 passed, 0 failed (the new pilot's hall of fame at $new_pilot_fame; the tutorial's pilot back on the bridge at $at)"
+echo "1 passed, 0 failed (the new pilot's hall of fame at $new_pilot_fame; the tutorial's pilot on the zone map after step 8 at $at)"
