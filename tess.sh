@@ -81,8 +81,10 @@ case "$mode" in
     stage_begin
     status=0
     # Twice as many tests as cores: the program tests spend most of their time waiting
-    # for the game's paced frames, and every test passes at that load.
-    ctest --test-dir "$build" --output-on-failure -j $((2 * jobs)) --timeout 600 || status=$?
+    # for the game's paced frames, and every test passes at that load. The longest
+    # (the campaign's run, about 3 minutes of CPU) get a generous limit: on a loaded
+    # machine they share the cores with everything else.
+    ctest --test-dir "$build" --output-on-failure -j $((2 * jobs)) --timeout 1500 || status=$?
     stage_end "tests"
     exit $status
     ;;

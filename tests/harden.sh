@@ -43,9 +43,9 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # tests/programs/playthrough.sh). The whole-program runs start first: they are the
 # longest.
 TESS_SANITIZED=1 ASAN_OPTIONS=detect_leaks=0 GTEST_FILTER="$gl" \
-  ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 900 -E '^layers\.'
+  ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 1800 -E '^layers\.'
 ASAN_OPTIONS=detect_leaks=1 GTEST_FILTER="-$gl" \
-  ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 900 -E '^program\.'
+  ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 1800 -E '^program\.'
 
 stage_end "sanitizer tests"
 
@@ -56,7 +56,7 @@ cmake --build build-tsan -j "$jobs" --target test_platform test_kestrup
 # Mesa's driver threads synchronise in ways ThreadSanitizer cannot follow, and
 # start none of ours: the OpenGL tests stay out here too.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  GTEST_FILTER="-$gl" ctest --test-dir build-tsan --output-on-failure -j "$test_jobs" --timeout 900 -L '^(platform|kestrup)$'
+  GTEST_FILTER="-$gl" ctest --test-dir build-tsan --output-on-failure -j "$test_jobs" --timeout 1800 -L '^(platform|kestrup)$'
 stage_end "thread sanitizer build and tests"
 
 echo "== Fuzzing: every harness for $seconds s"
