@@ -2,8 +2,10 @@
 
 #include "core/Random.h"
 #include "presentation/EffectRequests.h"
+#include "ships/EnemyObject.h"
 #include "ships/PlayerShip.h"
 #include "ships/Station.h"
+#include "world/Asteroid.h"
 #include "world/AsteroidField.h"
 #include "world/AsteroidKinds.h"
 #include "world/CampaignLink.h"
@@ -135,6 +137,16 @@ void CPlayerShip::Die()
                 SpawnAsteroid(true, ASTEROID_EQUIPMENT_POD, nullptr, &where, OBJECT_PLAYER_SHIP))
                 game->GetCampaign().PushRewardItem(pod.m_kind, pod.m_defIndex);
         }
+    }
+    // Lost with the ship, the drive pod would leave the beaten boss's node without a way
+    // on (its launch waits for the pod): it drifts free where the ship was, for the next
+    // ship to take home, and the station tells of it again.
+    if (m_runtime && m_runtime->GetCargo().m_drive)
+    {
+        const CVector2D where = GetPosition();
+        if (CAsteroid* pod = SpawnAsteroid(true, ASTEROID_DRIVE_POD, nullptr, &where))
+            pod->SetDrawPlane(CEnemyObject::POD_PLANE);
+        m_runtime->GetCargo().m_drive = false;
     }
     if (game->GetWorld())
         game->GetWorld()->RemoveObject(GetHandle());

@@ -42,6 +42,39 @@ TEST_F(BossToNextZoneTest, ASaveOnTheWayLoadsIntoItsZoneAndGoesOn)
     EXPECT_TRUE(zone0->m_nodeState->m_flags[ZONE_FLAG_BOSS_BEATEN]);
 }
 
+// A ship lost with the drive pod aboard leaves the pod drifting where it was, and the
+// station tells of it again: the next ship (the escape pod, with the beam every ship has
+// at a boss node) takes it home, and the way on stays open.
+TEST_F(BossToNextZoneTest, ADrivePodAboardALostShipDriftsFreeForTheNext)
+{
+    StartCampaign();
+    ASSERT_TRUE(JumpOnMap(BOSS_NODE));
+    ASSERT_TRUE(WaitForMode(GAME_MODE_IN_GAME_MENU, 600));
+    PressMenu(CInGameScreen::FIRST_SHIP);
+    ASSERT_TRUE(WaitForMode(GAME_MODE_FLIGHT));
+    ASSERT_TRUE(ReadPage("ingame44.txt"));
+    ASSERT_TRUE(WaitForStationInPlay());
+    StrikeDownBossAndQueen(OBJECT_STAR_BOSS);
+    ASSERT_TRUE(ReadPage("ingame61.txt"));
+    ASSERT_TRUE(BeamInDrivePod());
+    ASSERT_TRUE(RunUntil([&] { return FindDrivePod() == nullptr; }, 50)) << "the pod is aboard";
+
+    const int32_t lost = Ship()->GetHandle();
+    const CVector2D where = Ship()->GetPosition();
+    Ship()->TakeDamage(OBJECT_ENEMY_FIGHTER, nullptr, 0, 99999);
+    ASSERT_TRUE(RunUntil([&] { return Ship() && Ship()->GetHandle() != lost; }, 300)) << "the next ship";
+    CGameObject* pod = FindDrivePod();
+    ASSERT_NE(pod, nullptr) << "the pod drifts free again";
+    EXPECT_LT((pod->GetPosition() - where).Length(), 100.0f) << "where the ship was lost";
+    ASSERT_TRUE(ReadPage("ingame61.txt")) << "the station tells of the pod again; shown: " << Shown();
+
+    ASSERT_TRUE(BeamInDrivePod());
+    m_harness.RunFrames(100); // the flight back to the station
+    ASSERT_TRUE(Dock(false));
+    ASSERT_TRUE(ReadPage("ingame49.txt")) << Shown();
+    EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_BEATEN);
+}
+
 // The last zone: the magma boss falls and leaves its queen; struck down to her last
 // health she freezes, and her first shot at the ship calls the station, whose strike
 // ends her; the drive pod she leaves, brought home, takes the station away for good,
