@@ -24,7 +24,7 @@ constexpr int64_t kParallelPixels = 8192;
 constexpr size_t kMaxQueuedVertices = 1 << 20;
 // Parts of the frame per drawing thread. More parts would let a thread that the system delays
 // hold up less of the frame, but each boundary sets up again the sprites that cross it: on the
-// busy frame two threads ran 2.6% more instructions than one with two parts each, 0.8% with one.
+// busy frame two threads ran about 4% more instructions than one with two parts each, 1.7% with one.
 constexpr size_t kPartsPerThread = 1;
 
 bool IsBackBufferFormat(ESoftFormat format)
@@ -284,7 +284,7 @@ void DrawPart(const SFrameJob& job, const SRowPart& part)
             break;
         case SQueuedCommand::Triangles:
             RasterizeTriangles(target, command.state, job.vertices + command.first, command.count,
-                               job.reaches + command.firstReach);
+                               job.reaches != nullptr ? job.reaches + command.firstReach : nullptr);
             break;
         }
     }
@@ -427,7 +427,7 @@ struct SSoftDeviceState
         SFrameJob job;
         job.commands = &commands;
         job.vertices = queuedVertices.data();
-        job.reaches = reaches.data();
+        job.reaches = reaches.empty() ? nullptr : reaches.data();
         job.target = MakeTarget();
         job.parts = &parts;
         if (pool && pool->GetThreadCount() > 1 && queuedPixels >= kParallelPixels)
@@ -649,7 +649,9 @@ struct SSoftDeviceState
             texture->SetQueuedBy(owner);
             queuedTextures.push_back(texture);
         }
-        MeasurePrimitives(first, stride);
+        // One drawing thread takes every row: it needs neither the reaches nor the split.
+        if (pool && pool->GetThreadCount() > 1)
+            MeasurePrimitives(first, stride);
         // Bounded memory: a long run of calls without presenting is drawn in pieces.
         if (queuedVertices.size() >= kMaxQueuedVertices)
             Flush();
