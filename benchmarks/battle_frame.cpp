@@ -13,17 +13,15 @@
 
 #include "benchmarks/RunningGame.h"
 #include "core/app/Application.h"
-#include "core/app/SpriteBankStartup.h"
 #include "core/Random.h"
 #include "frontend/GameFlow.h"
 #include "platform/GameWindow.h"
-#include "platform/Renderer.h"
 #include "world/EffectCache.h"
 #include "world/EffectDef.h"
 #include "world/Emitter.h"
 #include "world/Game.h"
+#include "world/GameFrame.h"
 #include "world/GameObject.h"
-#include "world/HudLink.h"
 #include "world/ObjectTypes.h"
 #include "world/World.h"
 
@@ -111,6 +109,31 @@ void KeepBattle(CGame& game, const CVector2D& centre)
     }
 }
 
+// The game's frame timed by its stages: the game flow, the world and the effects'
+// movement count as simulation, the sprites, beams, HUD and overlays as drawing.
+class CTimedFrameHost final : public CFrameHost
+{
+public:
+    void MarkStage(EFrameStage stage) override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (stage != EFrameStage::Flow)
+        {
+            const bool simulated = m_last == EFrameStage::Flow || m_last == EFrameStage::World ||
+                                   m_last == EFrameStage::Effects;
+            (simulated ? figures.simulation : figures.drawing) += Ms(now - m_since);
+        }
+        m_last = stage;
+        m_since = now;
+    }
+
+    SFigures figures;
+
+private:
+    EFrameStage m_last = EFrameStage::Done;
+    std::chrono::steady_clock::time_point m_since;
+};
+
 // One measured battle in this process; false when the game did not come up.
 bool Measure(int frames, const char* threads, SFigures& figures)
 {
@@ -150,40 +173,18 @@ bool Measure(int frames, const char* threads, SFigures& figures)
     flow->MakeStation();
     Spawn(*world, OBJECT_STAR_BOSS, "data\\enemies\\bossstar.txt", Around(centre, 500, 600));
 
-    using clock = std::chrono::steady_clock;
+    CTimedFrameHost host;
     for (int frame = 0; frame < WARM_UP + frames; ++frame)
     {
         if (frame == WARM_UP)
-            figures = SFigures();
+            host.figures = SFigures();
         KeepBattle(*game, centre);
         while (PumpWindowMessage() == EPumpResult::Handled)
         {
         }
-        game->BeginFrame();
-        g_renderer->Tick();
-        float scrollX = 0.0f, scrollY = 0.0f;
-        const auto start = clock::now();
-        flow->Update();
-        game->GetCamera().SetScreenSize(800.0f, 600.0f);
-        game->UpdateFrame(&scrollX, &scrollY);
-        const auto simulated = clock::now();
-        double effects = 0.0;
-        g_renderer->BeginScene();
-        if (g_renderer->CanDraw())
-        {
-            DrawSpriteBank(scrollX, scrollY);
-            const auto moved = clock::now();
-            game->GetEffectCache().Update(); // moves the particles and draws the beams
-            effects = Ms(clock::now() - moved);
-            game->GetHud().Draw(static_cast<int32_t>(scrollX), static_cast<int32_t>(scrollY));
-            flow->Draw();
-            g_renderer->EndScene();
-        }
-        const double total = Ms(clock::now() - start);
-        figures.simulation += Ms(simulated - start) + effects;
-        figures.drawing += total - Ms(simulated - start) - effects;
-        game->EndFrame();
+        RunGameFrame(*game, host);
     }
+    figures = host.figures;
     figures.simulation /= frames;
     figures.drawing /= frames;
     figures.objects = world->CountObjects();

@@ -16,6 +16,13 @@ bool CGameTextPages::IsAnyPageShowing() const
     return g_textPages && g_textPages->IsAnyPageShowing();
 }
 
+void CGameTextPages::Update()
+{
+    CGame* game = GetGame();
+    if (g_textPages && g_gui && game)
+        g_textPages->Update(GetTextPageInput(game->GetControls(), *g_gui));
+}
+
 void CGameTextPages::SetPilotName(const std::u16string& name)
 {
     if (g_textPages)

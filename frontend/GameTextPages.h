@@ -15,6 +15,8 @@ class CGameTextPages : public CTextPageLink
 {
 public:
     bool IsAnyPageShowing() const override;
+    // The pages take the frame's input from the game's controls and the GUI.
+    void Update() override;
     // The name goes to the pages and to the GUI's texts alike.
     void SetPilotName(const std::u16string& name) override;
 };

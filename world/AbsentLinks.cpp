@@ -38,6 +38,7 @@ class CAbsentTextPages final : public CTextPageLink
 {
 public:
     bool IsAnyPageShowing() const override { return false; }
+    void Update() override {}
     void SetPilotName(const std::u16string&) override {}
 };
 

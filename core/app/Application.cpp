@@ -9,21 +9,12 @@
 #include "core/app/InputStartup.h"
 #include "core/app/RendererStartup.h"
 #include "core/app/ScriptedInput.h"
-#include "core/app/SpriteBankStartup.h"
 #include "core/app/StartupSteps.h"
-#include "core/app/TextPageStartup.h"
-#include "platform/AudioSystem.h"
-#include "platform/CoreInput.h"
 #include "platform/GameWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Renderer.h"
-#include "presentation/GuiTypes.h"
-#include "world/DirectorLink.h"
-#include "world/EffectCache.h"
 #include "world/Game.h"
-#include "world/GameFlowLink.h"
-#include "world/GuiActions.h"
-#include "world/HudLink.h"
+#include "world/GameFrame.h"
 #include "utility/source/QelFile.h"
 #include "utility/source/QelPathResolve.h"
 #include "utility/source/QelShellPaths.h"
@@ -181,119 +172,51 @@ bool InitApplication()
     return false;
 }
 
-// One frame, in this order. The game's steps are CGame's: its frame start and end
-// (pacing and the game clock), the controls, and CGame::UpdateFrame, which runs the
-// world, camera and HUD by the game flow's mode.
+namespace
+{
+// The shell's steps of a frame: the quit flag, the floating-point control word, the
+// console and screenshot keys, the frame limit, the frame's trace and the scripted
+// input of the next frame.
+class CShellFrameHost final : public CFrameHost
+{
+public:
+    bool IsQuitting() const override { return s_state.quit; }
+    void PrepareFrame() override { SetFpuControlWord(); }
+    void BeforeGui() override { CheckConsoleKey(); }
+    // F11 writes a screenshot on every frame it is held.
+    void AfterGui() override
+    {
+        if (g_renderer->IsActive() && !(g_console && g_console->IsOpen()) && IsScreenshotKeyHeld())
+            SaveScreenshot();
+    }
+    // The quit flag again, after the game flow had its say.
+    bool EndsRun(bool flowQuits) override
+    {
+        if (flowQuits)
+            s_state.quit = true;
+        if (s_state.frameLimit && s_state.framesRun >= s_state.frameLimit)
+        {
+            s_state.quit = true;
+            SaveRequestedShot();
+        }
+        return s_state.quit;
+    }
+    void FinishFrame() override
+    {
+        WriteFrameTrace(s_state.framesRun);
+        ++s_state.framesRun;
+        PostScriptedInput(s_state.framesRun);
+    }
+};
+
+CShellFrameHost s_frameHost;
+} // namespace
+
+// One frame, in the game's order (RunGameFrame); the game exists from start-up on.
 bool RunFrame()
 {
     CGame* game = GetGame();
-
-    // The quit flag first.
-    if (s_state.quit)
-        return false;
-
-    // Sounds let go by their emitters fade on.
-    if (game)
-        game->UpdateFadingSounds();
-
-    // The control word is set again every frame.
-    SetFpuControlWord();
-
-    // Volumes are applied again every frame.
-    if (g_audio)
-        g_audio->ApplyVolumes();
-
-    // The frame's start, for pacing.
-    if (game)
-        game->BeginFrame();
-
-    // Frame statistics.
-    g_renderer->Tick();
-
-    // Keyboard, mouse and game controllers.
-    g_input->Poll();
-
-    // Channels whose sound is over end here.
-    if (g_audio)
-        g_audio->Update();
-
-    // The GUI: its time stamp, keyboard and pointer; the console key opens and closes
-    // the console.
-    // The GUI's keyboard rests while the director's gate for it is closed (a covering
-    // sequence); it takes the actions of the last poll of the controls.
-    if (game)
-        UpdateGui(GetGuiActions(game->GetControls()), game->GetDirector().IsGateOpen(GATE_GUI_KEYBOARD));
-    else
-        UpdateGui(SGuiActionInput(), true);
-
-    // F11 writes a screenshot on every frame it is held.
-    if (g_renderer->IsActive() && !(g_console && g_console->IsOpen()) && IsScreenshotKeyHeld())
-        SaveScreenshot();
-
-    // The game flow: its screens and modes, Escape, the loss watches; then the music.
-    if (game)
-    {
-        game->GetGameFlow().Update();
-        game->GetGameFlow().UpdateMusic();
-    }
-
-    // The quit flag again, after the game flow had its say.
-    if (game && game->GetGameFlow().IsQuitRequested())
-        s_state.quit = true;
-    if (s_state.frameLimit && s_state.framesRun >= s_state.frameLimit)
-    {
-        s_state.quit = true;
-        SaveRequestedShot();
-    }
-    if (s_state.quit)
-        return false;
-
-    // The game's controls, only while the console is closed and the window active.
-    if (game && !(g_console && g_console->IsOpen()) && g_renderer->IsActive())
-        game->PollControls(g_input);
-
-    // The text pages type, complete and turn.
-    UpdateTextPages();
-
-    // The world, the camera and the HUD; the view point becomes the scroll.
-    float scrollX = 0.0f;
-    float scrollY = 0.0f;
-    if (game)
-    {
-        const SDisplaySettings& display = g_renderer->GetSettings();
-        game->GetCamera().SetScreenSize(static_cast<float>(display.width), static_cast<float>(display.height));
-        game->UpdateFrame(&scrollX, &scrollY);
-    }
-
-    // The frame's drawing: the camera scroll reaches the sprite bank, which draws its
-    // planes between the scene's begin and end; in flight and under the in-game menu
-    // the HUD follows with the same whole-unit scroll, in the front end the game flow's
-    // overlay; last the director's sequences and the game flow's texts.
-    g_renderer->BeginScene();
-    if (g_renderer->CanDraw())
-    {
-        DrawSpriteBank(scrollX, scrollY);
-        // The effects move (their particles show from the next frame's sprites) and
-        // their beams draw over the sprites.
-        if (game && game->GetGameFlow().GetMode() != GAME_MODE_FRONT_END)
-        {
-            game->GetEffectCache().Update();
-            game->GetHud().Draw(static_cast<int32_t>(scrollX), static_cast<int32_t>(scrollY));
-        }
-        else if (game)
-            game->GetGameFlow().DrawFrontEnd();
-        if (game)
-            game->GetGameFlow().Draw();
-        g_renderer->EndScene();
-    }
-    WriteFrameTrace(s_state.framesRun);
-
-    // Last, the frame is paced to the fixed step and the game clock moves on.
-    ++s_state.framesRun;
-    PostScriptedInput(s_state.framesRun);
-    if (game)
-        game->EndFrame();
-    return true;
+    return game && RunGameFrame(*game, s_frameHost);
 }
 
 void ShutdownApplication()

@@ -48,14 +48,6 @@ void ShowMouseCommand(void*, const char* arguments)
         g_gui->ShowMouseCursor(show);
 }
 
-// The console key acts when it goes down, once per press.
-void CheckConsoleKey()
-{
-    const bool down = g_input && g_input->IsKeyboardPresent() && g_input->IsKeyDown(Dik::GRAVE);
-    if (down && !s_consoleKeyWasDown && g_console && g_gui)
-        HandleConsoleKey(*g_console, *g_gui, CConsole::TOGGLE_KEY_CODE);
-    s_consoleKeyWasDown = down;
-}
 } // namespace
 
 bool StartGui(const char*& failure)
@@ -120,14 +112,11 @@ void StopGui()
     s_consoleKeyWasDown = false;
 }
 
-void UpdateGui(const SGuiActionInput& actions, bool keyboardOpen)
+// The console key acts when it goes down, once per press.
+void CheckConsoleKey()
 {
-    if (!g_gui)
-        return;
-    CheckConsoleKey();
-    g_gui->SetActionInput(actions);
-    g_gui->StampFrameTime();
-    if (keyboardOpen)
-        g_gui->Update();
-    g_gui->UpdateMouse();
+    const bool down = g_input && g_input->IsKeyboardPresent() && g_input->IsKeyDown(Dik::GRAVE);
+    if (down && !s_consoleKeyWasDown && g_console && g_gui)
+        HandleConsoleKey(*g_console, *g_gui, CConsole::TOGGLE_KEY_CODE);
+    s_consoleKeyWasDown = down;
 }

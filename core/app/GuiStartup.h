@@ -1,9 +1,7 @@
 #pragma once
 // The GUI's part of start-up, the frame and shutdown: the GUI manager with the skin's
 // fonts, the console's window, the GUI's console command and variable, the text of
-// the renderer's statistics overlays, and the GUI steps of every frame.
-
-struct SGuiActionInput;
+// the renderer's statistics overlays, and the console key of every frame.
 
 // Creates g_gui and loads the default skin's fonts; on failure gives the start-up
 // message ("Error during startup - code 0x8000000a" or "... 0x8000000b").
@@ -20,7 +18,6 @@ void StopConsoleWindow();
 // The GUI manager goes (nothing when there is none).
 void StopGui();
 
-// Per frame, after the input poll: the console key, then the GUI's time stamp, its
-// keyboard step (only when keyboardOpen: a covering sequence closes it) and its
-// pointer step. actions: the nine game actions as the GUI takes them.
-void UpdateGui(const SGuiActionInput& actions, bool keyboardOpen);
+// Per frame, just before the GUI's step: the console key opens and closes the
+// console.
+void CheckConsoleKey();

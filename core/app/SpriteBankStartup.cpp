@@ -29,12 +29,3 @@ void StopSpriteBank()
     delete g_spriteBank;
     g_spriteBank = nullptr;
 }
-
-void DrawSpriteBank(float scrollX, float scrollY)
-{
-    if (!g_spriteBank)
-        return;
-    // Whole units, truncated toward zero.
-    g_spriteBank->SetCameraPosition(static_cast<int32_t>(scrollX), static_cast<int32_t>(scrollY));
-    g_spriteBank->Render();
-}

@@ -6,5 +6,3 @@
 bool StartSpriteBank(const char*& failure);
 // Shuts the bank down and deletes it (nothing when there is none).
 void StopSpriteBank();
-// Per frame: the camera scroll reaches the bank, which then draws its planes.
-void DrawSpriteBank(float scrollX, float scrollY);

@@ -69,10 +69,3 @@ void StopTextPages(ETeardownReason)
     g_textPages = nullptr;
     s_shownFiles.clear();
 }
-
-void UpdateTextPages()
-{
-    CGame* game = GetGame();
-    if (g_textPages && g_gui && game)
-        g_textPages->Update(GetTextPageInput(game->GetControls(), *g_gui));
-}

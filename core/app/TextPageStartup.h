@@ -1,5 +1,5 @@
 #pragma once
-// The text pages' start-up step, their frame step and their teardown.
+// The text pages' start-up step and their teardown.
 
 #include "core/app/StartupSequence.h"
 
@@ -9,5 +9,3 @@
 EStepResult StartTextPages();
 // Takes them out of the game and deletes them (nothing when there are none).
 void StopTextPages(ETeardownReason reason);
-// Once a frame after the controls' poll: every showing page types or turns.
-void UpdateTextPages();

@@ -157,6 +157,7 @@ std::vector<uint32_t> DrawScreen(std::unique_ptr<CRenderer> renderer, EScreenSce
     CCampaignScreenFixture fixture(std::move(renderer));
     if (!fixture.IsReady())
         return {};
+    fixture.GetHarness().GetWorld().SetSceneDrawn(false); // DrawFrontEndFrame draws
     CGuiManager& gui = fixture.GetHarness().GetGui();
     if (!gui.LoadSkin("defaultSkin"))
     {

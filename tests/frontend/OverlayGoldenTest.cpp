@@ -52,9 +52,13 @@ enum EOverlayScene
 
 const char* const GOLDEN_NAMES[] = {"hud_flight", "page_over_flight"};
 
+// The GUI's clock, whose frame time the pages type by: still during the flight, 40 ms
+// a frame from 200 s on while the page types.
+uint32_t s_overlayNow = 100000;
+
 uint32_t OverlayClock()
 {
-    return 100000;
+    return s_overlayNow;
 }
 
 // One frame as the game draws it, read back through a screenshot (0xAARRGGBB).
@@ -144,13 +148,12 @@ std::vector<uint32_t> DrawOverlay(std::unique_ptr<CRenderer> renderer, EOverlayS
                     game.GetTextPages().SetPilotName(u"KIM");
                     EXPECT_TRUE(pages.LoadPage("data\\chat\\briefing0.txt", 0, page)) << pages.GetLoadFailure();
                     EXPECT_TRUE(pages.ShowPage(page, nullptr, 0));
-                    STextPageInput input;
                     for (int frame = 0; frame < 50; ++frame)
                     {
+                        s_overlayNow = 200000 + 40 * static_cast<uint32_t>(frame);
                         harness.RunFrame();
-                        input.now = 200000 + 40 * static_cast<uint32_t>(frame);
-                        pages.Update(input);
                     }
+                    s_overlayNow = 100000;
                     EXPECT_TRUE(pages.IsPageShowing(page));
                 }
                 pixels = DrawGameFrame(device, harness.GetSpriteBank(), game);

@@ -98,6 +98,9 @@ protected:
     {
         CVertexRecordingRenderer& renderer = m_harness.GetWorld().GetRenderer();
         renderer.ClearRecords();
+        // Unscrolled: the frames scroll the bank to the flight's view, which the
+        // sequences' sprites would move with.
+        m_harness.GetWorld().GetSpriteBank().SetCameraPosition(0, 0);
         m_harness.GetWorld().GetSpriteBank().Render();
         m_harness.GetFlow().Draw();
         std::vector<SScreenVertex> vertices;
@@ -252,6 +255,7 @@ TEST_F(SequenceDirectorTest, AnEndingHoldsItsLastFrameUntilTheNextSequence)
     // its two lines) ends as well, the world and the keys come back, but its last
     // frame stays drawn, unchanged, until the next sequence starts.
     ASSERT_TRUE(m_harness.GetGui().LoadSkin("defaultSkin"));
+    m_harness.GetWorld().SetSceneDrawn(false); // DrawSequences draws
     ASSERT_TRUE(m_harness.StartFlight());
     m_harness.RunFrames(100);
     const std::vector<SScreenVertex> bare = DrawSequences();

@@ -11,10 +11,8 @@
 #include "presentation/GuiControl.h"
 #include "presentation/GuiManager.h"
 #include "ships/ShipObjectTypes.h"
-#include "world/DirectorLink.h"
 #include "utility/source/QelPackArchive.h"
 #include "utility/source/QelPathResolve.h"
-#include "world/GuiActions.h"
 #include "tests/support/TestPaths.h"
 
 namespace
@@ -103,22 +101,7 @@ CFrontEndHarness::~CFrontEndHarness()
 
 void CFrontEndHarness::RunFrame()
 {
-    CGame& game = GetGame();
-    game.BeginFrame();
-    m_gui->SetActionInput(GetGuiActions(game.GetControls()));
-    m_gui->StampFrameTime();
-    if (game.GetDirector().IsGateOpen(GATE_GUI_KEYBOARD))
-        m_gui->Update();
-    m_gui->UpdateMouse();
-    m_flow->Update();
-    m_flow->UpdateMusic();
-    game.PollControls(&m_world->GetInput());
-    float x = 0.0f, y = 0.0f;
-    game.UpdateFrame(&x, &y);
-    if (game.GetGameFlow().GetMode() == GAME_MODE_FRONT_END)
-        m_flow->DrawFrontEnd();
-    m_flow->Draw();
-    game.EndFrame();
+    m_world->RunFrame();
 }
 
 void CFrontEndHarness::RunFrames(uint32_t count)

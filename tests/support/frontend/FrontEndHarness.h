@@ -10,10 +10,8 @@
 //   harness.PressKey(Dik::ESCAPE);           // down from the next frame on
 //   harness.Activate(SCREEN_MAIN_MENU, 2001);
 //
-// A frame runs the main loop's steps in its order: the game's frame start, the keys,
-// the GUI (with the controls' actions), the game flow's update and music, the
-// controls' poll, the game's update by mode, the game flow's drawing, the game's
-// frame end.
+// A frame is the game's own (RunGameFrame, see the world harness): the GUI here takes
+// the controls' actions, the game flow updates and draws.
 //
 // An edit box with the focus takes the keyboard from the game's controls, as in the
 // game.

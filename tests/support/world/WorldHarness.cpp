@@ -6,7 +6,7 @@
 #include "platform/Renderer.h"
 #include "platform/sound/SoundDevice.h"
 #include "presentation/SpriteBank.h"
-#include "world/EffectCache.h"
+#include "world/GameFrame.h"
 #include "world/ObjectFactory.h"
 
 const char* const CWorldHarness::DEFAULT_LEVEL = "LEVEL\n"
@@ -264,19 +264,11 @@ void CWorldHarness::ScriptKey(uint32_t frame, int code, bool down)
 
 void CWorldHarness::RunFrame()
 {
-    m_game->UpdateFadingSounds();
-    m_game->BeginFrame();
     for (const SScriptedKey& key : m_script)
         if (key.frame == m_framesRun)
             m_input.SetKey(key.code, key.down);
-    m_game->PollControls(&m_input);
-    float x = 0.0f;
-    float y = 0.0f;
-    m_game->UpdateFrame(&x, &y);
-    m_bank->SetCameraPosition(static_cast<int>(x), static_cast<int>(y));
-    if (m_game->GetGameFlow().GetMode() != GAME_MODE_FRONT_END)
-        m_game->GetEffectCache().Update();
-    m_game->EndFrame();
+    // The game's own frame; the harness adds no steps of its own.
+    RunGameFrame(*m_game, m_frameHost);
     ++m_framesRun;
 }
 

@@ -13,11 +13,12 @@
 //   harness.RunFrames(10);
 //   harness.GetWorld().ComputeChecksum();
 //
-// A frame runs the game's steps in the main loop's order: the fading sounds,
-// CGame::BeginFrame, the scripted keys of the frame, the controls' poll,
-// CGame::UpdateFrame (the world, camera and HUD by the game mode), the effect cache
-// (outside the front end), CGame::EndFrame (clock +40 ms unless paused; the manual
-// clock sleeps away the rest). The process's g_audio, g_renderer, g_spriteBank,
+// A frame is the game's own (RunGameFrame), after the scripted keys of the frame: the
+// fading sounds, CGame::BeginFrame, the devices, the GUI (when the test made one), the
+// game flow, the controls' poll, CGame::UpdateFrame (the world, camera and HUD by the
+// game mode), the scene (the sprite bank, outside the front end the effects and the
+// HUD), CGame::EndFrame (clock +40 ms unless paused; the manual clock sleeps away the
+// rest). The process's g_audio, g_renderer, g_spriteBank,
 // g_input and game are the harness's while it lives. A test may register its own
 // classes for type ids (RegisterObjectType); the harness's end puts the factory and the
 // level's section readers back as it found them.
@@ -26,6 +27,7 @@
 #include "platform/CoreInput.h"
 #include "tests/support/platform/VertexRecordingRenderer.h"
 #include "world/Game.h"
+#include "world/GameFrame.h"
 #include "world/CampaignLink.h"
 #include "world/DirectorLink.h"
 #include "world/GameFlowLink.h"
@@ -385,6 +387,7 @@ class CHarnessTextPages : public CTextPageLink
 public:
     void SetPilotName(const std::u16string&) override {}
     bool IsAnyPageShowing() const override { return m_showing; }
+    void Update() override {}
     bool m_showing = false;
 };
 
@@ -422,6 +425,10 @@ public:
     void RunFrames(uint32_t count);
     uint32_t GetFramesRun() const { return m_framesRun; }
 
+    // Off, the frames leave the drawing to the test (the sprite bank still scrolls, the
+    // effects still move): for a test that draws a frame by itself.
+    void SetSceneDrawn(bool drawn) { m_frameHost.m_drawsScene = drawn; }
+
     void SetMode(EGameMode mode) { m_flow.m_mode = mode; }
     void SetTextPageShowing(bool showing) { m_pages.m_showing = showing; }
     // The links the harness installs on its game, for a test to set and read.
@@ -441,6 +448,12 @@ public:
     CSpriteBank& GetSpriteBank() { return *m_bank; }
 
 private:
+    class CHarnessFrameHost : public CFrameHost
+    {
+    public:
+        bool DrawsScene() const override { return m_drawsScene; }
+        bool m_drawsScene = true;
+    };
     struct SScriptedKey
     {
         uint32_t frame;
@@ -462,6 +475,7 @@ private:
     std::unique_ptr<CAudioSystem> m_audio;
     CGame* m_game = nullptr;
     std::vector<SScriptedKey> m_script;
+    CHarnessFrameHost m_frameHost;
     uint32_t m_framesRun = 0;
     TypeRegistration m_registerMore = nullptr;
     CAudioSystem* m_oldAudio = nullptr;
