@@ -175,8 +175,7 @@ bool Fight(const SBoss& boss, const SBand& band, int seconds, SResult& result)
             // The director raises a boss's go flag as the player meets it at its node;
             // brought into a survival run, it would stand inert without it.
             if (const auto* fighting = dynamic_cast<const CBoss*>(made))
-                game->GetDirector().RaiseFlag(DIRECTOR_BOSS_CHAT, DIRECTOR_BOSS_GO_FIRST + fighting->GetChatPage() -
-                                                                      DIRECTOR_BOSS_CHAT_FIRST);
+                game->GetDirector().RaiseFlag(DIRECTOR_BOSS_CHAT, DIRECTOR_BOSS_GO_FIRST + fighting->GetBossIndex());
             result.shipStartHealth = lastHealth = ship->GetBody().health;
         }
         if (frame >= FIGHT_FRAME)

@@ -40,7 +40,6 @@ constexpr int CHAT_PRIZE = 28;
 constexpr int CHAT_CREW_SITE = 29;
 constexpr int CHAT_ALIEN_FIRST = 30;
 constexpr int CHAT_MINING_CLEAR_FIRST = 39;
-constexpr int CHAT_BOSS_FIRST = 44;
 constexpr int CHAT_DRIVE_FIRST = 49;
 constexpr int CHAT_POD = 56;
 constexpr int CHAT_SHIP_HEALTH = 57;
@@ -366,7 +365,7 @@ void CSequenceDirector::RunBossChats()
 {
     if (m_chatPage >= 0)
     {
-        if (m_chatPage >= CHAT_BOSS_FIRST && m_chatPage <= 48)
+        if (m_chatPage >= BOSS_CHAT_FIRST && m_chatPage <= 48)
             RunCameraCycle();
         else if (m_chatPage >= CHAT_MINING_CLEAR_FIRST && m_chatPage <= 43)
             RunPlainCycle();
@@ -417,7 +416,7 @@ void CSequenceDirector::RunBossChats()
         m_boss[BOSS_GO + zone] = true;
         CWorld* world = m_game.GetWorld();
         const CGameObject* boss = world ? world->FindBoss(-1) : nullptr;
-        StartChat(CHAT_BOSS_FIRST + zone, boss ? boss->GetHandle() : -1);
+        StartChat(BOSS_CHAT_FIRST + zone, boss ? boss->GetHandle() : -1);
         return;
     }
     if (atBoss && zone < 4 && m_boss[BOSS_POD_DELIVERED])

@@ -20,7 +20,6 @@
 namespace
 {
 constexpr int CHAT_QUEEN = 53;
-constexpr int CHAT_STRIKE = 54;
 constexpr int CHAT_HOME = 55;
 constexpr uint32_t QUEEN_WAIT_MS = 2000;
 constexpr uint32_t WARP_LOOK_MS = 3000;
@@ -63,7 +62,7 @@ void CSequenceDirector::RunZone4Events()
         else if (m_chat53 && !m_chat54)
         {
             m_chat54 = true;
-            StartChat(CHAT_STRIKE, m_queen);
+            StartChat(QUEEN_STRIKE_CHAT, m_queen);
         }
         else if (m_strikeDone && !m_chat55)
         {
@@ -124,7 +123,7 @@ void CSequenceDirector::RunZone4Events()
             return;
         }
     }
-    if (m_chatPage == CHAT_STRIKE)
+    if (m_chatPage == QUEEN_STRIKE_CHAT)
     {
         switch (m_sub)
         {
@@ -162,7 +161,7 @@ void CSequenceDirector::RunZone4Events()
             SetGate(GATE_WORLD_UPDATE, false);
             if (queen)
                 camera.Follow(queen->GetHandle(), true);
-            ShowChatPage(CHAT_STRIKE);
+            ShowChatPage(QUEEN_STRIKE_CHAT);
             m_sub = 3;
             return;
         case 3:

@@ -245,7 +245,7 @@ void CGameFlow::ReturnToFlight()
 
 bool CGameFlow::UsesSecondLaunchPort() const
 {
-    return m_game.GetDirector().GetProgressStage() == STAGE_TUTORIAL;
+    return GetDirector().GetProgressStage() == STAGE_TUTORIAL;
 }
 
 bool CGameFlow::JumpWithStation()

@@ -72,6 +72,10 @@ public:
         BOSS_BYTES = 13,
     };
     static constexpr int FRONT_END_BYTES = 20;
+    // The bosses' own chats (zones 0 to 4) and the chat of the station's strike on the
+    // last zone's queen fighter, the only one she may die under.
+    static constexpr int BOSS_CHAT_FIRST = 44;
+    static constexpr int QUEEN_STRIKE_CHAT = 54;
 
     CSequenceDirector(CGame& game, CGameFlow& flow, CDirectorPages& pages = GetGamePages());
     ~CSequenceDirector() override;
@@ -115,15 +119,17 @@ public:
     void SetProgressStage(int stage) override { m_stage = stage; }
     int GetTutorialStep() const override { return m_step; }
     void SetTutorialStep(int step) override;
-    int GetTutorialState() const override { return m_stage; }
-    int GetSubState() const override { return m_sub; }
+    int GetSubState() const { return m_sub; }
     void ResetForNewGame() override;
     void ClearTutorialState() override { ClearScratch(); }
     void ClearAll() override;
     void SetBossGoFlags() override;
     bool HasChatPage() const override { return m_chatPage >= 0; }
     void StartChatPage(int page) override;
-    int GetChatPage() const override { return m_chatPage; }
+    int GetChatPage() const { return m_chatPage; }
+    // The story's rules as the world reads them (DirectorRules.cpp).
+    bool IsRuleInForce(int rule) const override;
+    bool IsBossChatOnShow(int boss) const override;
 
     // ---- the save block ---------------------------------------------------------------
     void WriteState(std::vector<uint8_t>& out) const override;

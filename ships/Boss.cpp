@@ -14,16 +14,15 @@
 #include "world/ZoneLink.h"
 #include "world/ZoneNode.h"
 
-CBoss::CBoss(EObjectType type, int chatPage, int32_t points)
-    : CEnemyMothership(type), m_chatPage(chatPage), m_points(points)
+CBoss::CBoss(EObjectType type, int bossIndex, int32_t points)
+    : CEnemyMothership(type), m_bossIndex(bossIndex), m_points(points)
 {
 }
 
 bool CBoss::HasGo() const
 {
     const CGame* game = GetGame();
-    return game && game->GetDirector().IsFlagRaised(DIRECTOR_BOSS_CHAT,
-                                                    DIRECTOR_BOSS_GO_FIRST + m_chatPage - DIRECTOR_BOSS_CHAT_FIRST);
+    return game && game->GetDirector().IsFlagRaised(DIRECTOR_BOSS_CHAT, DIRECTOR_BOSS_GO_FIRST + m_bossIndex);
 }
 
 bool CBoss::ReadKeys(const CDataTree& section, CDefinitionProblems& problems)
@@ -45,7 +44,7 @@ bool CBoss::ReadKeys(const CDataTree& section, CDefinitionProblems& problems)
 void CBoss::Think()
 {
     const CGame* game = GetGame();
-    if (!game || !HasGo() || game->GetDirector().GetChatPage() == m_chatPage)
+    if (!game || !HasGo() || game->GetDirector().IsBossChatOnShow(m_bossIndex))
         return;
     if (!RunDeath())
         return;

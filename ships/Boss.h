@@ -24,15 +24,16 @@ class CBoss : public CEnemyMothership
 public:
     static constexpr uint32_t DEATH_DELAY_MS = 4000;
 
-    // The chat page the director shows for this boss (44 to 48) and the score of its death.
-    CBoss(EObjectType type, int chatPage, int32_t points);
+    // The boss's place among the five (0 to 4, in the zones' order), which names its
+    // chat and go flag with the director, and the score of its death.
+    CBoss(EObjectType type, int bossIndex, int32_t points);
 
     void Think() override;
     bool Move() override;
 
     // The director's go flag for this boss stands raised.
     bool HasGo() const;
-    int GetChatPage() const { return m_chatPage; }
+    int GetBossIndex() const { return m_bossIndex; }
 
 protected:
     bool ReadKeys(const CDataTree& section, CDefinitionProblems& problems) final;
@@ -62,6 +63,6 @@ protected:
     void DieWithEnemies();
 
 private:
-    int m_chatPage;
+    int m_bossIndex;
     int32_t m_points;
 };

@@ -35,7 +35,7 @@ float LengthOf(const CVector2D& vector)
 }
 } // namespace
 
-CDiscBoss::CDiscBoss() : CBoss(OBJECT_DISC_BOSS, 45, 2000)
+CDiscBoss::CDiscBoss() : CBoss(OBJECT_DISC_BOSS, 1, 2000)
 {
     const uint32_t now = GetGameClock();
     for (SDisc& disc : m_discs)

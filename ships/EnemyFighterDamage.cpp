@@ -19,8 +19,6 @@ namespace
 {
 // The strike of the station: the only hits that count on a frozen queen.
 constexpr int32_t STRIKE_DAMAGE = 3;
-// The queen is spared until the director shows this chat page.
-constexpr int QUEEN_DEATH_PAGE = 54;
 constexpr int32_t QUEEN_FREEZE_HEALTH = 10;
 constexpr uint32_t QUEEN_FREEZE_MS = 10000;
 const char* const QUEEN_FREEZE_EFFECT = "queenFreezeGun";
@@ -104,7 +102,7 @@ bool CEnemyFighter::ApplyQueenRules(int32_t kind, int32_t& amount)
     }
     if (kind != STRIKE_DAMAGE)
         return false;
-    if (m_body.health - amount < 1 && director.GetChatPage() != QUEEN_DEATH_PAGE)
+    if (m_body.health - amount < 1 && !director.IsRuleInForce(RULE_QUEEN_MAY_DIE))
         amount = m_body.health - 1;
     return true;
 }

@@ -430,7 +430,7 @@ void CEnemyMothership::CheckDeparture()
     if (!game || m_config != MOTHERSHIP_MINING || m_miningReserve <= 0 || m_departureCounter > 0)
         return;
     const SRunState& run = game->GetRun();
-    if (run.quickShip || run.survival || game->GetDirector().GetTutorialState() == DIRECTOR_TUTORIAL_RUNNING)
+    if (run.quickShip || run.survival || game->GetDirector().IsRuleInForce(RULE_MINING_SHIPS_STAY))
         return;
     const uint32_t now = GetGameClock();
     if (now - m_lastDepartureCheck < DEPARTURE_CHECK_MS || GetGameRandom().Below(DEPARTURE_CHANCE) != 0)
@@ -542,7 +542,7 @@ bool CEnemyMothership::TakeCoreHit(int32_t kind, int32_t amount, uint32_t deathD
         return false;
     if (m_coreInvulnerable && (kind == 2 || onCore))
         return false;
-    const bool still = game->GetTextPages().IsAnyPageShowing() || game->GetDirector().GetChatPage() != -1 ||
+    const bool still = game->GetTextPages().IsAnyPageShowing() || game->GetDirector().IsRuleInForce(RULE_CHAT_ON_SHOW) ||
                        IsWorldOnHold();
     m_objectBody.Flash(still);
     m_body.health -= amount;

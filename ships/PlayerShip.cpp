@@ -232,7 +232,7 @@ void CPlayerShip::ReadStationCall()
     if (run.quickShip || run.survival)
         return;
     // Only the tutorial keeps the station away from a boss node.
-    if (game.GetDirector().GetTutorialState() == DIRECTOR_TUTORIAL_RUNNING && game.GetZones().IsAtBossNode())
+    if (game.GetDirector().IsRuleInForce(RULE_STATION_SHUNS_BOSS_NODE) && game.GetZones().IsAtBossNode())
         return;
     if (game.GetWorld() && game.GetWorld()->GetObject(game.GetStationHandle()))
         RequestStationHelp(GetPosition());

@@ -94,7 +94,7 @@ bool CPlayerShip::TakeDamage(int32_t sourceType, CGameObject* source, int32_t ki
     if (damage <= 0)
         return false;
 
-    if (director.GetTutorialState() == DIRECTOR_TUTORIAL_RUNNING)
+    if (director.IsRuleInForce(RULE_SHIP_CANNOT_DIE))
         m_body.health = std::max(m_body.health - damage, 1);
     else
     {

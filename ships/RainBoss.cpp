@@ -16,7 +16,7 @@ bool g_stepStarted = false;
 constexpr int32_t TURRET_KILL = 9999;
 } // namespace
 
-CRainBoss::CRainBoss() : CBoss(OBJECT_RAIN_BOSS, 47, 8000)
+CRainBoss::CRainBoss() : CBoss(OBJECT_RAIN_BOSS, 3, 8000)
 {
     g_stepCount = 0;
     g_nextStep = 0;

@@ -28,7 +28,7 @@ constexpr uint8_t THROWN_PLANE = 14;
 constexpr int32_t THROWN_SPEED_LIMIT = 9999;
 } // namespace
 
-CStarBoss::CStarBoss() : CBoss(OBJECT_STAR_BOSS, 44, 1000) {}
+CStarBoss::CStarBoss() : CBoss(OBJECT_STAR_BOSS, 0, 1000) {}
 
 void CStarBoss::GetScriptNeeds(int& parts, int& ports, int& turrets) const
 {

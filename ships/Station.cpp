@@ -38,8 +38,6 @@ constexpr int32_t TURRET_LOSS_CHANCE = 25;
 constexpr float FIRST_PORT_ANGLE = 180.0f;
 constexpr float SECOND_PORT_ANGLE = 0.0f;
 constexpr float QUICK_TURNAROUND_ANGLE = 0.0f;
-constexpr int TUTORIAL_PROTECTED_STAGE = 2;
-constexpr int FINAL_PROGRESS_STAGE = 4;
 constexpr float STATION_ON_SCREEN_RADIUS = 64.0f;
 constexpr float AMBIENT_VOLUME = 0.8f;
 constexpr float TUNNEL_VOLUME = 0.85f;
@@ -355,7 +353,7 @@ void CStation::Think()
         // Arrived without the ship: the pilot is aboard, and chooses a ship in the menu
         // before the station launches it.
         m_releasedWithoutPlayer = false;
-        if (game->GetRun().bossState != BOSS_STATE_STATION_BACK && game->GetDirector().GetTutorialStep() != 5)
+        if (game->GetRun().bossState != BOSS_STATE_STATION_BACK && !game->GetDirector().IsRuleInForce(RULE_NO_MENU_ON_ARRIVAL))
         {
             GetContext().SetDocked(true);
             m_launchPhase = 1;
@@ -405,8 +403,7 @@ void CStation::StepDocked(uint32_t now)
         }
         return;
     }
-    const int step = director.GetTutorialStep();
-    if ((step >= 2 && step <= 5) || director.GetChatPage() != -1 || director.GetProgressStage() == FINAL_PROGRESS_STAGE)
+    if (director.IsRuleInForce(RULE_STATION_KEEPS_SHIP))
         return;
     if (m_launchDeadline == 0)
         m_launchDeadline = now + LAUNCH_WAIT_MS;
@@ -627,7 +624,7 @@ bool CStation::TakeDamage(int32_t sourceType, CGameObject* source, int32_t kind,
     if (const auto* magma = dynamic_cast<const CMagmaBoss*>(source))
         hit.magmaSpecialPart = magma->IsBlobStrikingHard();
     const int32_t damage = GetStationDamage(hit);
-    if (game && game->GetDirector().GetProgressStage() == TUTORIAL_PROTECTED_STAGE &&
+    if (game && game->GetDirector().IsRuleInForce(RULE_STATION_PROTECTED) &&
         static_cast<int64_t>(m_body.health) - damage <= 1)
     {
         game->GetGameFlow().SoundAlarm();

@@ -42,11 +42,10 @@ int32_t CountCrowd(const CStation& station)
     return crowd;
 }
 
-bool IsTutorialDockingStep()
+bool DocksFromAnyDistance()
 {
     const CGame* game = GetGame();
-    const int step = game ? game->GetDirector().GetTutorialStep() : -1;
-    return step == 2 || step == 3;
+    return game && game->GetDirector().IsRuleInForce(RULE_STATION_ALWAYS_DOCKS);
 }
 } // namespace
 
@@ -112,7 +111,7 @@ void CStationDockBehaviour::Score(CBehaviourContext& base)
         return;
     }
     const float distance = DistanceToStation(*ship, station);
-    const float score = IsTutorialDockingStep() ? 1.0f : GetDockScore(distance);
+    const float score = DocksFromAnyDistance() ? 1.0f : GetDockScore(distance);
     SetScore(score);
     if (score > 0.0f)
         return;

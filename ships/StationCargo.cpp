@@ -20,7 +20,6 @@ namespace
 {
 constexpr int POD_DELIVERED_FLAG = 1;
 constexpr int DRIVE_POD_SPAWNED_FLAG = 2;
-constexpr int TUTORIAL_MINING_STEP = 4;
 constexpr int32_t STOCK_FULL = 100;
 
 // The items that pace the unloading (equipment leaves besides them).
@@ -159,7 +158,7 @@ bool CStation::IsQuickTurnaround() const
         return true;
     // The tutorial's mining lesson, before its cargo goal is met: while the node still
     // has medium or large rocks the ship goes back out to mine them.
-    if (director.GetTutorialStep() != TUTORIAL_MINING_STEP || director.GetSubState() != 0)
+    if (!director.IsRuleInForce(RULE_BACK_TO_MINING))
         return false;
     SZoneNode* node = game->GetZones().GetCurrentNode();
     if (!node)

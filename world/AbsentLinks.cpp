@@ -78,10 +78,8 @@ public:
     void OpenGate(int) override {}
     bool IsCoveringSequencePlaying() const override { return false; }
     bool IsStationSequencePlaying() const override { return false; }
-    int GetTutorialState() const override { return 0; }
-    int GetProgressStage() const override { return 0; }
-    int GetTutorialStep() const override { return -1; }
-    int GetSubState() const override { return 0; }
+    bool IsRuleInForce(int) const override { return false; }
+    bool IsBossChatOnShow(int) const override { return false; }
     bool IsScriptedHitArmed() const override { return false; }
     void OnScriptedHit() override {}
     void OnEquipmentPodCollected(bool) override {}
@@ -91,7 +89,6 @@ public:
     bool IsQueenFrozen() const override { return false; }
     uint32_t GetQueenFreezeEnd() const override { return 0; }
     void FreezeQueen(uint32_t) override {}
-    int GetChatPage() const override { return -1; }
     void OnStationStrikeDone() override {}
 };
 

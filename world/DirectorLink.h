@@ -37,17 +37,34 @@ enum EDirectorFlagGroup
 // configuration lives (and clear when the last goes): minelayer 0, drone 2,
 // crusher 4, interdictor 6, spiral 8, mining 10.
 // Flags of the boss-chat group: 0 the zone's last mining mothership died; 8 to 12 the
-// bosses' go flags, raised as the director shows boss chats 44 to 48.
+// bosses' go flags (bosses 0 to 4), raised as the director shows each boss's chat.
 constexpr int DIRECTOR_MINING_CLEAR_FLAG = 0;
 constexpr int DIRECTOR_WRECK_POD_FLAG = 0; // of the visit-chat group
-// Flags of the visit-chat group: 1 to 9, the alien nodes' chats 30 to 38 shown. The
-// chat of zone z's first visit is 30 + 2z, of a later visit 31 + 2z (zones 0 to 3).
+// Flags of the visit-chat group: 1 to 9, the alien nodes' chats shown: zone z's first
+// visit 1 + 2z, a later visit 2 + 2z (zones 0 to 3).
 constexpr int DIRECTOR_ALIEN_CHAT_FLAG_FIRST = 1;
 constexpr int DIRECTOR_BOSS_GO_FIRST = 8;
-constexpr int DIRECTOR_BOSS_CHAT_FIRST = 44;
 
-// The director's state while the tutorial runs; the rules kept to the tutorial test it.
-constexpr int DIRECTOR_TUTORIAL_RUNNING = 2;
+// What the director's story holds the world and the ships to at the moment, by name.
+// The director answers from its own tutorial steps, progress stages and chats, which
+// nothing below it sees.
+enum EDirectorRule
+{
+    RULE_SHIP_CANNOT_DIE = 0,     // the player ship keeps its last point of health
+    RULE_NO_ZONE_ATTACKS,         // the zones send no attack groups
+    RULE_MINING_SHIPS_STAY,       // mining motherships never leave their node
+    RULE_STATION_SHUNS_BOSS_NODE, // a call brings no station to a boss node
+    RULE_STATION_PROTECTED,       // the station never falls below one point
+    RULE_MAP_HINTS,               // the galaxy map raises its hints (kinds of node, mining)
+    RULE_NO_DANGEROUS_JUMPS,      // the map offers no dangerous node
+    RULE_BACK_TO_MINING,          // a docked ship goes straight back out while rocks are left
+    RULE_STATION_ALWAYS_DOCKS,    // the open station takes the ship in from any distance
+    RULE_NO_MENU_ON_ARRIVAL,      // the station that comes without the ship opens no menu
+    RULE_STATION_KEEPS_SHIP,      // the docked station does not launch the ship
+    RULE_CHAT_ON_SHOW,            // a chat shows: what is hit flashes still
+    RULE_QUEEN_MAY_DIE,           // the last zone's queen fighter may lose her last point
+    DIRECTOR_RULE_COUNT,
+};
 
 class CDirectorLink
 {
@@ -71,15 +88,11 @@ public:
     // full-screen).
     virtual bool IsStationSequencePlaying() const = 0;
 
-    // The tutorial's state (0 none; DIRECTOR_TUTORIAL_RUNNING while flight school runs,
-    // when the player ship cannot die; 3 and 4 the campaign's stages).
-    virtual int GetTutorialState() const = 0;
-    // The progress stage (3 while the campaign's chats run) and the tutorial's step
-    // (-1 none).
-    virtual int GetProgressStage() const = 0;
-    virtual int GetTutorialStep() const = 0;
-    // The current step's sub-state (0 as a step begins).
-    virtual int GetSubState() const = 0;
+    // Whether one of the story's rules holds now (EDirectorRule).
+    virtual bool IsRuleInForce(int rule) const = 0;
+    // Whether a boss's own chat shows (bosses 0 to 4 in the zones' order): the boss
+    // waits for it.
+    virtual bool IsBossChatOnShow(int boss) const = 0;
     // The scripted hit of the last zone: while armed, the first hit from a marked
     // fighter is caught by the player ship and reported here instead of hurting.
     virtual bool IsScriptedHitArmed() const = 0;
@@ -93,12 +106,10 @@ public:
     // Whether the director lets the HUD update and draw.
     virtual bool LetsHudDraw() const = 0;
     // The last zone's queen fighter: the freeze that spares her once (its flag and
-    // the game-clock time it ends, 0 before), and the chat page on show (-1 none),
-    // since she dies only while page 54 shows.
+    // the game-clock time it ends, 0 before).
     virtual bool IsQueenFrozen() const = 0;
     virtual uint32_t GetQueenFreezeEnd() const = 0;
     virtual void FreezeQueen(uint32_t until) = 0;
-    virtual int GetChatPage() const = 0;
     // The station's strike is spent (its target gone, the aftermath over).
     virtual void OnStationStrikeDone() = 0;
 };

@@ -192,7 +192,7 @@ bool CGalaxyMap::IsNodeDrawn(const CZoneDefinition& zone, int32_t node) const
         return false;
     if (node == map.alienNode2 && !flag(ZONE_FLAG_ALIEN_NODE_2_SHOWN))
         return false;
-    if (IsDangerousNodeKind(record.kind) && m_game.GetDirector().GetTutorialStep() == TUTORIAL_STEP_NO_DANGER)
+    if (IsDangerousNodeKind(record.kind) && m_game.GetDirector().IsRuleInForce(RULE_NO_DANGEROUS_JUMPS))
         return false;
     return true;
 }
@@ -428,7 +428,7 @@ void CGalaxyMap::ShowRockGauges()
             mining = true;
         }
     }
-    if (mining && IsCampaignChatStage())
+    if (mining && AreHintsOn())
         RaiseHint(MAP_HINT_MINING);
 }
 
@@ -478,7 +478,7 @@ void CGalaxyMap::ShowParkedGroups()
         const float scale = GetGroupIconScale(mass) * (m_view == MAP_VIEW_ZONE ? 1.0f : 0.5f);
         ShowAt(icon, GetViewPosition(m_zones.GetZoneIndex(), node) + CVector2D(GROUP_OFFSET, GROUP_OFFSET), scale);
     }
-    if (anyGroup && IsCampaignChatStage())
+    if (anyGroup && AreHintsOn())
         RaiseHint(MAP_HINT_ENEMY_GROUP);
 }
 
@@ -523,7 +523,7 @@ void CGalaxyMap::BuildLinks()
                 continue;
             const CVector2D there = GetViewPosition(record.extra, back);
             AddLink(GetViewPosition(z, node), there, GALAXY_LINK_START);
-            if (IsCampaignChatStage() && m_state != MAP_ARRIVED)
+            if (AreHintsOn() && m_state != MAP_ARRIVED)
                 RaiseHint(MAP_HINT_ZONE_LINK);
             if (node == current)
                 m_targets.push_back({EncodeZoneTarget(record.extra, back), there});

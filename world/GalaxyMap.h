@@ -120,9 +120,6 @@ public:
     static constexpr uint32_t TEXT_ZONE_CLEARED = 0x3a000003;
     static constexpr uint32_t TEXT_ZONE = 0xf8000003;
 
-    // The director's tutorial step during which the danger nodes are not drawn.
-    static constexpr int TUTORIAL_STEP_NO_DANGER = 23;
-
     CGalaxyMap(CZoneManager& zones, CGame& game);
     ~CGalaxyMap();
     CGalaxyMap(const CGalaxyMap&) = delete;
@@ -220,7 +217,7 @@ private:
     void BeginJumpAnimation();
     void FinishJump();
     void RaiseHint(int hint) const;
-    bool IsCampaignChatStage() const;
+    bool AreHintsOn() const;
     void SpinIcons();
 
     CZoneManager& m_zones;

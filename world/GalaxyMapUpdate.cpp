@@ -19,7 +19,6 @@
 namespace
 {
 // The director's stage of the campaign's chats.
-constexpr int STAGE_CAMPAIGN = 3;
 } // namespace
 
 void CGalaxyMap::Update(bool jumpRequested)
@@ -48,7 +47,7 @@ void CGalaxyMap::Update(bool jumpRequested)
         HideGauges();
         return;
     }
-    if (IsCampaignChatStage())
+    if (AreHintsOn())
     {
         const int kind = m_zones.GetNodeKind();
         if (kind == ZONE_NODE_TRANSFER)
@@ -342,9 +341,9 @@ bool CGalaxyMap::TakeJumpFinished()
     return finished;
 }
 
-bool CGalaxyMap::IsCampaignChatStage() const
+bool CGalaxyMap::AreHintsOn() const
 {
-    return m_game.GetDirector().GetProgressStage() == STAGE_CAMPAIGN && m_state != MAP_ARRIVED;
+    return m_game.GetDirector().IsRuleInForce(RULE_MAP_HINTS) && m_state != MAP_ARRIVED;
 }
 
 void CGalaxyMap::RaiseHint(int hint) const

@@ -126,7 +126,7 @@ void CZoneManager::AttackStep(bool /*jump*/)
     CZoneDefinition* zone = GetCurrentZone();
     CZoneNodeState* state = zone ? zone->m_nodeState.get() : nullptr;
     if (!state || state->m_flags[ZONE_FLAG_BOSS_BEATEN] || m_list.currentNode == zone->m_map.bossNode ||
-        m_game.GetDirector().GetTutorialState() == DIRECTOR_TUTORIAL_RUNNING)
+        m_game.GetDirector().IsRuleInForce(RULE_NO_ZONE_ATTACKS))
         return;
 
     int32_t barges = 0;

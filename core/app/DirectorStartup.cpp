@@ -30,3 +30,8 @@ void StopDirector(ETeardownReason)
 {
     s_director.reset();
 }
+
+const CSequenceDirector* GetRunningDirector()
+{
+    return s_director.get();
+}

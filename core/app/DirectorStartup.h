@@ -6,3 +6,6 @@
 
 EStepResult StartDirector();
 void StopDirector(ETeardownReason reason);
+// The running director, for the frame trace (null outside its step).
+class CSequenceDirector;
+const CSequenceDirector* GetRunningDirector();

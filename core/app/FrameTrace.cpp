@@ -1,8 +1,10 @@
 #include "core/app/FrameTrace.h"
 
+#include "core/app/DirectorStartup.h"
 #include "frontend/Campaign.h"
 #include "frontend/CampaignServices.h"
 #include "frontend/GameCampaign.h"
+#include "frontend/SequenceDirector.h"
 #include "presentation/GuiControl.h"
 #include "presentation/GuiManager.h"
 #include "ships/Boss.h"
@@ -115,11 +117,11 @@ void WriteDirectorTrace(CGame* game)
 {
     int covering = 0, step = -1, chat = -1;
     if (game)
+        covering = game->GetDirector().IsCoveringSequencePlaying() ? 1 : 0;
+    if (const CSequenceDirector* director = game ? GetRunningDirector() : nullptr)
     {
-        const CDirectorLink& director = game->GetDirector();
-        covering = director.IsCoveringSequencePlaying() ? 1 : 0;
-        step = director.GetTutorialStep();
-        chat = director.GetChatPage();
+        step = director->GetTutorialStep();
+        chat = director->GetChatPage();
     }
     std::fprintf(s_trace, " covering %d step %d chat %d", covering, step, chat);
 }
@@ -135,7 +137,8 @@ void WriteProgressTrace(CGame* game)
     {
         beaten = game->GetZones().IsBossBeaten() ? 1 : 0;
         bossState = static_cast<int>(game->GetRun().bossState);
-        stage = game->GetDirector().GetProgressStage();
+        const CSequenceDirector* director = GetRunningDirector();
+        stage = director ? director->GetProgressStage() : STAGE_NONE;
         const CWorld* world = game->GetWorld();
         if (const auto* ship = world ? dynamic_cast<const CPlayerShip*>(world->GetObject(game->GetPlayerShipHandle()))
                                      : nullptr)

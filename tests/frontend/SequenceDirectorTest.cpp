@@ -131,6 +131,63 @@ void PutI32(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
 
 // ---- sequences -------------------------------------------------------------------------
 
+// The rules the world reads follow the director's stage, tutorial step and chat: flight
+// school holds the ship, the station and the node; its station lessons keep the ship
+// docked; the campaign's map gives hints; a chat keeps the ship docked, and only the
+// strike's chat lets the queen die.
+TEST_F(SequenceDirectorTest, TheWorldsRulesFollowTheStageTheStepAndTheChat)
+{
+    const std::vector<int> school = {RULE_SHIP_CANNOT_DIE, RULE_NO_ZONE_ATTACKS, RULE_MINING_SHIPS_STAY,
+                                     RULE_STATION_SHUNS_BOSS_NODE, RULE_STATION_PROTECTED};
+    const auto with = [&school](std::vector<int> more) {
+        more.insert(more.end(), school.begin(), school.end());
+        return more;
+    };
+    struct SCase
+    {
+        const char* what;
+        int stage;
+        int step;
+        int chat; // -1 none
+        std::vector<int> rules; // those in force, every other off
+    };
+    const SCase cases[] = {
+        {"no game", STAGE_NONE, -1, -1, {}},
+        {"flight school", STAGE_TUTORIAL, 0, -1, school},
+        {"docking", STAGE_TUTORIAL, 2, -1, with({RULE_STATION_ALWAYS_DOCKS, RULE_STATION_KEEPS_SHIP})},
+        {"gems", STAGE_TUTORIAL, 3, -1, with({RULE_STATION_ALWAYS_DOCKS, RULE_STATION_KEEPS_SHIP})},
+        {"first warp", STAGE_TUTORIAL, 4, -1, with({RULE_BACK_TO_MINING, RULE_STATION_KEEPS_SHIP})},
+        {"defence", STAGE_TUTORIAL, 5, -1, with({RULE_NO_MENU_ON_ARRIVAL, RULE_STATION_KEEPS_SHIP})},
+        {"research", STAGE_TUTORIAL, 7, -1, school},
+        {"first map", STAGE_TUTORIAL, 23, -1, with({RULE_NO_DANGEROUS_JUMPS})},
+        {"campaign", STAGE_CAMPAIGN, -1, -1, {RULE_MAP_HINTS}},
+        {"a chat", STAGE_CAMPAIGN, -1, 21, {RULE_MAP_HINTS, RULE_CHAT_ON_SHOW, RULE_STATION_KEEPS_SHIP}},
+        {"the strike", STAGE_CAMPAIGN, -1, 54,
+         {RULE_MAP_HINTS, RULE_CHAT_ON_SHOW, RULE_STATION_KEEPS_SHIP, RULE_QUEEN_MAY_DIE}},
+        {"campaign over", STAGE_CAMPAIGN_OVER, -1, -1, {RULE_STATION_KEEPS_SHIP}},
+    };
+    for (const SCase& c : cases)
+    {
+        m_director->ResetForNewGame();
+        m_director->SetProgressStage(c.stage);
+        m_director->SetTutorialStep(c.step);
+        if (c.chat >= 0)
+            m_director->StartChatPage(c.chat);
+        for (int rule = 0; rule < DIRECTOR_RULE_COUNT; ++rule)
+        {
+            const bool expected = std::find(c.rules.begin(), c.rules.end(), rule) != c.rules.end();
+            EXPECT_EQ(m_director->IsRuleInForce(rule), expected) << c.what << ", rule " << rule;
+        }
+    }
+
+    // A boss waits through its own chat only (the disc boss, zone 1's, here).
+    m_director->ResetForNewGame();
+    m_director->StartChatPage(45);
+    EXPECT_TRUE(m_director->IsBossChatOnShow(1));
+    EXPECT_FALSE(m_director->IsBossChatOnShow(0));
+    EXPECT_FALSE(m_director->IsBossChatOnShow(2));
+}
+
 TEST_F(SequenceDirectorTest, TheLogoCoversTheGameAndIsSkippedOnlyAfterHalfASecond)
 {
     ASSERT_TRUE(m_director->PlaySequence(SEQUENCE_LOGO, true, -1));

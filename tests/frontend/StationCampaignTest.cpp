@@ -482,15 +482,15 @@ TEST_F(StationCampaignTest, InTheLastZoneWhileTheDrivePodIsOutTheShipGoesStraigh
     EXPECT_EQ(station->GetLaunchPhase(), 1);
 }
 
-// The tutorial's mining lesson (step 4): before its goal is met (sub-state 0), a ship
-// that docks while the node still has a medium or large rock is sent straight back out;
-// otherwise the station keeps it for the lesson to go on (no menu in the tutorial).
+// While the director's rule sends ships back to mining (the tutorial's lesson before
+// its goal is met), a ship that docks while the node still has a medium or large rock
+// is sent straight back out; otherwise the station keeps it for the lesson to go on
+// (no menu in the tutorial).
 struct STutorialDocking
 {
     const char* name;
-    int step;
-    int subState;
-    int32_t rockKind; // the node's one rock: 0 small, 1 medium, -1 none
+    bool backToMining; // the rule in force
+    int32_t rockKind;  // the node's one rock: 0 small, 1 medium, -1 none
     bool sentOut;
 };
 
@@ -501,8 +501,9 @@ class StationTutorialDocking : public StationCampaignTest, public testing::WithP
 TEST_P(StationTutorialDocking, SendsTheShipBackToMineOnlyWhileRocksAreLeft)
 {
     const STutorialDocking& docking = GetParam();
-    m_harness.GetDirector().m_tutorialStep = docking.step;
-    m_harness.GetDirector().m_subState = docking.subState;
+    // The tutorial's station lessons keep the docked ship (no menu) all along.
+    m_harness.GetDirector().m_rules[RULE_STATION_KEEPS_SHIP] = true;
+    m_harness.GetDirector().m_rules[RULE_BACK_TO_MINING] = docking.backToMining;
     SZoneNode& node = m_harness.GetZones().m_node;
     node = SZoneNode();
     if (docking.rockKind >= 0)
@@ -529,11 +530,10 @@ TEST_P(StationTutorialDocking, SendsTheShipBackToMineOnlyWhileRocksAreLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Lesson, StationTutorialDocking,
-    testing::Values(STutorialDocking{"MediumRockLeft", 4, 0, 1, true},
-                    STutorialDocking{"OnlyASmallRockLeft", 4, 0, 0, false},
-                    STutorialDocking{"NoRockLeft", 4, 0, -1, false},
-                    STutorialDocking{"GoalMet", 4, 1, 1, false},
-                    STutorialDocking{"AnotherStep", 3, 0, 1, false}),
+    testing::Values(STutorialDocking{"MediumRockLeft", true, 1, true},
+                    STutorialDocking{"OnlyASmallRockLeft", true, 0, false},
+                    STutorialDocking{"NoRockLeft", true, -1, false},
+                    STutorialDocking{"NotInTheLesson", false, 1, false}),
     [](const testing::TestParamInfo<STutorialDocking>& tested) { return std::string(tested.param.name); });
 
 TEST_F(StationCampaignTest, AShipMadeForTheFlightReplacesTheDockedOne)

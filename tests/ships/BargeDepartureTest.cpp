@@ -30,8 +30,6 @@ void RegisterRealMothership()
 }
 
 constexpr uint32_t FRAME_MS = 40;
-// The director's state all through the campaign, after the tutorial.
-constexpr int CAMPAIGN_STATE = 3;
 
 // Zone 0 entered at node 13 with one group there: a barge of twelve gem tanks and
 // two stand-in fighters, all arrived.
@@ -53,7 +51,6 @@ protected:
         ASSERT_TRUE(m_scene.Load(MakeZoneText({zone})));
         CZoneManager& zones = m_scene.Zones();
         zones.InitNodeState();
-        m_scene.Harness().GetDirector().m_tutorialState = CAMPAIGN_STATE;
         CZoneNodeState& state = *zones.GetNodeState();
         for (SZoneNode& node : state.m_nodes)
             for (SParkedGroup& group : node.parked)
@@ -77,12 +74,20 @@ protected:
             m_scene.Harness().RunFrame();
     }
 
+    // The director's rules of flight school that reach a node: no attacks, and the
+    // mining ships stay.
+    void SetTutorialRules(bool on)
+    {
+        m_scene.Harness().GetDirector().m_rules[RULE_NO_ZONE_ATTACKS] = on;
+        m_scene.Harness().GetDirector().m_rules[RULE_MINING_SHIPS_STAY] = on;
+    }
+
     // A minute of frames through which the barge may not leave (a tutorial's).
     void WaitAMinute()
     {
-        m_scene.Harness().GetDirector().m_tutorialState = DIRECTOR_TUTORIAL_RUNNING;
+        SetTutorialRules(true);
         RunFor(CEnemyMothership::DEPARTURE_CHECK_MS);
-        m_scene.Harness().GetDirector().m_tutorialState = CAMPAIGN_STATE;
+        SetTutorialRules(false);
     }
 
     // Breaks gem tanks until none is left to lose before the group may leave.
@@ -190,13 +195,13 @@ TEST_F(BargeDeparture, StaysWhereItsGameOrItsLoadKeepsIt)
         bool spendTanks;
         bool quickShip;
         bool survival;
-        int tutorialState;
+        bool tutorial;
     };
     const SCase cases[] = {
-        {"gem tanks left to lose", false, false, false, CAMPAIGN_STATE},
-        {"quick-ship game", true, true, false, CAMPAIGN_STATE},
-        {"survival game", true, false, true, CAMPAIGN_STATE},
-        {"tutorial", true, false, false, DIRECTOR_TUTORIAL_RUNNING},
+        {"gem tanks left to lose", false, false, false, false},
+        {"quick-ship game", true, true, false, false},
+        {"survival game", true, false, true, false},
+        {"tutorial", true, false, false, true},
     };
     RunFor(CEnemyMothership::DEPARTURE_CHECK_MS);
     for (const SCase& c : cases)
@@ -206,12 +211,12 @@ TEST_F(BargeDeparture, StaysWhereItsGameOrItsLoadKeepsIt)
         SRunState& run = m_scene.Game().GetRun();
         run.quickShip = c.quickShip;
         run.survival = c.survival;
-        m_scene.Harness().GetDirector().m_tutorialState = c.tutorialState;
+        SetTutorialRules(c.tutorial);
         EXPECT_FALSE(ThinkOn(0)) << c.what;
         EXPECT_FALSE(m_drew) << c.what;
         run.quickShip = false;
         run.survival = false;
-        m_scene.Harness().GetDirector().m_tutorialState = CAMPAIGN_STATE;
+        SetTutorialRules(false);
     }
     // An empty reserve keeps it too.
     m_barge->RestoreStateWord(static_cast<int32_t>(0x000FFF01u));

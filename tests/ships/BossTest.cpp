@@ -117,10 +117,10 @@ TEST(StarBoss, WaitsForItsGoFlagAndChat)
     EXPECT_FALSE(boss->IsWarpOn());
     EXPECT_EQ(boss->GetPosition().x, 2000.0f);
     director.m_bossGo = true;
-    director.m_chatPage = 44;
+    director.m_bossChat = 0; // the star boss's own
     scene.RunFrames(100);
     EXPECT_EQ(boss->GetThrown(), 0);
-    director.m_chatPage = 45; // another boss's chat
+    director.m_bossChat = 1; // another boss's chat
     scene.RunFrames(40);
     EXPECT_GT(boss->GetThrown(), 0);
 }

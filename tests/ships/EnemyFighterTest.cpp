@@ -386,7 +386,7 @@ TEST(EnemyFighter, QueenIsFrozenOnceAndDiesOnlyOnCue)
     EXPECT_EQ(queen->GetBody().health, 15) << "frozen, only the strike counts";
     EXPECT_FALSE(queen->TakeDamage(0, nullptr, 3, 50));
     EXPECT_EQ(queen->GetBody().health, 1) << "not on cue: spared at 1";
-    director.m_chatPage = 54;
+    director.m_rules[RULE_QUEEN_MAY_DIE] = true;
     EXPECT_TRUE(queen->TakeDamage(0, nullptr, 3, 50));
     bool pod = false;
     for (const auto& dropped : scene.ListAsteroids())

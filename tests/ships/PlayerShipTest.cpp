@@ -338,9 +338,9 @@ TEST_F(CPlayerShipTest, NoHurtWhenFrozenNewbornUndyingOrCaughtByTheScriptedHit)
     young.TakeDamage(OBJECT_ENEMY_FIGHTER, &plain, 1, 10);
     EXPECT_EQ(young.GetBody().health, 120);
 
-    // In tutorial state 2 no hit takes the last point.
+    // While the director says the ship cannot die no hit takes the last point.
     m_harness.GetDirector().m_scriptedHitArmed = false;
-    m_harness.GetDirector().m_tutorialState = 2;
+    m_harness.GetDirector().m_rules[RULE_SHIP_CANNOT_DIE] = true;
     EXPECT_FALSE(young.TakeDamage(OBJECT_ENEMY_FIGHTER, nullptr, 1, 1000));
     EXPECT_EQ(young.GetBody().health, 1);
     EXPECT_FALSE(young.TakeDamage(OBJECT_ENEMY_FIGHTER, nullptr, 1, 1000));

@@ -165,7 +165,7 @@ TEST_F(GalaxyMapTest, TheZoneViewDrawsTheShownNodesByKindWithVisitedMarks)
     EXPECT_EQ(Map().GetNodeIcon(2).GetFrame(), 7u);
     EXPECT_FALSE(Map().GetNodeIcon(3).IsVisible());
     // While the tutorial shows the map for the first time the danger nodes stay away.
-    m_scene.Harness().GetDirector().m_tutorialStep = CGalaxyMap::TUTORIAL_STEP_NO_DANGER;
+    m_scene.Harness().GetDirector().m_rules[RULE_NO_DANGEROUS_JUMPS] = true;
     Map().Show();
     EXPECT_FALSE(Map().GetNodeIcon(4).IsVisible());
 

@@ -213,10 +213,8 @@ public:
     bool LetsHudDraw() const override { return true; }
     CHarnessDirector();
     bool IsGateOpen(int gate) const override;
-    int GetTutorialState() const override { return m_tutorialState; }
-    int GetProgressStage() const override { return m_progressStage; }
-    int GetTutorialStep() const override { return m_tutorialStep; }
-    int GetSubState() const override { return m_subState; }
+    bool IsRuleInForce(int rule) const override { return rule >= 0 && rule < DIRECTOR_RULE_COUNT && m_rules[rule]; }
+    bool IsBossChatOnShow(int boss) const override { return boss == m_bossChat; }
     bool IsScriptedHitArmed() const override { return m_scriptedHitArmed; }
     void OnScriptedHit() override { ++m_scriptedHits; }
     void OnEquipmentPodCollected(bool found) override { ++(found ? m_podsFound : m_podsSalvaged); }
@@ -239,7 +237,6 @@ public:
         m_queenFrozen = true;
         m_queenFreezeEnd = until;
     }
-    int GetChatPage() const override { return m_chatPage; }
     // The bosses' go flags stand as m_bossGo says (raised, as without a director).
     bool IsFlagRaised(int group, int flag) const override
     {
@@ -255,10 +252,8 @@ public:
     void OnStationStrikeDone() override { ++m_strikesDone; }
 
     bool m_gates[DIRECTOR_GATE_COUNT];
-    int m_tutorialState = 0;
-    int m_progressStage = 0;
-    int m_tutorialStep = -1;
-    int m_subState = 0;
+    bool m_rules[DIRECTOR_RULE_COUNT] = {}; // the story's rules in force
+    int m_bossChat = -1;                    // the boss whose chat shows
     bool m_scriptedHitArmed = false;
     int m_scriptedHits = 0;
     int m_podsFound = 0;
@@ -270,7 +265,6 @@ public:
     std::vector<int> m_opened;
     bool m_queenFrozen = false;
     uint32_t m_queenFreezeEnd = 0;
-    int m_chatPage = -1;
     bool m_bossGo = true;
     int32_t m_queenHandle = -1;
     int m_strikesDone = 0;
