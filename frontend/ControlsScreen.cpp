@@ -16,8 +16,6 @@
 
 namespace
 {
-constexpr int CONFIRM_ACTION = 8;
-constexpr int SELECT_ACTION = 0;
 constexpr int MAX_BUTTONS = 16;
 constexpr int MAX_AXIS_PAIRS = 4;
 // The dead zone steps in 5% of an axis's half range.
@@ -188,10 +186,10 @@ void CControlsScreen::ShowPrompt(int row)
 void CControlsScreen::ShowRefusal(int key)
 {
     const SKeyMap& map = GetOptions().GetKeyMap();
-    const bool confirm = key == map.keys[CONFIRM_ACTION];
+    const bool confirm = key == map.keys[GUI_ACTION_SELECT_2];
     const std::u16string format = LookUpKeyedText(confirm ? TEXT_CONFIRM_KEPT : TEXT_SELECT_KEPT);
     const std::u16string name = DescribeKey(key);
-    const std::u16string holder = m_page.GetText(FIRST_ROW + 3 * SELECT_ACTION);
+    const std::u16string holder = m_page.GetText(FIRST_ROW + 3 * GUI_ACTION_SELECT);
     CWString text;
     FormatWide(text, format.c_str(), name.c_str(), holder.c_str());
     m_page.SetText(PROMPT, text.GetText());
@@ -220,7 +218,7 @@ int CControlsScreen::FindPressedKey(int row, int& refused) const
     {
         if (!g_input->IsKeyDown(code))
             continue;
-        if (code == map.keys[CONFIRM_ACTION] || (code != Dik::ESCAPE && row != 0 && code == map.keys[SELECT_ACTION]))
+        if (code == map.keys[GUI_ACTION_SELECT_2] || (code != Dik::ESCAPE && row != 0 && code == map.keys[GUI_ACTION_SELECT]))
         {
             if (!refused)
                 refused = code;

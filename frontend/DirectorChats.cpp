@@ -57,8 +57,6 @@ constexpr int32_t GEM_CAP = 100;
 constexpr int32_t ASTEROID_CREW_SITE = 10;
 constexpr int32_t ASTEROID_ALIEN_STATION = 14;
 constexpr int32_t ASTEROID_LAST_ALIEN_STATION = 15;
-constexpr int32_t HUD_HEALTH_GAUGE = 0;
-constexpr int32_t HUD_STATION_GAUGE = 4;
 // The motherships' configuration numbers by trigger: minelayer, drone, crusher,
 // interdictor, spiral, mining.
 constexpr int32_t TRIGGER_CONFIGS[6] = {1, 0, 7, 8, 9, 2};
@@ -474,14 +472,14 @@ void CSequenceDirector::RunEncounterChats()
     const CGameObject* ship = GetPlayerShip();
     const CGameObject* station = GetStation();
     CHudLink& hud = m_game.GetHud();
-    if (!m_flight[FLIGHT_CHAT57] && !m_game.GetRun().shipOutOfPlay && hud.IsGaugeFlashing(HUD_HEALTH_GAUGE) && ship &&
+    if (!m_flight[FLIGHT_CHAT57] && !m_game.GetRun().shipOutOfPlay && hud.IsGaugeFlashing(HUD_GAUGE_HEALTH) && ship &&
         ship->GetBody().health > 0 && station && !StationHoldsShip())
     {
         m_flight[FLIGHT_CHAT57] = true;
         StartChat(CHAT_SHIP_HEALTH, -1);
         return;
     }
-    if (!m_flight[FLIGHT_CHAT58] && hud.IsGaugeFlashing(HUD_STATION_GAUGE) && station)
+    if (!m_flight[FLIGHT_CHAT58] && hud.IsGaugeFlashing(HUD_GAUGE_STATION_HEALTH) && station)
     {
         m_flight[FLIGHT_CHAT58] = true;
         StartChat(CHAT_STATION_HEALTH, -1);

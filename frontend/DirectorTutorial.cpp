@@ -43,7 +43,6 @@ constexpr int32_t CARGO_GOAL = 10;
 constexpr int32_t FRONT_END_GEMS = 20;
 constexpr int TUTORIAL_NODE = 5;
 constexpr int ATTACK_GROUP = 1;
-constexpr int STEERING_ACTION_FIRST = 4;
 constexpr float GEM_GAUGE_MAX = 100.0f;
 constexpr int STORE_FIRST_GIFT[][2] = {{1, 0}, {2, 0}, {4, 0}, {4, 0}, {5, 0}, {5, 0}, {8, 0}};
 constexpr int STORE_GOAL_KIND = 7;
@@ -230,7 +229,7 @@ void CSequenceDirector::RunStep0()
     switch (m_sub)
     {
     case 0:
-        for (int gauge = 4; gauge <= 7; ++gauge)
+        for (int gauge = HUD_GAUGE_STATION_HEALTH; gauge <= HUD_GAUGE_STATION_VERY_RARE_GEMS; ++gauge)
             hud.HideGauge(gauge);
         for (int icon = 0; icon <= 3; ++icon)
             hud.HideStationIcon(icon);
@@ -279,7 +278,7 @@ void CSequenceDirector::RunStep1()
         const CControls& controls = m_game.GetControls();
         for (int i = 0; i < 4; ++i)
         {
-            const SControlAction& action = controls.GetAction(STEERING_ACTION_FIRST + i);
+            const SControlAction& action = controls.GetAction(ACTION_THRUST + i) /* thrust, reverse, left, right */;
             m_inputMarks[i] = m_inputMarks[i] || action.down || action.held;
         }
         m_inputMarks[4] = m_inputMarks[4] || m_game.GetRun().shipBoosting;
@@ -417,8 +416,8 @@ void CSequenceDirector::RunStep3()
         link.SetHull(full);
         CHudLink& hud = m_game.GetHud();
         for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
-            hud.SetGauge(5 + kind, GEM_GAUGE_MAX, static_cast<float>(campaign.GetGemStock(kind)));
-        hud.SetGauge(4, static_cast<float>(full), static_cast<float>(full));
+            hud.SetGauge(HUD_GAUGE_STATION_NORMAL_GEMS + kind, GEM_GAUGE_MAX, static_cast<float>(campaign.GetGemStock(kind)));
+        hud.SetGauge(HUD_GAUGE_STATION_HEALTH, static_cast<float>(full), static_cast<float>(full));
         const int32_t hull = GetDesignHullHealth(1);
         if (CGameObject* ship = GetPlayerShip())
             ship->GetBody().health = hull;

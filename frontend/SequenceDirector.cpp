@@ -201,7 +201,7 @@ void CSequenceDirector::HoldCamera()
 
 bool CSequenceDirector::IsSkipAsked() const
 {
-    if (m_game.GetControls().GetAction(0).down)
+    if (m_game.GetControls().GetAction(ACTION_FIRE_1).down)
         return true;
     if (!g_input)
         return false;

@@ -197,7 +197,7 @@ void CSurvivalGame::UpdateMenu(CGameFlow& flow, SRunState& run, uint32_t now)
 {
     CGame& game = flow.GetGame();
     const CControls& controls = game.GetControls();
-    const SControlAction& call = controls.GetAction(STATION_CALL_ACTION);
+    const SControlAction& call = controls.GetAction(ACTION_CALL_STATION);
     const bool active = call.down || call.held;
     if (active)
     {
@@ -209,8 +209,8 @@ void CSurvivalGame::UpdateMenu(CGameFlow& flow, SRunState& run, uint32_t now)
         }
         else if (now - m_menuStepTime >= MENU_STEP_MS)
         {
-            const SControlAction& up = controls.GetAction(4);
-            const SControlAction& down = controls.GetAction(5);
+            const SControlAction& up = controls.GetAction(ACTION_THRUST);
+            const SControlAction& down = controls.GetAction(ACTION_REVERSE);
             if (up.down || up.held)
             {
                 run.menuSelection = (run.menuSelection + SURVIVAL_MENU_ENTRIES - 1) % SURVIVAL_MENU_ENTRIES;

@@ -57,7 +57,6 @@ public:
     static constexpr uint32_t MENU_STEP_MS = 250;
     static constexpr uint32_t MENU_BLINK_MS = 100;
     static constexpr uint32_t TIMED_RUN_MS = 300000;
-    static constexpr int STATION_CALL_ACTION = 3;
 
     // One flight frame of a survival run: waves, a lost ship, the purchase menu and
     // the end of a timed run. Texts are drawn by DrawTexts.

@@ -16,7 +16,6 @@
 namespace
 {
 // The back action of the game's controls (W or the right button).
-constexpr int ACTION_BACK = 1;
 } // namespace
 
 void CZoneMapScreen::CPanelTexts::SetText(int controlId, const std::u16string& text)
@@ -192,7 +191,7 @@ void CZoneMapScreen::CloseInfo()
 // The back action of the game's controls, on its press.
 bool CZoneMapScreen::IsBackActionPressed()
 {
-    const SControlAction& action = m_flow.GetGame().GetControls().GetAction(ACTION_BACK);
+    const SControlAction& action = m_flow.GetGame().GetControls().GetAction(GUI_ACTION_BACK);
     const bool down = action.down || action.held;
     const bool pressed = down && !m_backWasDown;
     m_backWasDown = down;

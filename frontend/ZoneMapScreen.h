@@ -32,7 +32,6 @@ public:
     static constexpr uint32_t BLINK_MS = 250;
     static constexpr int TUTORIAL_STEP_JUMP = 25;
     static constexpr int TUTORIAL_STEP_FIRST_MAP = 23;
-    static constexpr int STAGE_TUTORIAL = 2;
     static constexpr uint32_t TEXT_MANUFACTURING = 0x6b000001;
     static constexpr uint32_t TEXT_RESEARCH = 0xb7000000;
 

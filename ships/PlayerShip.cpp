@@ -170,9 +170,9 @@ void CPlayerShip::Steer()
         return;
     }
     const CControls& controls = game.GetControls();
-    if (IsActionOn(controls.GetAction(6)))
+    if (IsActionOn(controls.GetAction(ACTION_TURN_LEFT)))
         s_turnSpeed = std::max(std::min(s_turnSpeed, 0) - TURN_STEP, -TURN_MAX);
-    else if (IsActionOn(controls.GetAction(7)))
+    else if (IsActionOn(controls.GetAction(ACTION_TURN_RIGHT)))
         s_turnSpeed = std::min(std::max(s_turnSpeed, 0) + TURN_STEP, TURN_MAX);
     else
         s_turnSpeed = static_cast<int32_t>(static_cast<float>(s_turnSpeed) * TURN_DECAY);
@@ -184,14 +184,14 @@ void CPlayerShip::Steer()
     m_body.angle = angle;
 
     const bool engine = m_engineDef != nullptr;
-    const SControlAction& thrust = controls.GetAction(4);
+    const SControlAction& thrust = controls.GetAction(ACTION_THRUST);
     if (IsActionOn(thrust) && m_info.warpState == WARP_NONE)
     {
         // Boost is a tap of thrust after a pause; the escape pod has none.
         const bool boost = thrust.repressed && GetStorageSlot() != 0;
         m_runtime->SetThrottle(engine, true, boost);
     }
-    else if (IsActionOn(controls.GetAction(5)))
+    else if (IsActionOn(controls.GetAction(ACTION_REVERSE)))
         m_runtime->SetThrottle(engine, false, false);
     else
         m_runtime->SetThrottle(false, false, false);
@@ -202,7 +202,7 @@ void CPlayerShip::ReadWeapons()
     CGame& game = *GetGame();
     for (int group = 1; group <= 2; ++group)
     {
-        const SControlAction& fire = game.GetControls().GetAction(group - 1);
+        const SControlAction& fire = game.GetControls().GetAction(ACTION_FIRE_1 + group - 1);
         if (game.GetDirector().IsGateOpen(group == 1 ? GATE_FIRE_GROUP_1 : GATE_FIRE_GROUP_2))
             m_runtime->SetGroupButtons(group, fire.down, fire.repressed, fire.held);
         else
@@ -213,7 +213,7 @@ void CPlayerShip::ReadWeapons()
 void CPlayerShip::ReadBeam()
 {
     CGame& game = *GetGame();
-    const SControlAction& beam = game.GetControls().GetAction(2);
+    const SControlAction& beam = game.GetControls().GetAction(ACTION_BEAM);
     bool asked = game.GetDirector().IsGateOpen(GATE_GRAVITY_BEAM) && (beam.down || beam.held || beam.repressed);
     if (asked && m_runtime->GetCargo().IsFull())
     {
@@ -226,7 +226,7 @@ void CPlayerShip::ReadBeam()
 void CPlayerShip::ReadStationCall()
 {
     CGame& game = *GetGame();
-    if (!game.GetControls().GetAction(3).down || !game.GetDirector().IsGateOpen(GATE_CALL_STATION))
+    if (!game.GetControls().GetAction(ACTION_CALL_STATION).down || !game.GetDirector().IsGateOpen(GATE_CALL_STATION))
         return;
     const SRunState& run = game.GetRun();
     if (run.quickShip || run.survival)

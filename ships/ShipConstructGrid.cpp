@@ -21,18 +21,6 @@ const char* const CShipConstructGrid::SPRITE_FILES[SET_COUNT] = {
 
 namespace
 {
-// Game actions the grid reads (the flight rows of the controls).
-enum EGridAction : int
-{
-    ACTION_FIRE_1 = 0,
-    ACTION_FIRE_2 = 1,
-    ACTION_THRUST = 4,
-    ACTION_REVERSE = 5,
-    ACTION_TURN_LEFT = 6,
-    ACTION_TURN_RIGHT = 7,
-    ACTION_CONFIRM_2 = 8,
-};
-
 bool IsInGrid(int x, int y)
 {
     return x >= 0 && y >= 0 && x < CShipConstructGrid::CELLS && y < CShipConstructGrid::CELLS;

@@ -28,8 +28,6 @@ namespace
 {
 // HUD gauges 4 (the station's health) and 5 to 7 (the gem stocks), icons 1 (guns
 // engaged) and 2 (attention).
-constexpr int GAUGE_HEALTH = 4;
-constexpr int GAUGE_FIRST_STOCK = 5;
 constexpr float STOCK_FULL = 100.0f;
 constexpr int ICON_GUNS = 1;
 constexpr int ICON_ATTENTION = 2;
@@ -280,9 +278,9 @@ void CStation::UpdateGauges()
     if (!game || !game->GetDirector().IsGateOpen(GATE_STATION_GAUGES))
         return;
     CHudLink& hud = game->GetHud();
-    hud.SetGauge(GAUGE_HEALTH, static_cast<float>(GetFullHealth()), static_cast<float>(m_body.health));
+    hud.SetGauge(HUD_GAUGE_STATION_HEALTH, static_cast<float>(GetFullHealth()), static_cast<float>(m_body.health));
     for (int stock = 1; stock <= 3; ++stock)
-        hud.SetGauge(GAUGE_FIRST_STOCK + stock - 1, STOCK_FULL,
+        hud.SetGauge(HUD_GAUGE_STATION_NORMAL_GEMS + stock - 1, STOCK_FULL,
                      static_cast<float>(game->GetCampaign().GetGemStock(stock)));
 }
 
@@ -702,7 +700,7 @@ void CStation::SetWarpState(EWarpState state)
 {
     m_info.warpState = state;
     CGame* game = GetGame();
-    const int bossState = game ? game->GetRun().bossState : 0;
+    const int bossState = game ? game->GetRun().bossState : BOSS_STATE_NONE;
     if (state != WARP_NONE)
     {
         m_info.collidable = false;

@@ -19,6 +19,21 @@
 
 class CCoreInput;
 
+// The actions by row (GetAction). The GUI reads the same rows as its own actions
+// (GUI_ACTION_* in presentation/GuiTypes.h: 0 and 8 select, 1 back, 4 to 7 the arrows).
+enum EControlAction
+{
+    ACTION_FIRE_1 = 0,
+    ACTION_FIRE_2 = 1,
+    ACTION_BEAM = 2,
+    ACTION_CALL_STATION = 3,
+    ACTION_THRUST = 4,
+    ACTION_REVERSE = 5,
+    ACTION_TURN_LEFT = 6,
+    ACTION_TURN_RIGHT = 7,
+    ACTION_CONFIRM_2 = 8,
+};
+
 struct SControlAction
 {
     int32_t key = -1;        // key code, -1 unbound

@@ -106,7 +106,7 @@ void FirstStep(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& stati
 // Action 0, a click waiting for the GUI, or Return, Escape or Space.
 bool IsSkipPressed(CGame& game)
 {
-    if (game.GetControls().GetAction(0).down)
+    if (game.GetControls().GetAction(ACTION_FIRE_1).down)
         return true;
     if (g_renderer)
         if (const SMouseRingEvent* newest = g_renderer->GetMouseRing().PeekNewest())
@@ -235,7 +235,7 @@ void StepOut(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station
     if (!fullScreen)
     {
         world.RemoveObject(handle);
-        game.GetRun().bossState = 2;
+        game.GetRun().bossState = BOSS_STATE_STATION_AWAY;
         return;
     }
     // The player left with the station: the flight is over. The node keeps what its

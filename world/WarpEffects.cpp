@@ -105,5 +105,6 @@ bool IsStationWarpFullScreen(bool warpingIn)
     if (!game || game->GetDirector().IsStationSequencePlaying())
         return false;
     const SRunState& run = game->GetRun();
-    return !run.bossPresent || (run.bossState == 1 && warpingIn) || (run.bossState == 3 && !warpingIn);
+    return !run.bossPresent || (run.bossState == BOSS_STATE_BEATEN && warpingIn) ||
+           (run.bossState == BOSS_STATE_STATION_BACK && !warpingIn);
 }

@@ -103,7 +103,7 @@ TEST(SurvivalPurchase, TheMenuOpensOnTheCallActionMovesAndBuysOnRelease)
     run.gemsInHand = 30;
     run.menuSelection = SURVIVAL_BUY_REPAIR;
     harness.RunFrames(7); // the controls' lockout after the flight's flush
-    const int call = game.GetControls().GetKey(CSurvivalGame::STATION_CALL_ACTION);
+    const int call = game.GetControls().GetKey(ACTION_CALL_STATION);
     harness.PressKey(call); // call the station: the menu
     harness.RunFrames(2);
     EXPECT_TRUE(run.menuOpen);

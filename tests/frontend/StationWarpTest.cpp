@@ -64,7 +64,7 @@ protected:
     {
         SRunState& run = Game().GetRun();
         run.bossPresent = true;
-        run.bossState = 1;
+        run.bossState = BOSS_STATE_BEATEN;
         Station()->SetWarpState(WARP_OUT);
         Game().GetWorld()->AddWarp(m_station);
     }

@@ -202,7 +202,7 @@ TEST_F(ZoneMapScreenTest, TheInfoPopupHoldsTheChatsUntilItCloses)
     EXPECT_TRUE(m_fixture.GetFlow().IsChatClosed());
 
     // In the tutorial there is no zone information to open.
-    m_fixture.GetFlow().GetDirector().SetProgressStage(S::STAGE_TUTORIAL);
+    m_fixture.GetFlow().GetDirector().SetProgressStage(STAGE_TUTORIAL);
     m_fixture.ShowScreen(SCREEN_HUB);
     m_fixture.ShowScreen(SCREEN_ZONE_MAP);
     EXPECT_FALSE(Page().IsEnabled(S::INFO));

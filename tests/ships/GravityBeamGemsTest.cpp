@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr int ACTION_BEAM = 2;
-
 class CGravityBeamGemsTest : public testing::Test
 {
 protected:

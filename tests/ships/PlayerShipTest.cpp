@@ -22,11 +22,6 @@
 
 namespace
 {
-constexpr int ACTION_BEAM = 2;
-constexpr int ACTION_STATION = 3;
-constexpr int ACTION_THRUST = 4;
-constexpr int ACTION_TURN_LEFT = 6;
-
 int Key(int action)
 {
     return CControls::DEFAULT_KEYS[action];
@@ -474,7 +469,7 @@ TEST_F(CPlayerShipTest, CallingTheStationAtMostEveryQuarterSecond)
 
     // No station: while it waits away after a boss fight, the game flow brings it in.
     m_harness.GetGame().GetRun().bossState = BOSS_STATE_STATION_AWAY;
-    m_harness.SetKey(Key(ACTION_STATION), true);
+    m_harness.SetKey(Key(ACTION_CALL_STATION), true);
     m_harness.RunFrame();
     EXPECT_EQ(m_harness.GetGameFlow().m_stationsSpawned, 1);
 
@@ -487,9 +482,9 @@ TEST_F(CPlayerShipTest, CallingTheStationAtMostEveryQuarterSecond)
     auto heard = [&]() { return context.GetAlertTime() == m_harness.GetGame().GetTime(); };
     // Held for 10 frames (400 ms): the first calls (the station opens), the rest fall
     // within 250 ms of it or are a held key, which calls nothing.
-    m_harness.SetKey(Key(ACTION_STATION), false);
+    m_harness.SetKey(Key(ACTION_CALL_STATION), false);
     m_harness.RunFrame();
-    m_harness.SetKey(Key(ACTION_STATION), true);
+    m_harness.SetKey(Key(ACTION_CALL_STATION), true);
     m_harness.RunFrame();
     const uint32_t first = context.GetAlertTime();
     EXPECT_NE(first, 0u);
@@ -516,9 +511,9 @@ TEST_F(CPlayerShipTest, CallingTheStationAtMostEveryQuarterSecond)
     // Quick-ship and survival runs have no station to call.
     const uint32_t third = context.GetAlertTime();
     m_harness.GetGame().GetRun().quickShip = true;
-    m_harness.SetKey(Key(ACTION_STATION), false);
+    m_harness.SetKey(Key(ACTION_CALL_STATION), false);
     m_harness.RunFrames(8);
-    m_harness.SetKey(Key(ACTION_STATION), true);
+    m_harness.SetKey(Key(ACTION_CALL_STATION), true);
     m_harness.RunFrame();
     EXPECT_EQ(context.GetAlertTime(), third);
 }

@@ -354,6 +354,6 @@ TEST_F(WarpEffects, ADepartureBesideABossShrinksTheStationAndLeavesThePlayer)
     RunTo(8000);
     m_scene.Harness().RunFrame();
     EXPECT_EQ(World().GetObject(handle), nullptr);
-    EXPECT_EQ(Game().GetRun().bossState, 2);
+    EXPECT_EQ(Game().GetRun().bossState, BOSS_STATE_STATION_AWAY);
     EXPECT_EQ(m_scene.Harness().GetGameFlow().m_frontEndEntries, 0);
 }

@@ -196,7 +196,7 @@ TEST(ZoneTravel, TheBossNodeMakesItsBossAndTheAlienNodesTheirVisitors)
     zones.EnterNode();
     EXPECT_FALSE(scene.Game().GetRun().bossPresent);
     EXPECT_EQ(scene.Game().GetWorld()->FindBoss(-1), nullptr);
-    EXPECT_EQ(scene.Game().GetRun().bossState, 1);
+    EXPECT_EQ(scene.Game().GetRun().bossState, BOSS_STATE_BEATEN);
 
     // Zone 0's alien node 1: the friendly station, and on the first visit node 2 shows.
     NewFlight(scene);
