@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # The game starts, runs and ends in order with a sound device, and silent without one.
-set -u
-bin=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+home=$work
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=${TESSAVAR_DIALOGS:-launcher:start} TESSAVAR_LOG_STDERR=1
-fail() { echo "FAIL: $*"; exit 1; }
 
 out=$(SDL_AUDIODRIVER=dummy TESSAVAR_FRAMES=5 "$bin/tessavar" 2>&1) || fail "run with the dummy driver failed: $out"
 echo "$out" | grep -q "Stereo secondary buffers available" || fail "no device capabilities logged: $out"

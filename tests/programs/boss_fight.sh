@@ -7,9 +7,7 @@
 # has every part, port and turret its script names, the boss stays in the world
 # throughout, and a frame of the fight taken with F11 matches its golden picture
 # (golden/<type>.png); TESS_UPDATE_GOLDENS=1 rewrites them.
-set -u
-bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 . "$here/../support/console_flight.sh"
 export TESSAVAR_SEED=4
 shot=$((SURVIVAL_FLIGHT_FRAME + 40))

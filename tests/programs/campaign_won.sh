@@ -35,19 +35,15 @@
 #   TESS_UPDATE_GOLDENS=1 bash tests/programs/campaign_won.sh build/bin
 # The keys of script.txt are held and released frame by frame as they were played; a
 # change to the fights or the flight may need the run played and recorded again.
-set -u
-bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 tutorial_script=$here/playthrough/tutorial.txt
 tutorial_frames=9850
 script=$here/campaign_won/script.txt
 expected=$here/campaign_won/expected.trace.gz
 frames=88700
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+home=$work
 export TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=35 TESSAVAR_FIXED_CLOCK=1
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TESSAVAR_THREADS=1 TESSAVAR_HOME=$home/user
-fail() { echo "FAIL: $*"; exit 1; }
 . "$here/lib/steps.bash"
 
 # The steps (lib/steps.bash): a name and an awk condition on the trace's fields; p[]

@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # tesstool cas: a readable source compiled and read back as the game reads it, a
 # source with a mistake refused without leaving a file, and the sample logo.
-set -u
-bin=$(cd "$1" && pwd)
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+dir=$work
 tool="$bin/tesstool"
 
 cat >"$dir/fade.txt" <<'SRC'

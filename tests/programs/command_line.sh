@@ -4,12 +4,8 @@
 # and fails, saying why, when it cannot; tesstool shows its usage when asked and
 # names the reason when a file cannot be read; tess.sh shows its usage before it
 # installs or builds anything.
-set -u
-bin=$1
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 src=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 export TESSAVAR_HOME=$work/home TESSAVAR_LOG_STDERR=0
 unset TESSAVAR_DIALOGS
 

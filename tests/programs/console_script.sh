@@ -5,9 +5,7 @@
 # software device (TESS_UPDATE_GOLDENS=1 rewrites it). Closed again, the console
 # takes no typing; open, "/quit" ends the game. The renderer's polygon count is
 # written in the corner when asked for. Without its fonts the game does not start.
-set -u
-bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 golden=$here/golden/console_listvars.png
 . "$(dirname "$0")/../support/game_run.sh" ""
 . "$(dirname "$0")/../support/startup_keys.sh"

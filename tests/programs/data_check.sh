@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # tesstool check: the built sample data loads cleanly through the game's readers,
 # and each kind of slip in a copy of it is named with its file and line.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 
 out=$("$bin/tesstool" check "$bin" 2>&1) || fail "the sample data has problems: $out"
 echo "$out" | grep -q " 0 problems$" || fail "no summary: $out"

@@ -6,9 +6,7 @@
 # flight. The main menu with its backdrop, the intro (alone: the screens and the
 # pointer are hidden under it) and the first page (fixed seed, software device) match
 # their golden pictures; TESS_UPDATE_GOLDENS=1 rewrites them.
-set -u
-bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 . "$here/../support/game_run.sh" 20
 field() { trace_value "$home/trace" "$1" "$2"; } # FRAME NAME
 

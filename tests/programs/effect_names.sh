@@ -2,9 +2,7 @@
 # Every effect the sample ship data names is defined in the sample effect files (the
 # game goes on silently without an effect it cannot find, so a misspelt name would
 # only show as a missing shot or flame).
-set -u
-bin=$1
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 defined=$(grep -h -P '^\tname\t' "$bin"/data/effects/*.txt | cut -f3 | tr 'A-Z' 'a-z' | tr -d '\r')
 [ -n "$defined" ] || fail "no effect definitions under $bin/data/effects"
 names=$(grep -h -P -i '^\t[a-z]*Effect\t' "$bin/data/shipComponents.txt" | cut -f3 | tr -d '\r' | sort -u)

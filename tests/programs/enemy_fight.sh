@@ -7,9 +7,7 @@
 # leave the world (drones going off) and the ship loses health. A frame of the
 # fight taken with F11 (fixed seed, software device) matches the golden picture;
 # TESS_UPDATE_GOLDENS=1 rewrites it.
-set -u
-bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 . "$here/../support/console_flight.sh"
 export TESSAVAR_SEED=20
 

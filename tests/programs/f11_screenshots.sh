@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
 # Holding F11 in the running game writes one numbered screenshot per frame. Needs an
 # X server to type into: a private Xvfb, driven by xdotool.
-set -u
-bin=$1
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   echo "Xvfb or xdotool missing: skipped"; echo "0 passed, 0 failed"; exit 0
 fi
-fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/private_xvfb.sh"
-home=$(mktemp -d)
+home=$work
 XVFB_PID=""
-trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$home"' EXIT
+at_exit 'kill $XVFB_PID 2>/dev/null'
 start_private_xvfb 1024x768x24 || fail "Xvfb did not start"
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
 TESSAVAR_TRACE="$home/trace" TESSAVAR_FRAMES=100000 "$bin/tessavar" >/dev/null 2>&1 &
 game=$!
-trap 'kill $game $XVFB_PID 2>/dev/null; rm -rf "$home"' EXIT
+at_exit 'kill $game $XVFB_PID 2>/dev/null'
 window=""
 mapped() { # the last visible match is the window in use
   window=$(xdotool search --onlyvisible --name '^Tessavar$' 2>/dev/null | tail -1)

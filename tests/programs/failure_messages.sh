@@ -4,11 +4,7 @@
 # missing or damaged string table or zone file (start-up fails: which file, and why), a
 # broken level met in play (the game ends: which file, line and why), and a settings
 # folder that cannot be written (the settings of the run are lost).
-set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 unset TESSAVAR_LOG_STDERR
 export TESSAVAR_DIALOGS=launcher:start TESSAVAR_FRAMES=2
 [ -s "$bin/tessavar.001" ] || fail "the build made no tessavar.001"

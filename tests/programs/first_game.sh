@@ -22,8 +22,7 @@
 #    takes the station out of the node. Steps 9 and 10 are the playthrough's
 #    (tests/programs/playthrough.sh); played here with the same keys the groups at node 6
 #    shoot ship 1 and its escape pod down within seconds.
-set -u
-bin=$(cd "$1" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 . "$(dirname "$0")/../support/game_run.sh" 35
 export TESSAVAR_FIXED_CLOCK=1
 [ ! -e "$home/Tessavar" ] || fail "the user folder is not empty"

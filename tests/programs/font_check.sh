@@ -2,11 +2,7 @@
 # tesstool check reads the fonts of a data folder as the game does: glyph tables are
 # not taken for definition files, a damaged one is named, and so is a font that the
 # skin names but nobody baked.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 
 # A copy of the program folder's data, with the packs that hold its sprites.
 cp -r "$bin/data" "$work/"

@@ -4,18 +4,16 @@
 # frame is cut off. With a window manager (openbox, when installed) it must cover it
 # too. Both renderers do it the same way, whatever modes the display has: the window
 # covers the desktop and the frame is scaled to it. Needs a private Xvfb.
-set -u
-bin=$1
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null ||
    ! command -v python3 >/dev/null; then
   echo "Xvfb, xdotool, xwininfo or python3 missing: skipped"; echo "0 passed, 0 failed"; exit 0
 fi
-fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/private_xvfb.sh"
-home=$(mktemp -d)
+home=$work
 fb=$home/screen
 xvfb=""; WM_PID=""; game=""
-trap 'for p in $game $WM_PID $xvfb ${XVFB_PID:-}; do kill $p 2>/dev/null; done; rm -rf "$home"' EXIT
+at_exit 'for p in $game $WM_PID $xvfb ${XVFB_PID:-}; do kill $p 2>/dev/null; done'
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 mkdir -p "$home/Tessavar"

@@ -7,9 +7,7 @@
 # order; the run ends with status 0 before its frame limit. The main menu and the
 # flight (fixed seed, software device) match their golden pictures; TESS_UPDATE_GOLDENS=1
 # rewrites them.
-set -u
-bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 . "$here/../support/game_run.sh" 20
 . "$here/../support/startup_keys.sh"
 # The trace's fields by name: "frame", "time", "mode", "screen", "focus", "checksum",

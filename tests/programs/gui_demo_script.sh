@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # "/guidemo" in the running game: typed into the console, it opens the demonstration of
 # the GUI's controls with the sample skin in front of the game; typed again it closes it.
-set -u
-bin=$1
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 . "$(dirname "$0")/../support/game_run.sh" ""
 . "$(dirname "$0")/../support/startup_keys.sh"
 

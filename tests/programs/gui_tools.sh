@@ -2,11 +2,7 @@
 # The GUI's files through tesstool: the sample demonstration layout listed with the
 # places worked out by hand from its file and the skin's borders, a skin drawn from a
 # source of sizes, and tesstool check naming a broken skin or layout by file and line.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 cd "$bin"
 
 out=$("$bin/tesstool" layout data/gui/layouts/demo.txt 2>&1) || fail "the demonstration layout was refused: $out"

@@ -2,12 +2,8 @@
 # The unpacker from a folder of sources to the patch pack the game mounts:
 # tesstool builds the resource pack, kestrup runs headless (after refusing any
 # argument), and the game's pack archive and sprite loader read what it wrote.
-set -u
-bin=$1
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 src=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 cd "$work"
 
 mkdir -p src/data/sprites src/data/gfx/deep src/data/empty

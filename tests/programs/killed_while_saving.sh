@@ -8,13 +8,10 @@
 # entering the Nth flush or rename). After every kill each file must still read, the
 # file being written the old one or the new, and the next start clears the temporary
 # files left beside them.
-set -u
-bin=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+home=$work
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=0 TESSAVAR_FIXED_CLOCK=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-fail() { echo "FAIL: $*"; exit 1; }
 
 # The files of an orderly run, which also makes the folders.
 TESSAVAR_FRAMES=5 "$bin/tessavar" >/dev/null 2>&1 || fail "the first run failed"

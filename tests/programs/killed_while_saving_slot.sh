@@ -12,8 +12,7 @@
 # written after it. After every kill `tesstool save info` must take both slots, slot 1
 # under its previous name or its new one (the new one once the zone file is renamed),
 # slot 2 as it was. The next start clears the temporary files the kills left.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 source "$here/lib/campaign.bash" "$1" 11
 export TESSAVAR_FIXED_CLOCK=1
 saves=$home/user/tessavar/data/saves

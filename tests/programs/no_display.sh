@@ -3,11 +3,8 @@
 # renderer's message and a failure status, and writes no settings. Standard error
 # holds what a player can act on: no complaints of libraries that SDL merely tried
 # (Wayland's about XDG_RUNTIME_DIR, ALSA's on a machine without a sound card).
-set -u
-bin=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+home=$work
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR TESSAVAR_HOME="$home" \
       TESSAVAR_DIALOGS=launcher:start TESSAVAR_FRAMES=5 SDL_AUDIODRIVER=dummy timeout 60 "$bin/tessavar" 2>&1)
 status=$?

@@ -4,8 +4,7 @@
 # Apply. The window is 800 x 600 from then on, the settings file written at the end
 # holds the three, and the next start comes up with them (its picture is 800 x 600 and
 # it writes them again).
-set -u
-bin=$1
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 . "$(dirname "$0")/../support/game_run.sh" 3
 . "$(dirname "$0")/../support/startup_keys.sh"
 cfg=$home/Tessavar/Tessavar.cfg

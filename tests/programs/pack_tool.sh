@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # tesstool pack: packs it writes, patch packs, packs written by ZIP tools and
 # damaged packs, all read through the game's own archive.
-set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 cd "$work"
 fail() { echo "FAIL: $*"; echo "0 passed, 1 failed"; exit 1; }
 tool="$bin/tesstool"

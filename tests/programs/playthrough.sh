@@ -42,20 +42,16 @@
 # say why in the commit:
 #   TESS_UPDATE_GOLDENS=1 bash tests/programs/playthrough.sh build/bin
 # (the steps are still checked; the other runs are compared with the new trace).
-set -u
-bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 tutorial_script=$here/playthrough/tutorial.txt
 tutorial_expected=$here/playthrough/tutorial.trace
 tutorial_frames=9850
 script=$here/playthrough/script.txt
 expected=$here/playthrough/expected.trace
 frames=10550
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+home=$work
 export TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=35 TESSAVAR_FIXED_CLOCK=1
 export SDL_AUDIODRIVER=dummy
-fail() { echo "FAIL: $*"; exit 1; }
 . "$here/lib/steps.bash"
 
 # The steps (lib/steps.bash): a name and an awk condition on the trace's fields

@@ -2,13 +2,10 @@
 # "r_renderer" "ogl" runs the game on OpenGL (SDL's offscreen driver on Mesa, no display
 # needed) and leaves a screenshot; where no OpenGL context can be made (the dummy video
 # driver) the game starts on the software renderer instead and writes "d3d" back.
-set -u
-bin=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+home=$work
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=${TESSAVAR_DIALOGS:-launcher:start}
 export SDL_AUDIODRIVER=dummy TESSAVAR_LOG_STDERR=1
-fail() { echo "FAIL: $*"; exit 1; }
 
 # An 8-bit settings file that asks for OpenGL in a 640 x 480 window.
 write_settings() {

@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # An automated run draws on the software renderer with no display and leaves a
 # screenshot of its last frame: black start-up frames with the stamp at the bottom left.
-set -u
-bin=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+home=$work
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=${TESSAVAR_DIALOGS:-launcher:start}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-fail() { echo "FAIL: $*"; exit 1; }
 
 TESSAVAR_FRAMES=30 TESSAVAR_SHOT="$home/last.tga" "$bin/tessavar" || fail "the run failed"
 [ -f "$home/last.tga" ] || fail "no screenshot was written"

@@ -2,11 +2,7 @@
 # tesstool check over the sample sprites, tiled pictures and bodies: a missing
 # required key, a missing numbered block and a sprite file that is not there are each
 # named with file and line.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 
 copy() {
   rm -rf "$work/game"

@@ -7,13 +7,10 @@
 # the zone and node and the stocks the trace shows at the hub. Then a lost run: a quick
 # action whose ship is destroyed, the dead screen with its results, the hall of fame,
 # and the new best time in records.bin.
-set -u
-bin=$1
-home=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$home"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+home=$work
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=11
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-fail() { echo "FAIL: $*"; exit 1; }
 
 # A pilot who has played before may start without the tutorial: a records file of an
 # empty hall of fame with the first-play flag cleared (tag, eight empty records of 178

@@ -2,13 +2,10 @@
 # The settings file and the start-up dialogs, answered through TESSAVAR_DIALOGS:
 # the launcher on a first run, "-c" and a false "g_runonce"; quitting ends silently;
 # an orderly end writes a fresh file in the owners' order.
-set -u
-bin=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+home=$work
 export TESSAVAR_HOME=$home
 cfg=$home/Tessavar/Tessavar.cfg
-fail() { echo "FAIL: $*"; exit 1; }
 
 # run DIALOGS [option]: runs two frames; prints stdout and the console on stderr.
 run() {

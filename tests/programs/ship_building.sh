@@ -20,8 +20,7 @@
 # manufacture running, the stores with the pod, the construction screen with the pod
 # fitted, the hangar with the new ship and the docked menu (F11) match their golden
 # pictures; TESS_UPDATE_GOLDENS=1 rewrites them.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 source "$here/lib/campaign.bash" "$1" 41
 export TESSAVAR_FIXED_CLOCK=1
 use_zones normal

@@ -2,11 +2,7 @@
 # The sample ship data read through the game's own readers by tesstool ship: every
 # design, its mass (hull plus parts, added up by hand from data-src/ships) and the
 # flight check, and a refusal that names the file and key of a broken definition.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 cd "$bin"
 
 out=$("$bin/tesstool" ship data/shipComponents.txt data/playerShips.txt 2>&1) || fail "sample data refused: $out"

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # tesstool sound: tones written as WAV files read back as the game reads them.
-set -u
-bin=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+dir=$work
 tool="$bin/tesstool"
 
 "$tool" sound tone "$dir/a.wav" 22050 1 16 1000 0.5 || fail "mono tone not written"

@@ -1,10 +1,6 @@
 #!/usr/bin/env bash
 # tesstool sprite: building from shape sources, reading back, refusing broken files.
-set -u
-bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 tool="$bin/tesstool"
 
 cat > "$work/dot.shape" <<'SHAPE'

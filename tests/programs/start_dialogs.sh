@@ -5,17 +5,15 @@
 # whose "Start Game" starts the game at the first click; Ctrl+C and SIGTERM end the
 # program while a dialog is up. Needs a private Xvfb and xdotool; runs under openbox
 # when it is installed (a window manager gives each new window the focus).
-set -u
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 [ -n "${DEBUG_TEST:-}" ] && set -x
-bin=$1
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   echo "Xvfb or xdotool missing: skipped"; echo "0 passed, 0 failed"; exit 0
 fi
 fail() { echo "FAIL: $*"; [ -f "${log:-}" ] && sed 's/^/  game: /' "$log"; exit 1; }
 . "$(dirname "$0")/../support/private_xvfb.sh"
-work=$(mktemp -d)
 game=""; WM_PID=""
-trap '{ for p in $game $WM_PID ${XVFB_PID:-}; do kill -9 $p; wait $p; done; } 2>/dev/null; rm -rf "$work"' EXIT
+at_exit '{ for p in $game $WM_PID ${XVFB_PID:-}; do kill -9 $p; wait $p; done; } 2>/dev/null'
 unset SDL_VIDEODRIVER TESSAVAR_DIALOGS TESSAVAR_FRAMES
 export SDL_AUDIODRIVER=dummy TESSAVAR_LOG_STDERR=0
 start_private_xvfb 1024x768x24 || fail "Xvfb did not start"

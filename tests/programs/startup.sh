@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # The process-level life of the game: version, paced loop, single instance.
-set -u
-bin=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+home=$work
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=${TESSAVAR_DIALOGS:-launcher:start}
-fail() { echo "FAIL: $*"; exit 1; }
 
 out=$("$bin/tessavar" -v 2>&1) || fail "-v exits non-zero"
 echo "$out" | grep -q "V1.5c" || fail "-v shows no version: $out"
@@ -28,7 +25,7 @@ framed() { [ "$(frames "$1")" -gt "${2:-0}" ]; } # TRACE [MORE-THAN]
 # on undisturbed.
 TESSAVAR_TRACE="$home/first.trace" TESSAVAR_FRAMES=100000 "$bin/tessavar" >/dev/null 2>&1 &
 first=$!
-trap 'kill -9 $first 2>/dev/null; rm -rf "$home"' EXIT
+at_exit 'kill -9 $first 2>/dev/null'
 wait_until framed "$home/first.trace" || fail "the first copy ran no frame"
 TESSAVAR_TRACE="$home/second.trace" TESSAVAR_FRAMES=1000 "$bin/tessavar" >/dev/null 2>&1 &
 second=$!

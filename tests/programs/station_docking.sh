@@ -15,8 +15,7 @@
 # The map holds 2500 ms of real time before the flight, so the flight begins at a frame
 # that depends on the machine's speed; the world stands still under the in-game menu,
 # so everything after the first launch happens at fixed frames.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 source "$here/lib/campaign.bash" "$1" 41
 use_zones normal
 

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # The string table the build makes, the game's refusal to start without one, and
 # what tesstool tree print shows of a data file.
-set -u
-bin=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 export TESSAVAR_HOME=$work/home TESSAVAR_DIALOGS=${TESSAVAR_DIALOGS:-launcher:start}
 mkdir -p "$TESSAVAR_HOME"
-fail() { echo "FAIL: $*"; exit 1; }
 table=$bin/data/Tessavar_Strings.tbl
 
 [ "$("$bin/tesstool" strings get "$table" 0xbf000007)" = "January" ] || fail "0xbf000007 is not January"

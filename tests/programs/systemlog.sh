@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # Start-up writes the version and a description of the machine to the console.
-set -u
-bin=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+home=$work
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=${TESSAVAR_DIALOGS:-launcher:start}
-fail() { echo "FAIL: $*"; exit 1; }
 
 log=$(TESSAVAR_LOG_STDERR=1 TESSAVAR_FRAMES=1 "$bin/tessavar" 2>&1 >/dev/null) || fail "run failed: $log"
 vendor=$(grep -m1 '^vendor_id' /proc/cpuinfo | sed 's/.*: //')

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # tesstool tga: info and convert through the game's reader and writer.
-set -u
-bin=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/preamble.bash" "$1"
+dir=$work
 
 stamp="$bin/data/targas/ShotAd.tga"
 [ -f "$stamp" ] || fail "the build made no stamp image"

@@ -6,16 +6,14 @@
 # with the arrow keys, Escape brings
 # the exit warning and a click on "Quit game" ends the game with status 0.
 # TESSAVAR_TRACE shows the way: the logo, the main menu, then the flight.
-set -u
-bin=$1
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   echo "Xvfb or xdotool missing: skipped"; echo "0 passed, 0 failed"; exit 0
 fi
-fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/private_xvfb.sh"
-home=$(mktemp -d)
+home=$work
 game=""
-trap 'for p in $game ${XVFB_PID:-}; do kill $p 2>/dev/null; done; rm -rf "$home"' EXIT
+at_exit 'for p in $game ${XVFB_PID:-}; do kill $p 2>/dev/null; done'
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start SDL_AUDIODRIVER=dummy TESSAVAR_LOG_STDERR=1
 unset SDL_VIDEODRIVER TESSAVAR_FRAMES TESSAVAR_SCRIPT
 mkdir -p "$home/Tessavar"

@@ -10,8 +10,7 @@
 # runs from a program folder of its own that links to the built one, with
 # data/game1.txt replaced, and a hall of fame whose first play is over (so a new game
 # may leave the tutorial out): lib/campaign.bash.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 # The temporary home with its hall of fame, the game's own program folder,
 # run/value/first/line and the keys to the zone map.
 source "$here/lib/campaign.bash" "$1" 7

@@ -14,8 +14,7 @@
 # 4. on the test zones with the sample bosses, two jumps reach zone 0's boss node and
 #    the flight there meets the star boss.
 # TESSAVAR_TRACE shows each step; TESS_UPDATE_GOLDENS=1 rewrites the pictures.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 # The temporary home, the game's own program folder, run/value/first/line, the keys
 # to the zone map and the test zones.
 source "$here/lib/campaign.bash" "$1" 31

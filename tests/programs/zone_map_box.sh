@@ -8,8 +8,7 @@
 # station's in-game menu that follows takes the keys (Return launches ship 1) instead
 # of sitting for ever under a box nobody can close. The fixed clock makes every frame
 # the same on any machine; TESSAVAR_TRACE shows the modes, the focus and the chat.
-set -u
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/lib/preamble.bash" "$1"
 source "$here/lib/campaign.bash" "$1" 35
 export TESSAVAR_FIXED_CLOCK=1
 

@@ -1,7 +1,8 @@
-# The running game for a program test, sourced by it after it has set `bin` (the program
-# folder): a home of its own removed at the end, the dummy drivers, the launcher answered,
-# the log on stderr, the seed given as this file's argument (none when it is empty), and
-# the fixed clock (40 ms a frame), so that a run shows the same frames under any load.
+# The running game for a program test, sourced by it after its preamble
+# (tests/programs/lib/preamble.bash): the test's work folder as the home, the dummy
+# drivers, the launcher answered, the log on stderr, the seed given as this file's
+# argument (none when it is empty), and the fixed clock (40 ms a frame), so that a run
+# shows the same frames under any load.
 #   run SCRIPT FRAMES   plays SCRIPT (TESSAVAR_SCRIPT lines) for FRAMES frames: the game's
 #                       exit status; its log in $home/log, its trace in $home/trace and
 #                       its last frame in $home/shot.tga
@@ -11,13 +12,10 @@
 #   play GAME FRAMES DIR  the same for the program GAME with DIR/script.txt, its files
 #                       in DIR
 #   trace_value TRACE FRAME NAME  a field of a frame's trace line
-#   fail MESSAGE...
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+home=$work
 export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_FIXED_CLOCK=1
 [ -z "$1" ] || export TESSAVAR_SEED=$1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-fail() { echo "FAIL: $*"; exit 1; }
 
 play() { # GAME FRAMES DIR
   rm -f "$3/shot.tga" "$3/trace"

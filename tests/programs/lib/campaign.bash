@@ -1,5 +1,5 @@
 # Shared by the program tests that play the campaign in the running game on the dummy
-# drivers. Sourced by a test with the built program folder as its first argument:
+# drivers. Sourced by a test after its preamble, with the program folder and the seed:
 #   source "$here/lib/campaign.bash" "$1" SEED
 # It makes a temporary home (removed at exit) whose hall of fame says a game was
 # played, so that a new game offers to start without the tutorial, and a program folder
@@ -14,7 +14,6 @@
 #                      "boss", the sample star boss waits at zone 0's boss node and the
 #                      disc boss at zone 1's)
 #   $to_hub, $to_zone_map  the keys from start-up to the bridge and its zone map
-bin=$1
 . "$(dirname "${BASH_SOURCE[0]}")/../../support/game_run.sh" "$2"
 export TESSAVAR_HOME=$home/user
 mkdir -p "$home/user/tessavar/data" "$home/sample"
