@@ -3,7 +3,7 @@
 // renderer on the software device (800 x 600, in a window; SDL_VIDEODRIVER=dummy works).
 
 #include "platform/D3D8Renderer.h"
-#include "presentation/SpriteBank.h"
+#include "presentation/sprites/SpriteBank.h"
 #include "utility/source/QelSpriteFormat.h"
 #include "utility/source/QelSpritePacker.h"
 

@@ -20,13 +20,13 @@
 #include "platform/GameWindow.h"
 #include "ships/Boss.h"
 #include "ships/Mothership.h"
-#include "world/AsteroidKinds.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/GameFlowLink.h"
-#include "world/GameObject.h"
-#include "world/ObjectTypes.h"
-#include "world/World.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
+#include "world/links/GameFlowLink.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/ObjectTypes.h"
+#include "world/objects/World.h"
 
 #include <algorithm>
 #include <cstdio>

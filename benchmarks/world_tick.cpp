@@ -9,15 +9,15 @@
 
 #include "core/Random.h"
 #include "core/RealTimeClock.h"
-#include "world/Asteroid.h"
-#include "world/AsteroidField.h"
-#include "world/AsteroidKinds.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/ObjectFactory.h"
-#include "world/World.h"
-#include "world/ZoneManager.h"
-#include "world/ZoneNode.h"
+#include "world/asteroids/Asteroid.h"
+#include "world/asteroids/AsteroidField.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/ObjectFactory.h"
+#include "world/objects/World.h"
+#include "world/zones/ZoneManager.h"
+#include "world/zones/ZoneNode.h"
 
 #include <chrono>
 #include <cmath>

@@ -10,6 +10,10 @@
 # compiles against SDL's headers (every other project target gets headers of SDL's names
 # that stop the build; see tess_sdl_barrier in TessProject.cmake).
 #
+# Inside a layer, ROOMS (tess_rooms below) name its subfolders, lowest first: each holds
+# one kind of thing, and its files include headers of their own room and the rooms under
+# it; the crossings listed beside them are the includes that still go up, to be cut.
+#
 # Included by the project and by scripts run with cmake -P; it only sets variables.
 
 macro(tess_layer target folder)
@@ -31,6 +35,58 @@ tess_layer(tess_frontend     frontend      BELOW tess_ships GAME)
 tess_layer(tess_app          core/app      BELOW tess_frontend)
 # The unpacker stands on the utility library alone.
 tess_layer(tess_kestrup      kestrup       BELOW tess_utility)
+
+# tess_rooms(target ROOMS room... [CROSSINGS from>to...]): the rooms of a layer's folder,
+# lowest first. Every file of the layer lies in one of them. A CROSSING "from>to" lets
+# files of room `from` include headers of the higher room `to`: each is a knot in the
+# code that the move into rooms found and that later work cuts (the include check fails
+# once one no longer crosses, so the list only shrinks).
+macro(tess_rooms target)
+  cmake_parse_arguments(_R "" "" "ROOMS;CROSSINGS" ${ARGN})
+  set(TESS_ROOMS_${target} ${_R_ROOMS})
+  set(TESS_ROOM_CROSSINGS_${target} ${_R_CROSSINGS})
+endmacro()
+
+# Sprites, animation, fonts and GUI.
+tess_rooms(tess_presentation ROOMS
+  sprites     # the sprite bank, sprite files, references, instances, animated and tiled
+  collision   # collision shapes and their tags
+  bodies      # object bodies read from definitions
+  animation   # animation sets: their sprites, waypoint paths and keyframe tracks
+  fonts       # bitmap fonts
+  gui         # the GUI manager, skins, layouts and the control classes
+  cas         # the ".cas" animation player
+  textpages   # typed text pages
+  hud)        # the HUD's gauge and what its pieces ask of the game
+
+# The game world.
+tess_rooms(tess_world ROOMS
+  links       # what the world needs of the layers above, and its answers while none is there
+  objects     # the object table, the factory, the object base, quadtree and push grid
+  effects     # the effect cache, effect definitions, particles, emitters, lasers and sounds
+  warp        # warp sequences of ships, enemies and the station
+  backdrop    # the playfield's backdrop and the front end's
+  asteroids   # asteroids, gems, their definitions and fields
+  zones       # zones: their definitions, node state, attack groups, spawns and save block
+  map         # the galaxy map
+  game        # the game singleton with its clock, camera, controls and level settings
+  CROSSINGS objects>effects objects>warp objects>asteroids objects>game effects>game
+            warp>backdrop warp>game asteroids>zones asteroids>game zones>map zones>game
+            map>game)
+
+# The front end, the campaign and the game flow.
+tess_rooms(tess_frontend ROOMS
+  files       # where the player's files live, how they are written and tagged
+  records     # the pilot record, the hall of fame and score codes
+  campaign    # campaign progress: gem stocks, research, store, station, and their rules
+  options     # the player's options, music and key map
+  hud         # the in-flight HUD
+  saves       # the save slots and the blocks of a save
+  flow        # the game-flow controller: modes, screen table, links, survival rules
+  screens     # the front-end screens
+  director    # the sequence director: sequences, tutorial, chats, the last zone's ending
+  CROSSINGS campaign>flow campaign>screens options>flow saves>flow saves>director
+            flow>screens flow>director)
 
 # What the game's layers may include of platform/: the renderer, its vertices and input
 # rings, input and key codes, audio and its streams, the TGA loader, debug output.

@@ -43,7 +43,8 @@ endmacro()
 # share are parsed once a batch instead of once a file (TESS_UNITY_BUILD=OFF compiles file
 # by file). Two files of one target that define the same internal name (in an anonymous
 # namespace, or static) cannot share a batch: the second one is listed with
-# tess_unity_apart in its folder's CMakeLists.txt, or the name is made one.
+# tess_unity_apart in its target's CMakeLists.txt (by its path from there), or the name
+# is made one.
 option(TESS_UNITY_BUILD "Compile each target's files in batches" ON)
 set(CMAKE_UNITY_BUILD ${TESS_UNITY_BUILD})
 set(TESS_UNITY_BATCH_SIZE 8 CACHE STRING "Files in one batch of the unity build (0: a target's files in one)")
@@ -56,8 +57,14 @@ endif()
 
 # tess_unity_apart(FILES...): files of this folder's targets compiled on their own in
 # the unity build, each because it defines an internal name another file of its target
-# defines too.
+# defines too. A name that is no file here (one moved away) stops the configure, for it
+# would keep nothing apart.
 function(tess_unity_apart)
+  foreach(file IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      message(FATAL_ERROR "tess_unity_apart: ${CMAKE_CURRENT_SOURCE_DIR} has no file ${file}")
+    endif()
+  endforeach()
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
@@ -86,8 +93,9 @@ function(tess_layer_compile_settings target)
 endfunction()
 
 # tess_library(NAME [SEES_SDL] [EXCLUDE_DIRS d...] [PUBLIC libs...] [PRIVATE libs...])
-# Builds every .cpp below the current folder (recursively) into a static library. New
-# files join the build without editing any list, so parallel work never fights over one.
+# Builds every .cpp below the current folder, its rooms' included (recursively), into a
+# static library. New files join the build without editing any list, so parallel work
+# never fights over one.
 # Only a library marked SEES_SDL (the platform) may include SDL's headers; every other
 # one has the SDL barrier in front of its include path.
 function(tess_library name)

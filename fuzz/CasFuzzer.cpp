@@ -1,9 +1,9 @@
 // ".cas" animations: the reader, the writer on what it read, and the player
 // stepping and drawing the file's tracks (played whole and as a range) without media.
 
-#include "presentation/AnimationManager.h"
-#include "presentation/CasFile.h"
-#include "presentation/CasFonts.h"
+#include "presentation/cas/AnimationManager.h"
+#include "presentation/cas/CasFile.h"
+#include "presentation/cas/CasFonts.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <algorithm>

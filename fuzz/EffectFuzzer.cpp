@@ -9,12 +9,12 @@
 // the seeds hold one definition each (fuzz/seeds.sh).
 
 #include "fuzz/FuzzWorld.h"
-#include "world/EffectCache.h"
-#include "world/EffectDef.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/ObjectFactory.h"
-#include "world/World.h"
+#include "world/effects/EffectCache.h"
+#include "world/effects/EffectDef.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/ObjectFactory.h"
+#include "world/objects/World.h"
 
 #include <string>
 

@@ -10,9 +10,9 @@
 #include "core/DefinitionProblems.h"
 #include "fuzz/FuzzGame.h"
 #include "ships/EnemyObject.h"
-#include "world/EffectCache.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/effects/EffectCache.h"
+#include "world/game/Game.h"
+#include "world/objects/World.h"
 
 namespace
 {

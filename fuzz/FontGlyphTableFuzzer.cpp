@@ -1,7 +1,7 @@
 // Glyph tables of bitmap fonts ("data/gui/<name>.txt") as a font reads them for two
 // loaded pages.
 
-#include "presentation/Font.h"
+#include "presentation/fonts/Font.h"
 
 #include <cstdlib>
 

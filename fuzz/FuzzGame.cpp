@@ -2,8 +2,8 @@
 
 #include "fuzz/FuzzWorld.h"
 #include "ships/ShipObjectTypes.h"
-#include "world/Game.h"
-#include "world/ObjectFactory.h"
+#include "world/game/Game.h"
+#include "world/objects/ObjectFactory.h"
 
 namespace
 {

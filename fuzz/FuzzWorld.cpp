@@ -5,9 +5,9 @@
 #include "core/DefinitionProblems.h"
 #include "core/RealTimeClock.h"
 #include "fuzz/FuzzSupport.h"
-#include "world/Game.h"
-#include "world/ZoneFile.h"
-#include "world/ZoneManager.h"
+#include "world/game/Game.h"
+#include "world/zones/ZoneFile.h"
+#include "world/zones/ZoneManager.h"
 
 #include "ZoneFuzzZones.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/DefinitionProblems.h"
 #include "fuzz/FuzzBlocks.h"
-#include "presentation/GuiLayoutFile.h"
+#include "presentation/gui/GuiLayoutFile.h"
 
 namespace
 {

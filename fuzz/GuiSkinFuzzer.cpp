@@ -3,7 +3,7 @@
 
 #include "core/DefinitionProblems.h"
 #include "fuzz/FuzzBlocks.h"
-#include "presentation/GuiSkinFile.h"
+#include "presentation/gui/GuiSkinFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,8 +4,8 @@
 
 #include "core/DataFile.h"
 #include "core/DefinitionProblems.h"
-#include "frontend/Hud.h"
-#include "frontend/HudFile.h"
+#include "frontend/hud/Hud.h"
+#include "frontend/hud/HudFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,7 +3,7 @@
 // zone in its range, no joystick or the pad, bindings the pad has); a map taken as
 // stored writes the same 100 bytes back.
 
-#include "frontend/KeyMap.h"
+#include "frontend/options/KeyMap.h"
 #include "platform/CoreInput.h"
 
 #include <cstring>

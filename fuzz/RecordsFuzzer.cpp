@@ -2,7 +2,7 @@
 // must read back to the same bytes, and pilots are entered into its table; a file it
 // refuses must leave the defaults.
 
-#include "frontend/HallOfFame.h"
+#include "frontend/records/HallOfFame.h"
 #include "utility/source/QelMemoryFile.h"
 
 #include <string>

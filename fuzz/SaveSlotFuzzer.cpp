@@ -12,14 +12,14 @@
 // for the refusing half.
 // TESS_FUZZ_REACH=1 prints how many inputs reached each half.
 
-#include "frontend/Campaign.h"
-#include "frontend/DirectorBlock.h"
-#include "frontend/SaveSlots.h"
-#include "frontend/SlotBlocks.h"
+#include "frontend/campaign/Campaign.h"
+#include "frontend/director/DirectorBlock.h"
+#include "frontend/saves/SaveSlots.h"
+#include "frontend/saves/SlotBlocks.h"
 #include "fuzz/FuzzWorld.h"
 #include "utility/source/QelMemoryFile.h"
-#include "world/Game.h"
-#include "world/ZoneManager.h"
+#include "world/game/Game.h"
+#include "world/zones/ZoneManager.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // checks out again; nothing may crash, hang or leak.
 
 #include "core/DataFile.h"
-#include "frontend/SaveSlots.h"
+#include "frontend/saves/SaveSlots.h"
 #include "ships/ShipComponentDatabase.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // Sprite files with raw and JPEG-2000 pages, as the sprite bank fills a slot.
 
-#include "presentation/SpriteTypes.h"
+#include "presentation/sprites/SpriteTypes.h"
 
 #include <cstdlib>
 #include <string>

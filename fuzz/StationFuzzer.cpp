@@ -12,8 +12,8 @@
 #include "ships/DockingPort.h"
 #include "ships/EngineFlameSet.h"
 #include "ships/TurretGroup.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/game/Game.h"
+#include "world/objects/World.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "core/DefinitionProblems.h"
 #include "core/StringTable.h"
 #include "fuzz/FuzzBlocks.h"
-#include "presentation/TextPageFile.h"
+#include "presentation/textpages/TextPageFile.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzWorld.h"
 #include "utility/source/QelMemoryFile.h"
-#include "world/ZoneManager.h"
+#include "world/zones/ZoneManager.h"
 
 namespace
 {

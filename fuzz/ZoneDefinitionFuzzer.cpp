@@ -7,8 +7,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
 #include "utility/source/QelMemoryFile.h"
-#include "world/Game.h"
-#include "world/ZoneManager.h"
+#include "world/game/Game.h"
+#include "world/zones/ZoneManager.h"
 
 #include <string>
 

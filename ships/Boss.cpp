@@ -5,14 +5,14 @@
 #include "core/Random.h"
 #include "ships/EnemyFighter.h"
 #include "ships/EnemyTargets.h"
-#include "world/Asteroid.h"
-#include "world/AsteroidField.h"
-#include "world/AsteroidKinds.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/World.h"
-#include "world/ZoneLink.h"
-#include "world/ZoneNode.h"
+#include "world/asteroids/Asteroid.h"
+#include "world/asteroids/AsteroidField.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
+#include "world/links/ZoneLink.h"
+#include "world/objects/World.h"
+#include "world/zones/ZoneNode.h"
 
 CBoss::CBoss(EObjectType type, int bossIndex, int32_t points)
     : CEnemyMothership(type), m_bossIndex(bossIndex), m_points(points)

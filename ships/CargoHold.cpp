@@ -1,10 +1,10 @@
 #include "ships/CargoHold.h"
 
-#include "world/AsteroidKinds.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/ZoneLink.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
+#include "world/links/ZoneLink.h"
+#include "world/objects/GameObject.h"
 
 #include <algorithm>
 

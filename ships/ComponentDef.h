@@ -4,7 +4,7 @@
 
 #include "core/DataTree.h"
 #include "core/Vector2D.h"
-#include "presentation/CollisionShape.h"
+#include "presentation/collision/CollisionShape.h"
 #include "ships/ComponentKind.h"
 
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include "ships/EnemyTargets.h"
 #include "ships/MountedPart.h"
 #include "ships/ShipPlacement.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/game/Game.h"
+#include "world/objects/World.h"
 
 #include <algorithm>
 #include <cmath>

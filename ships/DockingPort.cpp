@@ -2,15 +2,15 @@
 
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
-#include "presentation/CollisionShape.h"
-#include "presentation/CollisionTag.h"
-#include "presentation/EffectRequests.h"
-#include "presentation/ObjectBody.h"
-#include "presentation/SpritePath.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/ObjectSpriteOwner.h"
-#include "world/World.h"
+#include "presentation/animation/SpritePath.h"
+#include "presentation/bodies/ObjectBody.h"
+#include "presentation/collision/CollisionShape.h"
+#include "presentation/sprites/CollisionTag.h"
+#include "presentation/sprites/EffectRequests.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/ObjectSpriteOwner.h"
+#include "world/objects/World.h"
 
 #include <algorithm>
 #include <cmath>

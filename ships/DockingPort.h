@@ -14,7 +14,7 @@
 // and destroyed for good.
 
 #include "core/Vector2D.h"
-#include "presentation/SpriteAnimSet.h"
+#include "presentation/animation/SpriteAnimSet.h"
 #include "ships/ShipSound.h"
 
 #include <cstdint>

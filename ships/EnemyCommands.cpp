@@ -2,10 +2,10 @@
 
 #include "core/Console.h"
 #include "core/Random.h"
-#include "world/AsteroidField.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/World.h"
+#include "world/asteroids/AsteroidField.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/World.h"
 
 #include <cstdio>
 #include <cstring>

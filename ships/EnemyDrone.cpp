@@ -4,10 +4,10 @@
 #include "core/Random.h"
 #include "ships/EnemyTargets.h"
 #include "ships/ShipPlacement.h"
-#include "world/CampaignLink.h"
-#include "world/Game.h"
-#include "world/Quadtree.h"
-#include "world/World.h"
+#include "world/game/Game.h"
+#include "world/links/CampaignLink.h"
+#include "world/objects/Quadtree.h"
+#include "world/objects/World.h"
 
 #include <algorithm>
 #include <cmath>

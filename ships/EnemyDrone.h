@@ -11,8 +11,8 @@
 // reference), "wakeEffect", "rotateShip", "blowNearAsteroids" (those four not for the
 // megabomb), "detonateRange", "armRange", "detonateEffect" and "deathEffect".
 
-#include "presentation/AnimatedSprite.h"
-#include "presentation/SpriteRef.h"
+#include "presentation/sprites/AnimatedSprite.h"
+#include "presentation/sprites/SpriteRef.h"
 #include "ships/EnemyObject.h"
 #include "ships/ShipEffect.h"
 

@@ -5,12 +5,12 @@
 #include "ships/FighterBehaviours.h"
 #include "ships/FighterPilot.h"
 #include "ships/ShipPlacement.h"
-#include "world/Camera.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/Quadtree.h"
-#include "world/World.h"
-#include "world/ZoneLink.h"
+#include "world/game/Camera.h"
+#include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
+#include "world/links/ZoneLink.h"
+#include "world/objects/Quadtree.h"
+#include "world/objects/World.h"
 
 #include <cstdio>
 #include <memory>

@@ -13,9 +13,9 @@
 
 #include "core/DataTree.h"
 #include "core/Vector2D.h"
-#include "presentation/AnimationClock.h"
-#include "presentation/ObjectBody.h"
-#include "world/GameObject.h"
+#include "presentation/bodies/ObjectBody.h"
+#include "presentation/sprites/AnimationClock.h"
+#include "world/objects/GameObject.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "ships/EnemyTargets.h"
 
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/World.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/World.h"
 
 #include <cmath>
 

@@ -2,14 +2,14 @@
 
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
-#include "presentation/AnimationClock.h"
-#include "presentation/CollisionTag.h"
-#include "presentation/DefinitionBlocks.h"
-#include "presentation/ObjectBody.h"
-#include "presentation/SpriteTypes.h"
+#include "presentation/bodies/ObjectBody.h"
+#include "presentation/sprites/AnimationClock.h"
+#include "presentation/sprites/CollisionTag.h"
+#include "presentation/sprites/DefinitionBlocks.h"
+#include "presentation/sprites/SpriteTypes.h"
 #include "ships/EnemyObject.h"
 #include "ships/EnemyTargets.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 // from its "engines" block and updates it from its move with its thrust vector.
 
 #include "core/Vector2D.h"
-#include "presentation/AnimatedSprite.h"
-#include "presentation/SpriteRef.h"
+#include "presentation/sprites/AnimatedSprite.h"
+#include "presentation/sprites/SpriteRef.h"
 #include "ships/ShipEffect.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "ships/ComponentDef.h"
 #include "ships/ShipPlacement.h"
 #include "ships/ShipRuntime.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 namespace
 {

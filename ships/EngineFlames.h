@@ -5,8 +5,8 @@
 // The escape pod (storage slot 0) has only its small flame: no jets, no sprite.
 
 #include "core/Vector2D.h"
-#include "presentation/AnimatedSprite.h"
-#include "presentation/SpriteRef.h"
+#include "presentation/sprites/AnimatedSprite.h"
+#include "presentation/sprites/SpriteRef.h"
 #include "ships/ShipEffect.h"
 #include "ships/ShipSound.h"
 

@@ -4,9 +4,9 @@
 #include "ships/EnemyFighter.h"
 #include "ships/EnemyTargets.h"
 #include "ships/FighterPilot.h"
-#include "world/CampaignLink.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/game/Game.h"
+#include "world/links/CampaignLink.h"
+#include "world/objects/World.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "ships/EnemyFighter.h"
 #include "ships/EnemyTargets.h"
 #include "ships/ShipPlacement.h"
-#include "world/EffectCache.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/effects/EffectCache.h"
+#include "world/game/Game.h"
+#include "world/objects/World.h"
 
 #include <cmath>
 

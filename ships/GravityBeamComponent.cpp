@@ -2,12 +2,12 @@
 
 #include "ships/ShipPlacement.h"
 #include "ships/ShipRuntime.h"
-#include "world/AsteroidKinds.h"
-#include "world/CampaignLink.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/Quadtree.h"
-#include "world/World.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/links/CampaignLink.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/Quadtree.h"
+#include "world/objects/World.h"
 
 #include <algorithm>
 #include <vector>

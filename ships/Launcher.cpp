@@ -3,8 +3,8 @@
 #include "core/Console.h"
 #include "core/DataFile.h"
 #include "ships/EnemyObject.h"
-#include "world/ObjectTypes.h"
-#include "world/World.h"
+#include "world/objects/ObjectTypes.h"
+#include "world/objects/World.h"
 
 #include <strings.h>
 

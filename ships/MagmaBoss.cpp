@@ -2,12 +2,12 @@
 // ports that go with the parts that hold them, and the queen fighter it leaves.
 
 #include "core/DataTree.h"
-#include "presentation/CollisionTag.h"
+#include "presentation/sprites/CollisionTag.h"
 #include "ships/Bosses.h"
 #include "ships/EnemyTargets.h"
 #include "ships/ShipPlacement.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
+#include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
 
 #include <algorithm>
 #include <cmath>

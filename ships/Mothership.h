@@ -21,7 +21,7 @@
 #include "ships/EngineFlameSet.h"
 #include "ships/Launcher.h"
 #include "ships/TurretGroup.h"
-#include "world/ZoneDefinition.h"
+#include "world/zones/ZoneDefinition.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,10 +4,10 @@
 #include "ships/EnemyTargets.h"
 #include "ships/Mothership.h"
 #include "ships/ShipPlacement.h"
-#include "world/AsteroidKinds.h"
-#include "world/Game.h"
-#include "world/Quadtree.h"
-#include "world/World.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/objects/Quadtree.h"
+#include "world/objects/World.h"
 
 #include <cmath>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "core/DataTree.h"
 #include "ships/Mothership.h"
-#include "world/Game.h"
+#include "world/game/Game.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "core/Random.h"
 #include "ships/EnemyTargets.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/game/Game.h"
+#include "world/objects/World.h"
 
 #include <cmath>
 

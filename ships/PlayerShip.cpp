@@ -1,14 +1,14 @@
 #include "ships/PlayerShip.h"
 
 #include "ships/ShipLevelData.h"
-#include "world/CampaignLink.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/GameFlowLink.h"
-#include "world/HudLink.h"
-#include "world/PushGrid.h"
-#include "world/World.h"
-#include "world/ZoneLink.h"
+#include "world/game/Game.h"
+#include "world/links/CampaignLink.h"
+#include "world/links/DirectorLink.h"
+#include "world/links/GameFlowLink.h"
+#include "world/links/HudLink.h"
+#include "world/links/ZoneLink.h"
+#include "world/objects/PushGrid.h"
+#include "world/objects/World.h"
 
 #include <algorithm>
 

@@ -8,12 +8,12 @@
 // a design's ident) builds its runtime. A ship that has none does nothing.
 
 #include "core/Vector2D.h"
-#include "presentation/AnimatedSprite.h"
-#include "presentation/SpriteRef.h"
+#include "presentation/sprites/AnimatedSprite.h"
+#include "presentation/sprites/SpriteRef.h"
 #include "ships/EngineFlames.h"
 #include "ships/ShipRuntime.h"
 #include "ships/ShipSound.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,20 +1,20 @@
 // The player ship's contacts, hits, death, and what it gives the station.
 
 #include "core/Random.h"
-#include "presentation/EffectRequests.h"
+#include "presentation/sprites/EffectRequests.h"
 #include "ships/EnemyObject.h"
 #include "ships/PlayerShip.h"
 #include "ships/Station.h"
-#include "world/Asteroid.h"
-#include "world/AsteroidField.h"
-#include "world/AsteroidKinds.h"
-#include "world/CampaignLink.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/GameFlowLink.h"
-#include "world/HudLink.h"
-#include "world/World.h"
-#include "world/ZoneLink.h"
+#include "world/asteroids/Asteroid.h"
+#include "world/asteroids/AsteroidField.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/links/CampaignLink.h"
+#include "world/links/DirectorLink.h"
+#include "world/links/GameFlowLink.h"
+#include "world/links/HudLink.h"
+#include "world/links/ZoneLink.h"
+#include "world/objects/World.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // ring is done.
 
 #include "ships/Bosses.h"
-#include "world/Game.h"
+#include "world/game/Game.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "ships/ComponentDef.h"
 #include "ships/ShipPlacement.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 void SShieldState::Reset()
 {

@@ -5,8 +5,8 @@
 // their Update once the ship has moved.
 
 #include "core/Vector2D.h"
-#include "presentation/AnimatedSprite.h"
-#include "presentation/SpriteRef.h"
+#include "presentation/sprites/AnimatedSprite.h"
+#include "presentation/sprites/SpriteRef.h"
 #include "ships/ComponentDef.h"
 #include "ships/ShipEffect.h"
 

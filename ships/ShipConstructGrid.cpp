@@ -1,13 +1,13 @@
 #include "ships/ShipConstructGrid.h"
 
 #include "core/RealTimeClock.h"
-#include "presentation/GuiManager.h"
-#include "presentation/SpriteTypes.h"
+#include "presentation/gui/GuiManager.h"
+#include "presentation/sprites/SpriteTypes.h"
 #include "ships/ComponentStoreLink.h"
 #include "ships/ShipComponentDatabase.h"
 #include "ships/ShipLevelData.h"
-#include "world/Controls.h"
-#include "world/Game.h"
+#include "world/game/Controls.h"
+#include "world/game/Game.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 // Cells outside 0..9 (a hull slot or a footprint beyond the grid) are never used.
 
 #include "core/Vector2D.h"
-#include "presentation/AnimatedSprite.h"
-#include "presentation/SpriteRef.h"
+#include "presentation/sprites/AnimatedSprite.h"
+#include "presentation/sprites/SpriteRef.h"
 #include "ships/ComponentKind.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ships/ShipEffect.h"
 
-#include "world/EffectCache.h"
-#include "world/Game.h"
+#include "world/effects/EffectCache.h"
+#include "world/game/Game.h"
 
 bool CShipEffect::Spawn(const std::string& name, const CGameObject* owner)
 {

@@ -9,7 +9,7 @@
 // requests of the presentation layer instead.
 
 #include "core/Vector2D.h"
-#include "world/Effect.h"
+#include "world/effects/Effect.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 // moved.
 
 #include "ships/ShipRuntime.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/ZoneLink.h"
+#include "world/game/Game.h"
+#include "world/links/ZoneLink.h"
+#include "world/objects/GameObject.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "core/Console.h"
 #include "core/DataTree.h"
-#include "world/Game.h"
-#include "world/LevelConfig.h"
+#include "world/game/Game.h"
+#include "world/game/LevelConfig.h"
 
 #include <memory>
 

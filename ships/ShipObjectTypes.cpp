@@ -9,8 +9,8 @@
 #include "ships/ShipLevelData.h"
 #include "ships/Station.h"
 #include "ships/Worm.h"
-#include "world/LevelConfig.h"
-#include "world/ObjectFactory.h"
+#include "world/game/LevelConfig.h"
+#include "world/objects/ObjectFactory.h"
 
 void RegisterShipObjectTypes()
 {

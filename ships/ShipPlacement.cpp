@@ -1,7 +1,7 @@
 #include "ships/ShipPlacement.h"
 
-#include "world/Game.h"
-#include "world/GameObject.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
 
 CVector2D ToWorldPoint(const CGameObject& ship, const CVector2D& offset)
 {

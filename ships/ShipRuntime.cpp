@@ -1,7 +1,7 @@
 #include "ships/ShipRuntime.h"
 
 #include "ships/ShipComponentDatabase.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // The ship counts what it asked to play, so that it can be seen while audio is off.
 
 #include "core/Vector2D.h"
-#include "world/SoundEffect.h"
+#include "world/effects/SoundEffect.h"
 
 #include <cstdint>
 #include <string>

@@ -6,11 +6,11 @@
 #include "ships/Bosses.h"
 #include "ships/EnemyTargets.h"
 #include "ships/ShipPlacement.h"
-#include "world/Asteroid.h"
-#include "world/AsteroidField.h"
-#include "world/AsteroidKinds.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/asteroids/Asteroid.h"
+#include "world/asteroids/AsteroidField.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/objects/World.h"
 
 #include <cmath>
 

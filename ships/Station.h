@@ -28,8 +28,8 @@
 #include "ships/StationFlowLink.h"
 #include "ships/StationStrike.h"
 #include "ships/TurretGroup.h"
-#include "presentation/SpriteAnimSet.h"
-#include "world/WarpEffects.h"
+#include "presentation/animation/SpriteAnimSet.h"
+#include "world/warp/WarpEffects.h"
 
 #include <cstdint>
 #include <memory>

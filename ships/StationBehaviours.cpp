@@ -3,12 +3,12 @@
 #include "ships/EnemyTargets.h"
 #include "ships/Station.h"
 #include "ships/StationRules.h"
-#include "world/AsteroidKinds.h"
-#include "world/Camera.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/HudLink.h"
-#include "world/World.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Camera.h"
+#include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
+#include "world/links/HudLink.h"
+#include "world/objects/World.h"
 
 #include <cmath>
 

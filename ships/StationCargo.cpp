@@ -6,13 +6,13 @@
 #include "ships/PlayerShip.h"
 #include "ships/Station.h"
 #include "ships/StationRules.h"
-#include "world/CampaignLink.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/World.h"
-#include "world/ZoneDefinition.h"
-#include "world/ZoneLink.h"
-#include "world/ZoneNode.h"
+#include "world/game/Game.h"
+#include "world/links/CampaignLink.h"
+#include "world/links/DirectorLink.h"
+#include "world/links/ZoneLink.h"
+#include "world/objects/World.h"
+#include "world/zones/ZoneDefinition.h"
+#include "world/zones/ZoneNode.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ships/StationFlowLink.h"
 
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 CStationFlowLink* GetStationFlow(CGameObject* station)
 {

@@ -1,7 +1,7 @@
 #include "ships/StationRules.h"
 
-#include "world/ObjectTypes.h"
-#include "world/ZoneDefinition.h"
+#include "world/objects/ObjectTypes.h"
+#include "world/zones/ZoneDefinition.h"
 
 #include <algorithm>
 #include <cmath>

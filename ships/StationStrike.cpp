@@ -1,12 +1,12 @@
 #include "ships/StationStrike.h"
 
-#include "presentation/AnimationClock.h"
-#include "presentation/EffectRequests.h"
-#include "presentation/ObjectBody.h"
+#include "presentation/bodies/ObjectBody.h"
+#include "presentation/sprites/AnimationClock.h"
+#include "presentation/sprites/EffectRequests.h"
 #include "ships/Station.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
+#include "world/objects/World.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // and the director is told.
 
 #include "core/Vector2D.h"
-#include "presentation/AnimatedSprite.h"
+#include "presentation/sprites/AnimatedSprite.h"
 
 #include <cstdint>
 

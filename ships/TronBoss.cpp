@@ -3,7 +3,7 @@
 
 #include "core/DataTree.h"
 #include "ships/Bosses.h"
-#include "world/Game.h"
+#include "world/game/Game.h"
 
 namespace
 {

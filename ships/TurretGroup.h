@@ -14,8 +14,8 @@
 // every frame.
 
 #include "core/Vector2D.h"
-#include "presentation/AnimatedSprite.h"
-#include "presentation/SpriteRef.h"
+#include "presentation/sprites/AnimatedSprite.h"
+#include "presentation/sprites/SpriteRef.h"
 #include "ships/ShipEffect.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "ships/ShipComponent.h"
 #include "ships/ShipPlacement.h"
 #include "ships/ShipRuntime.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include "ships/Worm.h"
 
 #include "core/Random.h"
-#include "presentation/CollisionShape.h"
+#include "presentation/collision/CollisionShape.h"
 #include "ships/EnemyTargets.h"
-#include "world/AsteroidField.h"
-#include "world/AsteroidKinds.h"
-#include "world/CampaignLink.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/asteroids/AsteroidField.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/links/CampaignLink.h"
+#include "world/objects/World.h"
 
 #include <cmath>
 

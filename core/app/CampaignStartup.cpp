@@ -1,8 +1,8 @@
 #include "core/app/CampaignStartup.h"
 
 #include "core/app/Application.h"
-#include "frontend/GameCampaign.h"
-#include "world/Game.h"
+#include "frontend/campaign/GameCampaign.h"
+#include "world/game/Game.h"
 
 EStepResult StartCampaign()
 {

@@ -1,9 +1,9 @@
 #include "core/app/DirectorStartup.h"
 
 #include "core/app/Application.h"
-#include "frontend/GameFlow.h"
-#include "frontend/SequenceDirector.h"
-#include "world/Game.h"
+#include "frontend/director/SequenceDirector.h"
+#include "frontend/flow/GameFlow.h"
+#include "world/game/Game.h"
 
 #include <memory>
 

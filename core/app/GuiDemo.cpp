@@ -1,8 +1,8 @@
 #include "core/app/GuiDemo.h"
 
 #include "core/Console.h"
-#include "presentation/GuiManager.h"
-#include "presentation/GuiWindow.h"
+#include "presentation/gui/GuiManager.h"
+#include "presentation/gui/GuiWindow.h"
 
 #include <vector>
 

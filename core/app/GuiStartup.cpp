@@ -6,9 +6,9 @@
 #include "platform/CoreInput.h"
 #include "platform/Renderer.h"
 #include "platform/input/DikCodes.h"
-#include "presentation/ConsoleWindow.h"
-#include "presentation/GuiManager.h"
-#include "world/Game.h"
+#include "presentation/gui/ConsoleWindow.h"
+#include "presentation/gui/GuiManager.h"
+#include "world/game/Game.h"
 
 #include <new>
 

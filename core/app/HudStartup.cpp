@@ -1,8 +1,8 @@
 #include "core/app/HudStartup.h"
 
 #include "core/app/Application.h"
-#include "frontend/GameHud.h"
-#include "world/Game.h"
+#include "frontend/hud/GameHud.h"
+#include "world/game/Game.h"
 
 EStepResult StartHud()
 {

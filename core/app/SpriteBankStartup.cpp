@@ -1,7 +1,7 @@
 #include "core/app/SpriteBankStartup.h"
 
 #include "platform/Renderer.h"
-#include "presentation/SpriteBank.h"
+#include "presentation/sprites/SpriteBank.h"
 
 #include <new>
 

@@ -2,11 +2,11 @@
 
 #include "core/Console.h"
 #include "core/app/Application.h"
-#include "frontend/GameTextPages.h"
-#include "presentation/GuiManager.h"
-#include "presentation/SpriteBank.h"
-#include "presentation/TextPageManager.h"
-#include "world/Game.h"
+#include "frontend/flow/GameTextPages.h"
+#include "presentation/gui/GuiManager.h"
+#include "presentation/sprites/SpriteBank.h"
+#include "presentation/textpages/TextPageManager.h"
+#include "world/game/Game.h"
 
 #include <map>
 #include <new>

@@ -1,5 +1,5 @@
 #include "kestrup/KestrupDlg.h"
-#include "presentation/SpriteTypes.h"
+#include "presentation/sprites/SpriteTypes.h"
 #include "tests/kestrup/KestrupFixtures.h"
 #include "tests/support/TempDir.h"
 #include "utility/source/QelMemoryTracker.h"

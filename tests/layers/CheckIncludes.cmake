@@ -1,6 +1,9 @@
 # cmake -DTESS_SOURCE_DIR=... [-DTESS_LAYERS_FILE=...] -P CheckIncludes.cmake
 # Every project header that a layer's file includes ("folder/...") belongs to that layer
 # or to one under it, and the game's layers include of platform/ only its interfaces.
+# In a layer with rooms (tess_rooms), every file lies in a room and includes headers of
+# its own room or of rooms under it, but for the listed crossings; a listed crossing that
+# no longer occurs is a fault too, so that the list is kept short.
 # Prints each file that breaks a rule and fails when there is one.
 
 cmake_minimum_required(VERSION 3.25)
@@ -10,9 +13,23 @@ if(NOT TESS_LAYERS_FILE)
 endif()
 include(${TESS_LAYERS_FILE})
 
+# The room of `path` (relative to the source root) within `layer`'s folder: its first
+# subfolder there, or empty for a file in the folder itself.
+function(tess_room_of layer path out)
+  string(LENGTH "${TESS_LAYER_FOLDER_${layer}}/" length)
+  string(SUBSTRING "${path}" ${length} -1 rest)
+  set(room "")
+  if(rest MATCHES "^([^/]+)/")
+    set(room ${CMAKE_MATCH_1})
+  endif()
+  set(${out} ${room} PARENT_SCOPE)
+endfunction()
+
 set(faults 0)
 foreach(layer IN LISTS TESS_LAYER_TARGETS)
   tess_layers_below(${layer} below)
+  set(rooms ${TESS_ROOMS_${layer}})
+  set(crossed "")
   file(GLOB_RECURSE files RELATIVE ${TESS_SOURCE_DIR}
        ${TESS_SOURCE_DIR}/${TESS_LAYER_FOLDER_${layer}}/*.h
        ${TESS_SOURCE_DIR}/${TESS_LAYER_FOLDER_${layer}}/*.cpp
@@ -21,6 +38,16 @@ foreach(layer IN LISTS TESS_LAYER_TARGETS)
     tess_layer_of(${file} owner)
     if(NOT owner STREQUAL layer)
       continue() # a folder inside this one that is a layer of its own (core/app)
+    endif()
+    set(room "")
+    if(rooms)
+      tess_room_of(${layer} ${file} room)
+      list(FIND rooms "${room}" roomRank)
+      if(roomRank LESS 0)
+        message("${file}: lies in no room of ${layer} (${rooms})")
+        math(EXPR faults "${faults} + 1")
+        continue()
+      endif()
     endif()
     file(STRINGS ${TESS_SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS lines)
@@ -31,6 +58,20 @@ foreach(layer IN LISTS TESS_LAYER_TARGETS)
         continue()
       endif()
       tess_layer_of(${included} target)
+      if(target STREQUAL layer AND room)
+        tess_room_of(${layer} ${included} includedRoom)
+        list(FIND rooms "${includedRoom}" includedRank)
+        if(includedRank GREATER roomRank)
+          if("${room}>${includedRoom}" IN_LIST TESS_ROOM_CROSSINGS_${layer})
+            list(APPEND crossed "${room}>${includedRoom}")
+          else()
+            message("${file}: includes ${included} of room ${includedRoom}, which is not under "
+                    "room ${room} of ${layer}")
+            math(EXPR faults "${faults} + 1")
+          endif()
+        endif()
+        continue()
+      endif()
       if(NOT target OR target STREQUAL layer)
         continue() # the file's own layer, or a header of no layer
       endif()
@@ -47,9 +88,21 @@ foreach(layer IN LISTS TESS_LAYER_TARGETS)
       endif()
     endforeach()
   endforeach()
+  # A listed crossing between two rooms that are there and that no file makes any more.
+  foreach(crossing IN LISTS TESS_ROOM_CROSSINGS_${layer})
+    string(REPLACE ">" ";" ends "${crossing}")
+    list(GET ends 0 from)
+    list(GET ends 1 to)
+    set(folder ${TESS_SOURCE_DIR}/${TESS_LAYER_FOLDER_${layer}})
+    if(IS_DIRECTORY ${folder}/${from} AND IS_DIRECTORY ${folder}/${to} AND NOT crossing IN_LIST crossed)
+      message("${layer}: the crossing ${crossing} is listed but no file makes it: take it out "
+              "of the list in cmake/TessLayers.cmake")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} include(s) against the layers")
+  message(FATAL_ERROR "${faults} fault(s) against the layers and rooms")
 endif()
-message("The includes of every layer go down the stack")
+message("The includes of every layer and room go down the stack")

@@ -3,19 +3,19 @@
 // deaths leave.
 
 #include "core/Random.h"
-#include "presentation/CollisionTag.h"
+#include "presentation/sprites/CollisionTag.h"
 #include "ships/Bosses.h"
 #include "ships/EnemyFighter.h"
 #include "ships/MountedPart.h"
 #include "ships/StationRules.h"
 #include "tests/ships/CarrierFixtures.h"
 #include "tests/ships/DockingFixtures.h"
-#include "world/Asteroid.h"
-#include "world/AsteroidKinds.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/World.h"
-#include "world/ZoneNode.h"
+#include "world/asteroids/Asteroid.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
+#include "world/objects/World.h"
+#include "world/zones/ZoneNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/ships/CarrierFixtures.h"
 
-#include "presentation/CollisionShape.h"
-#include "world/GameObject.h"
+#include "presentation/collision/CollisionShape.h"
+#include "world/objects/GameObject.h"
 
 #include <gtest/gtest.h>
 

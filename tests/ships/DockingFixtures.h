@@ -5,8 +5,8 @@
 
 #include "core/DataTree.h"
 #include "tests/support/TempDir.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
 
 #include <memory>
 #include <string>

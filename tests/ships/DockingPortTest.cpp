@@ -1,17 +1,17 @@
 #include "ships/DockingPort.h"
 
 #include "core/DefinitionProblems.h"
-#include "presentation/CollisionShape.h"
-#include "presentation/CollisionTag.h"
-#include "presentation/ObjectBody.h"
-#include "presentation/SpritePath.h"
+#include "presentation/collision/CollisionShape.h"
+#include "presentation/sprites/CollisionTag.h"
+#include "presentation/bodies/ObjectBody.h"
+#include "presentation/animation/SpritePath.h"
 #include "tests/ships/DockingFixtures.h"
-#include "tests/support/presentation/RecordedEffects.h"
+#include "tests/support/presentation/sprites/RecordedEffects.h"
 #include "ships/TurretGroup.h"
 #include "tests/support/ships/ShipWorldHarness.h"
-#include "tests/support/world/EffectScene.h"
-#include "world/ObjectFactory.h"
-#include "world/ObjectSpriteOwner.h"
+#include "tests/support/world/effects/EffectScene.h"
+#include "world/objects/ObjectFactory.h"
+#include "world/objects/ObjectSpriteOwner.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "ships/EnemyFighter.h"
 #include "ships/Worm.h"
 #include "tests/ships/EnemyScene.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "world/game/Game.h"
+#include "world/objects/World.h"
 
 #include <gtest/gtest.h>
 

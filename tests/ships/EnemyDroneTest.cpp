@@ -2,14 +2,14 @@
 // turning before thrust, the beacon, hits by kind, and its definition file.
 
 #include "core/Random.h"
-#include "presentation/SpriteTypes.h"
+#include "presentation/sprites/SpriteTypes.h"
 #include "ships/EnemyDrone.h"
 #include "tests/ships/EnemyScene.h"
-#include "tests/support/presentation/RecordedEffects.h"
-#include "world/EffectCache.h"
-#include "world/Game.h"
-#include "world/ObjectFactory.h"
-#include "world/World.h"
+#include "tests/support/presentation/sprites/RecordedEffects.h"
+#include "world/effects/EffectCache.h"
+#include "world/game/Game.h"
+#include "world/objects/ObjectFactory.h"
+#include "world/objects/World.h"
 
 #include <gtest/gtest.h>
 

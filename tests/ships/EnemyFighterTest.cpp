@@ -9,14 +9,14 @@
 #include "ships/FighterBehaviours.h"
 #include "ships/FighterPilot.h"
 #include "tests/ships/EnemyScene.h"
-#include "tests/support/presentation/RecordedEffects.h"
-#include "world/EffectCache.h"
-#include "world/AsteroidKinds.h"
-#include "world/EffectDef.h"
-#include "world/Emitter.h"
-#include "world/Game.h"
-#include "world/World.h"
-#include "world/ZoneNode.h"
+#include "tests/support/presentation/sprites/RecordedEffects.h"
+#include "world/effects/EffectCache.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/effects/EffectDef.h"
+#include "world/effects/Emitter.h"
+#include "world/game/Game.h"
+#include "world/objects/World.h"
+#include "world/zones/ZoneNode.h"
 
 #include <gtest/gtest.h>
 

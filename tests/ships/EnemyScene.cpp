@@ -2,11 +2,11 @@
 
 #include "core/DataFile.h"
 #include "ships/ShipObjectTypes.h"
-#include "tests/support/world/AsteroidLevel.h"
-#include "world/Asteroid.h"
-#include "world/Game.h"
-#include "world/ObjectFactory.h"
-#include "world/World.h"
+#include "tests/support/world/asteroids/AsteroidLevel.h"
+#include "world/asteroids/Asteroid.h"
+#include "world/game/Game.h"
+#include "world/objects/ObjectFactory.h"
+#include "world/objects/World.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "core/Vector2D.h"
 #include "ships/EnemyObject.h"
-#include "tests/support/world/EffectScene.h"
+#include "tests/support/world/effects/EffectScene.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "core/DefinitionProblems.h"
 #include "tests/ships/DockingFixtures.h"
 #include "tests/support/ships/ShipWorldHarness.h"
-#include "tests/support/world/EffectScene.h"
+#include "tests/support/world/effects/EffectScene.h"
 
 #include <gtest/gtest.h>
 

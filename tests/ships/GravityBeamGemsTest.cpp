@@ -7,12 +7,12 @@
 #include "ships/ShipRuntime.h"
 #include "tests/ships/ShipFixtures.h"
 #include "tests/support/ships/ShipWorldHarness.h"
-#include "tests/support/world/AsteroidLevel.h"
-#include "tests/support/world/EffectScene.h"
-#include "world/Asteroid.h"
-#include "world/AsteroidField.h"
-#include "world/AsteroidKinds.h"
-#include "world/EffectCache.h"
+#include "tests/support/world/asteroids/AsteroidLevel.h"
+#include "tests/support/world/effects/EffectScene.h"
+#include "world/asteroids/Asteroid.h"
+#include "world/asteroids/AsteroidField.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/effects/EffectCache.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,17 @@
 // director's presence flags.
 
 #include "core/Random.h"
-#include "presentation/CollisionTag.h"
+#include "presentation/sprites/CollisionTag.h"
 #include "ships/EnemyFighter.h"
 #include "ships/Mothership.h"
 #include "ships/MothershipBehaviours.h"
 #include "tests/ships/CarrierFixtures.h"
 #include "tests/ships/DockingFixtures.h"
-#include "tests/support/presentation/RecordedEffects.h"
-#include "world/AsteroidKinds.h"
-#include "world/DirectorLink.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "tests/support/presentation/sprites/RecordedEffects.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
+#include "world/objects/World.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "core/Random.h"
 #include "ships/MountedPart.h"
 #include "tests/ships/EnemyScene.h"
-#include "presentation/SpriteTypes.h"
-#include "tests/support/presentation/RecordedEffects.h"
-#include "world/Game.h"
-#include "world/ObjectFactory.h"
-#include "world/World.h"
+#include "presentation/sprites/SpriteTypes.h"
+#include "tests/support/presentation/sprites/RecordedEffects.h"
+#include "world/game/Game.h"
+#include "world/objects/ObjectFactory.h"
+#include "world/objects/World.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the shield, death, the hold, and what it tells the HUD, station and campaign.
 
 #include "core/Random.h"
-#include "presentation/EffectRequests.h"
+#include "presentation/sprites/EffectRequests.h"
 #include "ships/PlayerShip.h"
 #include "ships/ShipLevelData.h"
 #include "ships/Station.h"
@@ -10,10 +10,10 @@
 #include "tests/support/ships/ShipWorldHarness.h"
 #include "core/DataFile.h"
 #include "core/DefinitionProblems.h"
-#include "world/AsteroidDefs.h"
-#include "world/AsteroidKinds.h"
-#include "world/World.h"
-#include "world/ObjectFactory.h"
+#include "world/asteroids/AsteroidDefs.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/objects/World.h"
+#include "world/objects/ObjectFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "core/Random.h"
 #include "ships/Mothership.h"
 #include "tests/ships/CarrierFixtures.h"
-#include "tests/support/world/ZoneScene.h"
-#include "world/Game.h"
-#include "world/ObjectFactory.h"
-#include "world/World.h"
-#include "world/ZoneManager.h"
-#include "world/ZoneNodeState.h"
+#include "tests/support/world/zones/ZoneScene.h"
+#include "world/game/Game.h"
+#include "world/objects/ObjectFactory.h"
+#include "world/objects/World.h"
+#include "world/zones/ZoneManager.h"
+#include "world/zones/ZoneNodeState.h"
 
 #include <gtest/gtest.h>
 

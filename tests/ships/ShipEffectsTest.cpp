@@ -7,11 +7,11 @@
 #include "ships/PlayerShip.h"
 #include "tests/ships/ShipFixtures.h"
 #include "tests/support/ships/ShipWorldHarness.h"
-#include "tests/support/world/EffectScene.h"
-#include "world/AsteroidKinds.h"
-#include "world/EffectCache.h"
-#include "world/EffectDef.h"
-#include "world/ObjectFactory.h"
+#include "tests/support/world/effects/EffectScene.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/effects/EffectCache.h"
+#include "world/effects/EffectDef.h"
+#include "world/objects/ObjectFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "core/DefinitionProblems.h"
 #include "core/StringTableWriter.h"
 #include "ships/ShipLevelData.h"
-#include "world/AsteroidDefs.h"
-#include "world/AsteroidKinds.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/World.h"
+#include "world/asteroids/AsteroidDefs.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/World.h"
 
 #include <gtest/gtest.h>
 

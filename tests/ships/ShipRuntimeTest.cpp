@@ -8,7 +8,7 @@
 
 #include "ships/ShipRuntime.h"
 #include "tests/ships/ShipFixtures.h"
-#include "world/GameObject.h"
+#include "world/objects/GameObject.h"
 
 #include <gtest/gtest.h>
 

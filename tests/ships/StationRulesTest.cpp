@@ -1,6 +1,6 @@
 #include "ships/StationRules.h"
 
-#include "world/ObjectTypes.h"
+#include "world/objects/ObjectTypes.h"
 
 #include <gtest/gtest.h>
 

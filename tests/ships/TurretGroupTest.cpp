@@ -1,19 +1,19 @@
 #include "ships/TurretGroup.h"
 
 #include "core/DefinitionProblems.h"
-#include "presentation/CollisionShape.h"
-#include "presentation/CollisionTag.h"
+#include "presentation/collision/CollisionShape.h"
+#include "presentation/sprites/CollisionTag.h"
 #include "ships/ComponentDef.h"
 #include "tests/ships/CarrierFixtures.h"
 #include "tests/ships/DockingFixtures.h"
 #include "tests/ships/EnemyScene.h"
-#include "tests/support/presentation/RecordedEffects.h"
-#include "presentation/ObjectBody.h"
-#include "world/ObjectSpriteOwner.h"
-#include "world/Asteroid.h"
-#include "world/AsteroidField.h"
-#include "world/AsteroidKinds.h"
-#include "world/World.h"
+#include "tests/support/presentation/sprites/RecordedEffects.h"
+#include "presentation/bodies/ObjectBody.h"
+#include "world/objects/ObjectSpriteOwner.h"
+#include "world/asteroids/Asteroid.h"
+#include "world/asteroids/AsteroidField.h"
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/objects/World.h"
 
 #include <gtest/gtest.h>
 

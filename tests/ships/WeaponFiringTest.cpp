@@ -5,8 +5,8 @@
 #include "ships/PlayerShip.h"
 #include "tests/ships/ShipFixtures.h"
 #include "tests/support/ships/ShipWorldHarness.h"
-#include "tests/support/world/EffectScene.h"
-#include "world/EffectCache.h"
+#include "tests/support/world/effects/EffectScene.h"
+#include "world/effects/EffectCache.h"
 
 #include <gtest/gtest.h>
 

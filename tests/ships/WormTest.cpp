@@ -4,9 +4,9 @@
 #include "core/Random.h"
 #include "ships/Worm.h"
 #include "tests/ships/EnemyScene.h"
-#include "tests/support/presentation/RecordedEffects.h"
-#include "world/Game.h"
-#include "world/World.h"
+#include "tests/support/presentation/sprites/RecordedEffects.h"
+#include "world/game/Game.h"
+#include "world/objects/World.h"
 
 #include <gtest/gtest.h>
 

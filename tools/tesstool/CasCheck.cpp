@@ -4,8 +4,8 @@
 #include "core/StringTable.h"
 #include "core/Utf8Text.h"
 #include "platform/sound/WaveFile.h"
-#include "presentation/CasFile.h"
-#include "presentation/SpriteTypes.h"
+#include "presentation/cas/CasFile.h"
+#include "presentation/sprites/SpriteTypes.h"
 #include "utility/source/QelFile.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // tesstool cas: ".cas" animations.
-//   cas build SOURCE OUT   compiles a readable source (presentation/CasSource.h) into the file
+//   cas build SOURCE OUT   compiles a readable source (presentation/cas/CasSource.h) into the file
 //   cas info FILE          what the game's reader makes of a file: tracks, lines and key counts
 //   cas check FILE...      what would go wrong when the game plays them (tools/tesstool/CasCheck.h),
 //                          run in the program folder: its packs and string table are used
@@ -7,8 +7,8 @@
 #include "core/FileBytes.h"
 #include "core/StringTable.h"
 #include "core/Utf8Text.h"
-#include "presentation/CasFile.h"
-#include "presentation/CasSource.h"
+#include "presentation/cas/CasFile.h"
+#include "presentation/cas/CasSource.h"
 #include "tools/tesstool/CasCheck.h"
 #include "tools/tesstool/ToolCommand.h"
 #include "tools/tesstool/ToolFiles.h"

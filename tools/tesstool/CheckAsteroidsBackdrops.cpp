@@ -7,13 +7,13 @@
 #include "core/DataFile.h"
 #include "core/DefinitionProblems.h"
 #include "core/Random.h"
-#include "presentation/DefinitionBlocks.h"
+#include "presentation/sprites/DefinitionBlocks.h"
 #include "tools/tesstool/DataCheck.h"
 #include "tools/tesstool/EffectNameCheck.h"
 #include "tools/tesstool/SpriteFileCheck.h"
-#include "world/Backdrop.h"
-#include "world/ObjectTypes.h"
-#include "world/ProceduralBackdrop.h"
+#include "world/backdrop/Backdrop.h"
+#include "world/backdrop/ProceduralBackdrop.h"
+#include "world/objects/ObjectTypes.h"
 
 #include <cstring>
 #include <strings.h>

@@ -1,7 +1,7 @@
 #include "tools/tesstool/CheckConstructionIcons.h"
 
 #include "core/FileBytes.h"
-#include "presentation/SpriteTypes.h"
+#include "presentation/sprites/SpriteTypes.h"
 #include "ships/ShipComponentDatabase.h"
 #include "ships/ShipConstructGrid.h"
 #include "tools/tesstool/DataCheck.h"

@@ -6,14 +6,14 @@
 #include "core/FileBytes.h"
 #include "platform/Tga.h"
 #include "platform/sound/WaveFile.h"
-#include "presentation/SpriteTypes.h"
+#include "presentation/sprites/SpriteTypes.h"
 #include "tools/tesstool/DataCheck.h"
 #include "utility/source/QelPackArchive.h"
-#include "world/EffectCache.h"
-#include "world/EffectDef.h"
-#include "world/Emitter.h"
-#include "world/ParticleAppearance.h"
-#include "world/StraightLaserEmitter.h"
+#include "world/effects/EffectCache.h"
+#include "world/effects/EffectDef.h"
+#include "world/effects/Emitter.h"
+#include "world/effects/ParticleAppearance.h"
+#include "world/effects/StraightLaserEmitter.h"
 
 #include <map>
 #include <string>

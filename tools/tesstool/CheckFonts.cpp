@@ -4,7 +4,7 @@
 #include "core/DataFile.h"
 #include "core/FileBytes.h"
 #include "platform/Tga.h"
-#include "presentation/Font.h"
+#include "presentation/fonts/Font.h"
 #include "tools/tesstool/DataCheck.h"
 
 #include <cstdio>

@@ -11,8 +11,8 @@
 #include "core/StringTable.h"
 #include "platform/Tga.h"
 #include "platform/sound/WaveFile.h"
-#include "presentation/GuiLayoutFile.h"
-#include "presentation/GuiSkinFile.h"
+#include "presentation/gui/GuiLayoutFile.h"
+#include "presentation/gui/GuiSkinFile.h"
 #include "tools/tesstool/DataCheck.h"
 
 namespace

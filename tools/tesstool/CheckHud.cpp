@@ -5,8 +5,8 @@
 #include "core/DataFile.h"
 #include "core/DefinitionProblems.h"
 #include "core/FileBytes.h"
-#include "frontend/HudFile.h"
-#include "presentation/SpriteTypes.h"
+#include "frontend/hud/HudFile.h"
+#include "presentation/sprites/SpriteTypes.h"
 #include "tools/tesstool/DataCheck.h"
 #include "tools/tesstool/SpriteFileCheck.h"
 

@@ -2,7 +2,7 @@
 // else in the program folder's "music/"), an Ogg Vorbis file at the music stream's
 // 22050 Hz.
 
-#include "frontend/Options.h"
+#include "frontend/options/Options.h"
 #include "platform/OggStreamDecoder.h"
 #include "tools/tesstool/DataCheck.h"
 

@@ -4,10 +4,10 @@
 
 #include "core/DataFile.h"
 #include "core/DefinitionProblems.h"
-#include "presentation/ObjectBody.h"
-#include "presentation/SpriteAnimSet.h"
-#include "presentation/SpriteOwner.h"
-#include "presentation/TiledSprite.h"
+#include "presentation/animation/SpriteAnimSet.h"
+#include "presentation/bodies/ObjectBody.h"
+#include "presentation/bodies/SpriteOwner.h"
+#include "presentation/sprites/TiledSprite.h"
 #include "tools/tesstool/DataCheck.h"
 #include "tools/tesstool/SpriteFileCheck.h"
 

@@ -4,7 +4,7 @@
 // director's table, which the screens play as their backdrops and pictures.
 
 #include "core/StringTable.h"
-#include "frontend/SequenceTable.h"
+#include "frontend/director/SequenceTable.h"
 #include "tools/tesstool/CasCheck.h"
 #include "tools/tesstool/DataCheck.h"
 #include "utility/source/QelFile.h"

@@ -10,7 +10,7 @@
 #include "tools/tesstool/DataCheck.h"
 #include "ships/EngineFlames.h"
 #include "tools/tesstool/SpriteFileCheck.h"
-#include "world/EffectCache.h"
+#include "world/effects/EffectCache.h"
 
 #include <set>
 #include <string>

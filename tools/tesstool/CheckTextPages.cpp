@@ -8,7 +8,7 @@
 #include "core/StringTable.h"
 #include "core/Utf8Text.h"
 #include "platform/Tga.h"
-#include "presentation/TextPageFile.h"
+#include "presentation/textpages/TextPageFile.h"
 #include "tools/tesstool/DataCheck.h"
 
 #include <strings.h>

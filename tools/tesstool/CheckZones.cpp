@@ -5,15 +5,15 @@
 
 #include "core/DefinitionProblems.h"
 #include "core/FileBytes.h"
-#include "presentation/SpriteTypes.h"
-#include "presentation/TiledSprite.h"
+#include "presentation/sprites/SpriteTypes.h"
+#include "presentation/sprites/TiledSprite.h"
 #include "tools/tesstool/DataCheck.h"
 #include "tools/tesstool/SpriteFileCheck.h"
 #include "utility/source/QelFile.h"
-#include "world/GalaxyMap.h"
-#include "world/EffectCache.h"
-#include "world/LevelConfig.h"
-#include "world/ZoneFile.h"
+#include "world/map/GalaxyMap.h"
+#include "world/effects/EffectCache.h"
+#include "world/game/LevelConfig.h"
+#include "world/zones/ZoneFile.h"
 
 #include <string>
 #include <vector>

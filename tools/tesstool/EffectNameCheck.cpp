@@ -2,7 +2,7 @@
 
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
-#include "world/EffectCache.h"
+#include "world/effects/EffectCache.h"
 
 #include <memory>
 

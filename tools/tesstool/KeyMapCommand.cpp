@@ -1,7 +1,7 @@
 // tesstool keymap: the player's key map ("keymap.dat") as the game reads it, and new
 // ones for tests and seeds.
 
-#include "frontend/KeyMap.h"
+#include "frontend/options/KeyMap.h"
 #include "platform/input/DikCodes.h"
 #include "tools/tesstool/ToolCommand.h"
 #include "tools/tesstool/ToolFiles.h"

@@ -12,9 +12,9 @@
 #include "core/DefinitionProblems.h"
 #include "core/StringTable.h"
 #include "core/Utf8Text.h"
-#include "presentation/GuiLayoutFile.h"
+#include "presentation/gui/GuiLayoutFile.h"
 #include "platform/Tga.h"
-#include "presentation/GuiSkinFile.h"
+#include "presentation/gui/GuiSkinFile.h"
 #include "tools/tesstool/ToolCommand.h"
 
 #include <cstdio>

@@ -10,7 +10,7 @@
 // tints them). Each piece is surrounded by two texels copied from its edge, so linear
 // filtering of a stretched piece never reaches a neighbour.
 
-#include "presentation/GuiSkinFile.h"
+#include "presentation/gui/GuiSkinFile.h"
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 #include "core/DefinitionProblems.h"
 #include "core/FileBytes.h"
 #include "platform/Tga.h"
-#include "presentation/GuiSkinFile.h"
+#include "presentation/gui/GuiSkinFile.h"
 #include "tools/tesstool/SkinAtlas.h"
 #include "tools/tesstool/ToolCommand.h"
 #include "tools/tesstool/ToolFiles.h"

@@ -3,8 +3,8 @@
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
 #include "core/FileBytes.h"
-#include "presentation/SpriteRef.h"
-#include "presentation/SpriteTypes.h"
+#include "presentation/sprites/SpriteRef.h"
+#include "presentation/sprites/SpriteTypes.h"
 #include "utility/source/QelPackArchive.h"
 
 #include <cctype>

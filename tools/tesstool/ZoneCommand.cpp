@@ -10,10 +10,10 @@
 #include "tools/tesstool/ToolCommand.h"
 #include "tools/tesstool/ToolFiles.h"
 #include "utility/source/QelMemoryFile.h"
-#include "world/Game.h"
-#include "world/ZoneFile.h"
-#include "world/ZoneManager.h"
-#include "world/ZoneNodeState.h"
+#include "world/game/Game.h"
+#include "world/zones/ZoneFile.h"
+#include "world/zones/ZoneManager.h"
+#include "world/zones/ZoneNodeState.h"
 
 #include <cstdio>
 #include <string>

@@ -12,12 +12,12 @@
 #include "platform/AudioSystem.h"
 #include "platform/CoreInput.h"
 #include "platform/Renderer.h"
-#include "presentation/SpriteBank.h"
+#include "presentation/sprites/SpriteBank.h"
 #include "tests/support/CurrentDir.h"
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TempDir.h"
 #include "utility/source/QelPackArchive.h"
-#include "world/Game.h"
+#include "world/game/Game.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // registered as the game registers them at start-up.
 
 #include "ships/ShipObjectTypes.h"
-#include "tests/support/world/WorldHarness.h"
+#include "tests/support/world/game/WorldHarness.h"
 
 class CShipWorldHarness : public CWorldHarness
 {

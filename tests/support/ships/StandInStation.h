@@ -9,9 +9,9 @@
 // CStation itself.
 
 #include "ships/StationFlowLink.h"
-#include "world/Game.h"
-#include "world/GameObject.h"
-#include "world/World.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/World.h"
 
 #include <cstdint>
 

@@ -1,8 +1,0 @@
-#include "frontend/FileTag.h"
-
-#include "utility/source/QelFile.h"
-
-bool WriteFileTag(CFileInterface& file, const char* letters)
-{
-    return file.WriteString(letters);
-}

@@ -1,0 +1,51 @@
+// Zone 0's second alien node: the first flight there, with the station settled, meets
+// an ambush of twenty fighters, basic drones and basic fighters by the toss of a coin,
+// each warping in at a free spot. Once a game (the visit flag is saved).
+
+#include "core/Random.h"
+#include "frontend/director/SequenceDirector.h"
+#include "frontend/flow/GameFlow.h"
+#include "world/game/Game.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/Quadtree.h"
+#include "world/objects/World.h"
+#include "world/zones/ZoneDefinition.h"
+#include "world/zones/ZoneManager.h"
+
+namespace
+{
+constexpr int AMBUSH_FIGHTERS = 20;
+constexpr float AMBUSH_CLEARANCE = 60.0f;
+const char* const AMBUSH_DRONE_FILE = "data\\enemies\\basicdrone.txt";
+const char* const AMBUSH_FIGHTER_FILE = "data\\enemies\\basicfighter.txt";
+} // namespace
+
+void CSequenceDirector::RunZone0Ambush()
+{
+    CZoneManager* zones = m_game.GetZoneManager();
+    const CZoneDefinition* zone = zones ? zones->GetCurrentZone() : nullptr;
+    CWorld* world = m_game.GetWorld();
+    if (m_visit[VISIT_AMBUSH] || !zone || !world || zones->GetZoneIndex() != 0 ||
+        zones->GetCurrentNodeIndex() != zone->m_map.alienNode2 || m_flow.GetMode() != GAME_MODE_FLIGHT)
+        return;
+    m_visit[VISIT_AMBUSH] = true;
+    CQuadtree* tree = m_game.GetQuadtree();
+    for (int i = 0; i < AMBUSH_FIGHTERS; ++i)
+    {
+        const char* file = GameRand() % 2 == 1 ? AMBUSH_DRONE_FILE : AMBUSH_FIGHTER_FILE;
+        int32_t handle = NO_OBJECT;
+        if (!world->CreateObject(OBJECT_ENEMY_FIGHTER, handle))
+            return; // a full world takes no more
+        CGameObject* enemy = world->GetObject(handle);
+        enemy->LoadFromFile(file);
+        CVector2D place;
+        if (tree)
+            tree->FindSpawnPosition(AMBUSH_CLEARANCE, place, false);
+        enemy->SetPosition(place);
+        enemy->GetBody().previousPosition = place;
+        enemy->PlaceShape();
+        enemy->SetVisible(true);
+        enemy->SetWarpState(WARP_IN);
+        world->AddWarp(handle);
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// What the game flow and its screens need of the sequence director: its full-screen
+// and backdrop sequences, the tutorial's step and the progress stage, and its chat
+// pages. The sequence director implements it and installs itself on the game flow.
+
+#include "frontend/director/DirectorBlock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The sequences the front end plays, by their index in the director's table.
+enum ESequence : int
+{
+    SEQUENCE_LOGO = 0,
+    SEQUENCE_INTRO = 2,
+    SEQUENCE_BRIDGE = 10,
+    SEQUENCE_MAIN_START = 11,
+    SEQUENCE_HALL_OF_FAME = 12,
+    SEQUENCE_SAVE_LOAD = 21,
+    SEQUENCE_QUICK_ACTION_END = 23,
+    SEQUENCE_CAMPAIGN_END = 24,
+    SEQUENCE_SURVIVAL_END = 25,
+    SEQUENCE_STATION_DESTROYED = 26,
+};
+
+// The progress stage: 0 none, 2 the tutorial, 3 campaign chats, 4 the campaign is over.
+enum EProgressStage : int
+{
+    STAGE_NONE = 0,
+    STAGE_TUTORIAL = 2,
+    STAGE_CAMPAIGN = 3,
+    STAGE_CAMPAIGN_OVER = 4,
+};
+
+class CDirectorFlowLink
+{
+public:
+    static constexpr int LAST_FRAME = 9999;
+
+    virtual ~CDirectorFlowLink() = default;
+
+    // Each frame, from the game flow's update: the playing sequence, the tutorial
+    // and the chats.
+    virtual void Update() = 0;
+    // Plays a sequence from the start (startFrame -1) or shows one of its frames as
+    // a still picture (LAST_FRAME: its last); false while another plays or when it
+    // cannot be played.
+    virtual bool PlaySequence(int index, bool shiftKeys, int startFrame) = 0;
+    virtual void StopSequence() = 0;
+    virtual bool IsSequencePlaying() const = 0;
+    // The playing sequence's frame number, -1 when none plays.
+    virtual int GetSequenceFrame() const = 0;
+    // Between the sprite bank's drawing and the game flow's: the playing sequence.
+    virtual void Draw() = 0;
+    // The hint line of the tutorial, drawn with the game flow's texts.
+    virtual void DrawHintLine() = 0;
+
+    virtual int GetProgressStage() const = 0;
+    virtual void SetProgressStage(int stage) = 0;
+    virtual int GetTutorialStep() const = 0;
+    virtual void SetTutorialStep(int step) = 0;
+    // A new game: the played flags, the stage, the step and the chats start afresh.
+    virtual void ResetForNewGame() = 0;
+    virtual void ClearTutorialState() = 0;
+    // A run ends: chat boxes and text pages go, the stage is 0.
+    virtual void ClearAll() = 0;
+    // The five bosses may come.
+    virtual void SetBossGoFlags() = 0;
+    virtual bool HasChatPage() const = 0;
+    virtual void StartChatPage(int page) = 0;
+
+    // The director's block of a save game (SDirectorBlock::SIZE bytes, appended to
+    // out), and reading one back: false, and nothing changed, for a block that
+    // ReadDirectorBlock refuses. A loaded stage 0 is the campaign's (3); the
+    // tutorial's step never carries over (-1).
+    virtual void WriteState(std::vector<uint8_t>& out) const = 0;
+    virtual bool ReadState(const uint8_t* data, size_t size) = 0;
+};
