@@ -32,11 +32,10 @@
 #    does not happen fails the test, whatever the stored trace says.
 # 2. The whole trace (every frame's state and world checksum) must equal
 #    playthrough/tutorial.trace and playthrough/expected.trace on the software device
-#    with one drawing thread; the other drawings must give the same world: the software
-#    device with every hardware thread plays the tutorial, and OpenGL (Mesa on SDL's
-#    offscreen driver, where an OpenGL context can be made) the second run in the
-#    folder that tutorial left. Each plays one of the two, which halves their cost
-#    (OpenGL on Mesa's software rasteriser costs three times the software device).
+#    with one drawing thread and with every hardware thread; OpenGL (Mesa on SDL's
+#    offscreen driver, where an OpenGL context can be made) plays the tutorial, a new
+#    pilot's from an empty user folder, which must give the same world: Mesa's software
+#    rasteriser costs three times the software device, so it plays one run, not both.
 #
 # A change of the game's behaviour changes the trace. Record it again on purpose, and
 # say why in the commit:
@@ -164,8 +163,9 @@ steps=(
 # does, from an empty user folder: the software device's with the default settings
 # and the launcher's "Start Game"; the OpenGL run, which only checks that the other
 # renderer draws the same game, picks that renderer (in a window) in the launcher's
-# settings as a player would. The campaign's run goes on in the folder a tutorial's
-# run left, whose settings that run's end wrote. The game makes the user folder.
+# settings as a player would. The campaign's run goes on in the folder its own
+# tutorial's run left, whose settings that run's end wrote. The game makes the user
+# folder.
 run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
   local user=$home/$2 dialogs=$TESSAVAR_DIALOGS
   [ "$3" = ogl ] && dialogs=launcher:settings,setup:OpenGL,setup:Windowed,setup:ok
@@ -221,12 +221,14 @@ if [ "${TESS_SANITIZED:-0}" = 1 ]; then
 fi
 
 run_tutorial software-all d3d dummy ""
+run software-all software-all d3d dummy "" "$script" $frames
 compare software-all-tutorial "$tutorial_expected"
+compare software-all "$expected"
 passed=$((passed + 1))
 
-run opengl software-all ogl offscreen "" "$script" $frames
-if grep -q "Renderer: OpenGL" "$home/opengl.log"; then
-  compare opengl "$expected"
+run_tutorial opengl ogl offscreen ""
+if grep -q "Renderer: OpenGL" "$home/opengl-tutorial.log"; then
+  compare opengl-tutorial "$tutorial_expected"
   passed=$((passed + 1))
 else
   echo "OpenGL part skipped: no OpenGL context can be made here"
