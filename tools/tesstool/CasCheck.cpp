@@ -1,5 +1,7 @@
 #include "tools/tesstool/CasCheck.h"
 
+#include "tools/tesstool/SpriteFileCheck.h"
+
 #include "core/FileBytes.h"
 #include "core/StringTable.h"
 #include "core/Utf8Text.h"
@@ -9,7 +11,6 @@
 #include "utility/source/QelFile.h"
 
 #include <cmath>
-#include <map>
 
 namespace
 {
@@ -56,35 +57,16 @@ public:
         }
     }
 
-    // The sprite file as the bank would read it: its frame count, or -1. Sequences share
-    // their sprite files, some of them large: each is read once per check.
+    // The sprite file as the bank would read it: its frame count, or -1.
     int SpriteFrames(const CWString& name)
     {
-        struct SOutcome
-        {
-            int frames = -1;
-            std::string problem;
-        };
-        static std::map<std::string, SOutcome> s_outcomes;
         const std::string path = Utf16ToUtf8(name.GetText());
-        auto known = s_outcomes.find(path);
-        if (known == s_outcomes.end())
-        {
-            SOutcome outcome;
-            std::vector<uint8_t> bytes;
-            SSpriteFile file;
-            std::string error;
-            if (path.empty() || !ReadFileBytes(path.c_str(), bytes))
-                outcome.problem = "sprite file \"" + path + "\" cannot be read";
-            else if (!file.Read(bytes.data(), bytes.size(), error))
-                outcome.problem = "sprite file \"" + path + "\": " + error;
-            else
-                outcome.frames = static_cast<int>(file.m_frames.size());
-            known = s_outcomes.emplace(path, outcome).first;
-        }
-        if (known->second.frames < 0)
-            Add(known->second.problem);
-        return known->second.frames;
+        const SSpriteFileOutcome& outcome = ReadSpriteFileOnce(path.c_str());
+        if (!outcome.found)
+            Add("sprite file \"" + path + "\" cannot be read");
+        else if (!outcome.error.empty())
+            Add("sprite file \"" + path + "\": " + outcome.error);
+        return outcome.found && outcome.error.empty() ? outcome.frames : -1;
     }
 
     void Sprite(const SCasSpriteTrack& track)

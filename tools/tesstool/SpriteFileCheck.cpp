@@ -35,34 +35,35 @@ void CheckNamedSpriteFiles(const CDataTree& block, CDefinitionProblems& problems
     }
 }
 
-void CheckSpriteFile(const char* name, const CDataNode* near, CDefinitionProblems& problems)
+const SSpriteFileOutcome& ReadSpriteFileOnce(const char* name)
 {
-    if (!g_packArchive)
-        InitPackArchive();
-    // Zones, ships and effects name the same sprite files many times, some of them large:
-    // each file is read once per check, and its outcome reported wherever it is named.
-    struct SOutcome
-    {
-        bool found = false;
-        std::string error;
-    };
-    static std::map<std::string, SOutcome> s_outcomes;
+    static std::map<std::string, SSpriteFileOutcome> s_outcomes;
     std::string key = name;
     for (char& c : key)
         c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto known = s_outcomes.find(key);
     if (known == s_outcomes.end())
     {
-        SOutcome outcome;
+        SSpriteFileOutcome outcome;
         std::vector<uint8_t> bytes;
         SSpriteFile file;
-        outcome.found = ReadFileBytes(name, bytes);
+        outcome.found = *name && ReadFileBytes(name, bytes);
         if (outcome.found && !file.Read(bytes.data(), bytes.size(), outcome.error) && outcome.error.empty())
             outcome.error = "unreadable";
+        if (outcome.found && outcome.error.empty())
+            outcome.frames = static_cast<int>(file.m_frames.size());
         known = s_outcomes.emplace(key, outcome).first;
     }
-    if (!known->second.found)
+    return known->second;
+}
+
+void CheckSpriteFile(const char* name, const CDataNode* near, CDefinitionProblems& problems)
+{
+    if (!g_packArchive)
+        InitPackArchive();
+    const SSpriteFileOutcome& outcome = ReadSpriteFileOnce(name);
+    if (!outcome.found)
         problems.AddFatal(near, "sprite file \"%s\" is not there", name);
-    else if (!known->second.error.empty())
-        problems.AddFatal(near, "sprite file \"%s\" does not read: %s", name, known->second.error.c_str());
+    else if (!outcome.error.empty())
+        problems.AddFatal(near, "sprite file \"%s\" does not read: %s", name, outcome.error.c_str());
 }
