@@ -73,8 +73,7 @@ SScene<V> MakeScene(float shift, bool argb, uint32_t sprites = SPRITES)
         const float x = static_cast<float>(next() % (WIDTH - 16)) - 8;
         const float y = static_cast<float>(next() % (HEIGHT - 16)) - 8;
         const uint32_t colour = 0x80000000u | (next() | 0x404040);
-        add(scene.sprites[i % 4], x + static_cast<float>(next() % 256) / 256.0f, y, 32, 32, 0.5f,
-            colour | 0xFF000000u);
+        add(scene.sprites[i % 4], x + static_cast<float>(next() % 256) / 256.0f, y, 32, 32, 0.5f, colour | 0xFF000000u);
     }
     for (uint32_t i = 0; i < GLYPHS; ++i)
     {

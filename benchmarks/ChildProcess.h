@@ -69,9 +69,8 @@ inline SRunResult Median(std::vector<SRunResult> results)
         return median;
     const size_t middle = results.size() / 2;
     auto middleOf = [&](auto field) {
-        std::sort(results.begin(), results.end(), [&](const SRunResult& x, const SRunResult& y) {
-            return x.*field < y.*field;
-        });
+        std::sort(results.begin(), results.end(),
+                  [&](const SRunResult& x, const SRunResult& y) { return x.*field < y.*field; });
         return results[middle].*field;
     };
     median.m_seconds = middleOf(&SRunResult::m_seconds);

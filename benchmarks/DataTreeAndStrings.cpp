@@ -20,7 +20,8 @@ std::string MakeDefinitions(int blocks)
     for (int i = 0; i < blocks; ++i)
     {
         text += "effect" + std::to_string(i) + "\n{\n\tlife\t" + std::to_string(i % 50) + "\n\tscale\t1.5, 2.25\n";
-        text += "\tcolour\t0.1,0.2,0.3,1 // tint\n\temitter\n\t{\n\t\trate\t25\n\t\tsprite\tdata\\sprites\\spark.spr\n\t}\n}\n";
+        text +=
+            "\tcolour\t0.1,0.2,0.3,1 // tint\n\temitter\n\t{\n\t\trate\t25\n\t\tsprite\tdata\\sprites\\spark.spr\n\t}\n}\n";
     }
     return text;
 }

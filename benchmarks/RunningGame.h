@@ -78,8 +78,8 @@ inline bool StartRunningGame(std::string& home, int width, int height, const std
 
 inline void RemoveHome(const std::string& home)
 {
-    if (!home.empty())
-        [[maybe_unused]] const int ignored = system(("rm -rf '" + home + "'").c_str());
+    if (!home.empty()) [[maybe_unused]]
+        const int ignored = system(("rm -rf '" + home + "'").c_str());
 }
 
 // Runs measure(result) in a child process and gives its result back: false when the

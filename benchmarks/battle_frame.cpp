@@ -25,7 +25,6 @@
 #include "world/objects/ObjectTypes.h"
 #include "world/objects/World.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -119,8 +118,8 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (stage != EFrameStage::Flow)
         {
-            const bool simulated = m_last == EFrameStage::Flow || m_last == EFrameStage::World ||
-                                   m_last == EFrameStage::Effects;
+            const bool simulated =
+                m_last == EFrameStage::Flow || m_last == EFrameStage::World || m_last == EFrameStage::Effects;
             (simulated ? figures.simulation : figures.drawing) += Ms(now - m_since);
         }
         m_last = stage;

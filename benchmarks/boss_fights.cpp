@@ -45,9 +45,9 @@ struct SBand
     float near, far;
 };
 const SBand BANDS[] = {{260.0f, 420.0f}, {420.0f, 560.0f}};
-constexpr float ORBIT_SPEED = 4.0f;    // units a tick, round the boss
-constexpr float APPROACH_SPEED = 5.0f; // units a tick, in or out
-constexpr float RADIAL_GAIN = 0.05f;   // units a tick per unit off the band's middle
+constexpr float ORBIT_SPEED = 4.0f;     // units a tick, round the boss
+constexpr float APPROACH_SPEED = 5.0f;  // units a tick, in or out
+constexpr float RADIAL_GAIN = 0.05f;    // units a tick per unit off the band's middle
 constexpr float FIGHTER_REACH = 350.0f; // a launched ship this near draws the fire
 
 struct SBoss

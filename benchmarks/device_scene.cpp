@@ -174,7 +174,7 @@ SResult Run(uint32_t threads, ESpanLoops loops, int frames, uint32_t sprites)
     d3d->Release();
     return result;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

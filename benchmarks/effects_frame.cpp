@@ -73,8 +73,11 @@ std::string Particles(const std::string& name, const std::string& appearance, co
                       const std::string& extra)
 {
     return "EFFECT\n{\nname " + name + "\nmaxParticles 4096\nmaxEmitters " + std::to_string(EMITTERS_PER_DEFINITION) +
-           "\nparticle\n{\nappearance\n{\n" + appearance + "\nsprite\n{\nspriteFile fx.spr\n}\n}\n}\n"
-           "controller\n{\n" + controller + "\n}\n"
+           "\nparticle\n{\nappearance\n{\n" + appearance +
+           "\nsprite\n{\nspriteFile fx.spr\n}\n}\n}\n"
+           "controller\n{\n" +
+           controller +
+           "\n}\n"
            "emitter\n{\ntype SIMPLE_PARTICLE\nrandomNumCreated -1, -1\nrandomStartVel 40, 120\n"
            "randomStartOri 0, 360\nrandomLife 3, 4\nrandomEmissionRate 0.04, 0.04\nrandomEmissionQty 6, 8\n" +
            extra + "\n}\n}\n";
@@ -85,7 +88,8 @@ std::string Laser(const std::string& name, const std::string& mode)
     return "EFFECT\n{\nname " + name + "\nmaxParticles 0\nmaxEmitters " + std::to_string(LASERS_PER_MODE) +
            "\nemitter\n{\ntype STRAIGHT_LASER\ntextureFile beam.tga\nbeamWidth 5\nmaxBeamLength 400\n"
            "startColor 255, 200, 150\nstartAlpha 255\nblendMode additive\nonTimeSec 1000\ndamage 0\n"
-           "constCollision true\nnumBeams 8\nmaxSegments 30\nbeamLength 300\nspeed 600\n" + mode + "\n}\n}\n";
+           "constCollision true\nnumBeams 8\nmaxSegments 30\nbeamLength 300\nspeed 600\n" +
+           mode + "\n}\n}\n";
 }
 
 const std::string HIT = "event\n{\ntype EMITTER_PARTICLE_COLLISION\nchanceOfTriggering 1\nparticleRadius 4\n}";
@@ -99,8 +103,8 @@ std::string Definitions()
            Particles("d", "type SPRITE\nalphaKeys\n{\nnumKeys 2\nkey0 255, 0\nkey1 0, 1\n}", "type STATIC", "") +
            Particles("e", "type SPRITE\nforceRotate true",
                      "type ATTRACTION\nattractionPoint 0, 0\nmoveToAttractor true\ncircularPlacement true", "") +
-           Particles("f", "type SPRITE", "type TARGETED\nteamToAttack BAD_TEAM\nleaveAlone 0.1\nrange 300\nturnRate 0.05",
-                     HIT) +
+           Particles("f", "type SPRITE",
+                     "type TARGETED\nteamToAttack BAD_TEAM\nleaveAlone 0.1\nrange 300\nturnRate 0.05", HIT) +
            Particles("g", "type SPRITE\nscaleKeys\n{\nnumKeys 2\nkey0 0.5, 0.5, 0\nkey1 2, 2, 1\n}",
                      "type OMNI_DIRECTION", "ownerRelative true") +
            Particles("h", "type DUMMY", "type OMNI_DIRECTION", HIT) + Laser("straight", "") +

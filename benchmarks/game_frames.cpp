@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 struct SCase
 {
     const char* label;
-    bool xvfb;       // else the offscreen driver
+    bool xvfb;        // else the offscreen driver
     const char* kind; // r_renderer
     bool fullScreen;
     bool openGlSurface;

@@ -160,8 +160,7 @@ int main(int argc, char** argv)
 
     // Processor time (user and system) is told too: on a loaded machine it moves far less
     // than the wall time, which depends on how many cores the runs could get.
-    std::printf("%-44s %10s %10s %14s   (medians of %ld runs in turn)\n", "", "seconds", "cpu s", "peak memory",
-                runs);
+    std::printf("%-44s %10s %10s %14s   (medians of %ld runs in turn)\n", "", "seconds", "cpu s", "peak memory", runs);
     std::printf("%-44s %10.2f %10.2f %11.1f MB%s\n", "kestrup (whole pack)", a.m_seconds, a.m_cpuSeconds,
                 double(a.m_peakKb) / 1024, a.m_ok ? "" : "  FAILED");
     const std::string label = "opj_decompress -ImgDir -threads " + threads;

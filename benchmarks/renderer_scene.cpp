@@ -150,7 +150,6 @@ double DifferingShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
     return double(differing) / double(a.size() / 4);
 }
 
-
 // One run in this process: "--one KIND THREADS FRAMES SHOT"; prints its figures.
 int RunOne(char** argv)
 {
@@ -268,8 +267,8 @@ int main(int argc, char** argv)
                 allRan = false;
                 continue;
             }
-            std::printf("  %-34s %7.2f ms per frame, %7.2f ms of processor time\n", label.c_str(),
-                        Median(ms[kind][i]), Median(cpu[kind][i]));
+            std::printf("  %-34s %7.2f ms per frame, %7.2f ms of processor time\n", label.c_str(), Median(ms[kind][i]),
+                        Median(cpu[kind][i]));
         }
         if (ran[0][i] && ran[1][i])
             std::printf("  OpenGL / software device at %u thread(s): %.2f (aim: 2 or more)\n", threads,

@@ -35,8 +35,8 @@ public:
     void Think() override
     {
         CRandom& random = GetGameRandom();
-        m_body.force += CVector2D(static_cast<float>(random.Between(-300, 301)),
-                                  static_cast<float>(random.Between(-300, 301)));
+        m_body.force +=
+            CVector2D(static_cast<float>(random.Between(-300, 301)), static_cast<float>(random.Between(-300, 301)));
     }
     bool Move() override
     {
@@ -59,8 +59,8 @@ double MeasureTicks(int bodies, int32_t width, int depth, int ticks)
     CGame* game = CreateGame();
     game->Init(nullptr);
     GetGameRandom().Seed(42);
-    std::string level = "LEVEL\n{\n worldWidth " + std::to_string(width) + "\n treeDepth " + std::to_string(depth) +
-                        "\n}\n";
+    std::string level =
+        "LEVEL\n{\n worldWidth " + std::to_string(width) + "\n treeDepth " + std::to_string(depth) + "\n}\n";
     if (!game->StartLevelFromBytes(level, "bench", bodies))
     {
         std::fprintf(stderr, "the level did not start\n");
@@ -118,10 +118,11 @@ std::string FieldLevel()
     {
         const char* type;
         int mass, health, velLimit, radius;
-    } kinds[] = {{"small", 2, 3, 120, 14},      {"small", 2, 3, 120, 14},     {"medium", 8, 8, 80, 28},
-                 {"medium", 8, 8, 80, 28},      {"large", 25, 16, 50, 56},    {"large", 25, 16, 50, 56},
-                 {"normalGem", 1, 4, 150, 8},   {"normalGemLarge", 1, 4, 150, 11}, {"rareGem", 1, 4, 150, 8},
-                 {"rareGemLarge", 1, 4, 150, 11}, {"veryRareGem", 1, 4, 150, 8}, {"veryRareGemLarge", 1, 4, 150, 11}};
+    } kinds[] = {
+        {"small", 2, 3, 120, 14},        {"small", 2, 3, 120, 14},          {"medium", 8, 8, 80, 28},
+        {"medium", 8, 8, 80, 28},        {"large", 25, 16, 50, 56},         {"large", 25, 16, 50, 56},
+        {"normalGem", 1, 4, 150, 8},     {"normalGemLarge", 1, 4, 150, 11}, {"rareGem", 1, 4, 150, 8},
+        {"rareGemLarge", 1, 4, 150, 11}, {"veryRareGem", 1, 4, 150, 8},     {"veryRareGemLarge", 1, 4, 150, 11}};
     std::string text = "LEVEL\n{\nworldWidth 4000\ntreeDepth 5\ntotalAsteroidMass 1000000\nratioSmall 0.5\n"
                        "ratioMedium 0.85\nratioLarge 1.0\nchanceOfGems 0.5\n}\nASTEROID_DEFS\n{\nnumDefs 12\n";
     int index = 0;
@@ -233,7 +234,8 @@ int main(int argc, char** argv)
     RegisterWorldObjectTypes();
     int asteroids = 0;
     const double field = MeasureAsteroidField(ticks, asteroids);
-    std::printf("asteroid field: %d asteroids, 100 of them gems drawn in by the beam: %.3f ms/tick\n", asteroids, field);
+    std::printf("asteroid field: %d asteroids, 100 of them gems drawn in by the beam: %.3f ms/tick\n", asteroids,
+                field);
     SetRealTimeClock(nullptr);
     return 0;
 }

@@ -13,7 +13,7 @@ enum class EClipboardResult
     Ok,
     OpenFailed, // no clipboard to talk to
     EmptyFailed,
-    NoText,     // nothing that reads as text
+    NoText, // nothing that reads as text
 };
 
 class CClipboardHook

@@ -5,7 +5,7 @@
 
 uint64_t GetMonotonicNs()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
@@ -17,7 +17,7 @@ uint32_t GetTickMs()
 
 void SleepMs(uint32_t milliseconds)
 {
-    timespec rest {static_cast<time_t>(milliseconds / 1000u), static_cast<long>(milliseconds % 1000u) * 1000000L};
+    timespec rest{static_cast<time_t>(milliseconds / 1000u), static_cast<long>(milliseconds % 1000u) * 1000000L};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR)
     {
     }

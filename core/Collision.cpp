@@ -66,8 +66,8 @@ SAxisOverlap OverlapOnAxis(float centre, float radius, float half)
 }
 } // namespace
 
-bool CollideCircles(const CVector2D& centreA, float radiusA, const CVector2D& centreB, float radiusB,
-                    CVector2D& normal, CVector2D& point)
+bool CollideCircles(const CVector2D& centreA, float radiusA, const CVector2D& centreB, float radiusB, CVector2D& normal,
+                    CVector2D& point)
 {
     CVector2D d = centreA - centreB;
     // Compared squared, so circles that just touch are in contact whatever the
@@ -89,8 +89,7 @@ bool CollideCircles(const CVector2D& centreA, float radiusA, const CVector2D& ce
     return true;
 }
 
-bool CollideCircleLocalBox(const CVector2D& circle, float radius, float halfWidth, float halfHeight,
-                           CVector2D& normal)
+bool CollideCircleLocalBox(const CVector2D& circle, float radius, float halfWidth, float halfHeight, CVector2D& normal)
 {
     // The axis from the circle towards the box centre.
     CVector2D axis = CVector2D(0.0f, 0.0f) - circle;
@@ -145,9 +144,8 @@ bool CollideCircleBox(const CVector2D& circle, float radius, const CVector2D& bo
     return true;
 }
 
-bool CollideBoxes(const CVector2D& centreA, float angleA, float halfWidthA, float halfHeightA,
-                  const CVector2D& centreB, float angleB, float halfWidthB, float halfHeightB,
-                  CVector2D& point)
+bool CollideBoxes(const CVector2D& centreA, float angleA, float halfWidthA, float halfHeightA, const CVector2D& centreB,
+                  float angleB, float halfWidthB, float halfHeightB, CVector2D& point)
 {
     CVector2D axisXA(std::cos(angleA), std::sin(angleA));
     CVector2D axisYA(-axisXA.y, axisXA.x);

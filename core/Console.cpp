@@ -78,7 +78,7 @@ bool CConsole::RegisterFunction(const char* name, ConsoleFunction callback, void
         return false;
     try
     {
-        m_functions.push_back(SConsoleFunction {userData, name, callback, owner});
+        m_functions.push_back(SConsoleFunction{userData, name, callback, owner});
     }
     catch (const std::bad_alloc&)
     {
@@ -93,7 +93,7 @@ bool CConsole::RegisterVariable(const char* name, void* pointer, int type, const
         return false;
     try
     {
-        m_variables.push_back(SConsoleVariable {name, pointer, type, owner});
+        m_variables.push_back(SConsoleVariable{name, pointer, type, owner});
     }
     catch (const std::bad_alloc&)
     {

@@ -40,8 +40,8 @@ class CConsole
 {
 public:
     static constexpr int LINE_COUNT = 13;
-    static constexpr int LINE_SIZE = 256;       // characters per line, terminator included
-    static constexpr int INPUT_SIZE = 80;       // typed characters, terminator included
+    static constexpr int LINE_SIZE = 256; // characters per line, terminator included
+    static constexpr int INPUT_SIZE = 80; // typed characters, terminator included
     // The key that opens and closes the console: the one left of "1" that carries the
     // backquote and tilde, by its keyboard scan code, so it is the same key on every
     // layout. The backquote is never typed into the input line.

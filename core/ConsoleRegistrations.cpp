@@ -19,8 +19,7 @@ bool CConsoleRegistrations::Attach(CConsole* console)
     return true;
 }
 
-bool CConsoleRegistrations::AddFunction(CConsole* console, const char* name, ConsoleFunction callback,
-                                        void* userData)
+bool CConsoleRegistrations::AddFunction(CConsole* console, const char* name, ConsoleFunction callback, void* userData)
 {
     return Attach(console) && console->RegisterFunction(name, callback, userData, this);
 }

@@ -15,7 +15,7 @@ enum class ECpuVendor
 
 struct SCpuInfo
 {
-    char vendor[13] = {};    // the 12 characters of CPUID leaf 0, terminated
+    char vendor[13] = {}; // the 12 characters of CPUID leaf 0, terminated
     ECpuVendor vendorClass = ECpuVendor::Other;
     bool fpu = false;
     bool tsc = false;
@@ -40,10 +40,10 @@ struct SCpuidRegisters
     uint32_t vendorEbx = 0, vendorEdx = 0, vendorEcx = 0; // leaf 0, in the order the text runs
     uint32_t leaf1Edx = 0;
     uint32_t leaf1Ecx = 0;
-    uint32_t leaf7Ebx = 0;                                // leaf 7, sub-leaf 0
-    uint64_t xcr0 = 0;                                    // XGETBV 0, where the OS enabled it
+    uint32_t leaf7Ebx = 0; // leaf 7, sub-leaf 0
+    uint64_t xcr0 = 0;     // XGETBV 0, where the OS enabled it
     uint32_t highestExtendedLeaf = 0;
-    uint32_t extendedLeaf1Edx = 0;                        // leaf 0x80000001
+    uint32_t extendedLeaf1Edx = 0; // leaf 0x80000001
 };
 
 SCpuInfo DecodeCpuid(const SCpuidRegisters& registers);

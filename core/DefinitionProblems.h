@@ -13,8 +13,8 @@ class CDataNode;
 
 struct SDefinitionProblem
 {
-    uint32_t line = 0;   // 0 when no line is known
-    bool fatal = false;  // the game cannot use the definition
+    uint32_t line = 0;  // 0 when no line is known
+    bool fatal = false; // the game cannot use the definition
     std::string text;
 };
 

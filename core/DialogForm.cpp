@@ -21,8 +21,7 @@ CDialogForm::CDialogForm(const char* name, const char* caption, int width, int h
 {
 }
 
-SDialogControl& CDialogForm::Add(EDialogControlKind kind, int id, int x, int y, int width, int height,
-                                 const char* text)
+SDialogControl& CDialogForm::Add(EDialogControlKind kind, int id, int x, int y, int width, int height, const char* text)
 {
     SDialogControl control;
     control.id = id;

@@ -21,11 +21,11 @@ struct SDialogControl
     EDialogControlKind kind = EDialogControlKind::Label;
     std::string text;
     int x = 0, y = 0, width = 0, height = 0; // pixels in the dialog's window
-    int group = 0;                            // radio group
-    bool checked = false;                     // check boxes and radio buttons
-    std::vector<std::string> items;           // combo box entries
-    int selection = 0;                        // combo box: the chosen entry
-    std::string answer;                       // buttons: the word that presses it in a script
+    int group = 0;                           // radio group
+    bool checked = false;                    // check boxes and radio buttons
+    std::vector<std::string> items;          // combo box entries
+    int selection = 0;                       // combo box: the chosen entry
+    std::string answer;                      // buttons: the word that presses it in a script
 };
 
 class CDialogForm

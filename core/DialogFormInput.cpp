@@ -23,8 +23,7 @@ CDialogFormInput::CDialogFormInput(CDialogForm& form) : m_form(form)
     }
 }
 
-void CDialogFormInput::GetComboItemRect(const SDialogControl& combo, int item, int& x, int& y, int& width,
-                                        int& height)
+void CDialogFormInput::GetComboItemRect(const SDialogControl& combo, int item, int& x, int& y, int& width, int& height)
 {
     x = combo.x;
     y = combo.y + combo.height * (item + 1);

@@ -30,7 +30,11 @@ public:
 
     uint32_t GetGameTimeMs() const { return m_gameTimeMs; }
     uint32_t GetFrameCount() const { return m_frameCount; }
-    void Reset() { m_gameTimeMs = 0; m_frameCount = 0; }
+    void Reset()
+    {
+        m_gameTimeMs = 0;
+        m_frameCount = 0;
+    }
 
 private:
     uint32_t m_frameStartMs = 0;

@@ -47,7 +47,7 @@ private:
     SPooledNode* m_head = nullptr;
     SPooledNode* m_last = nullptr;
     SPooledNode* m_cursor = nullptr;
-    uint32_t m_generation = 0;  // the pool the nodes came from
+    uint32_t m_generation = 0; // the pool the nodes came from
 };
 
 template <class T>

@@ -90,8 +90,7 @@ int CScriptedDialogView::RunForm(CDialogForm& form)
                      form.GetName().c_str(), answer.c_str());
         return form.GetCancelButton();
     }
-    std::fprintf(stderr, "TESSAVAR_DIALOGS: no answer left for the %s dialog; it is closed\n",
-                 form.GetName().c_str());
+    std::fprintf(stderr, "TESSAVAR_DIALOGS: no answer left for the %s dialog; it is closed\n", form.GetName().c_str());
     m_history.emplace_back(form.GetName(), std::string());
     return form.GetCancelButton();
 }

@@ -12,7 +12,7 @@ enum
     SETUP_BUTTON_START = 1,
     SETUP_BUTTON_QUIT = 2,
     SETUP_BUTTON_ADVANCED = 3,
-    SETUP_RENDERER = 1002,       // combo: "Direct3D", "OpenGL"
+    SETUP_RENDERER = 1002, // combo: "Direct3D", "OpenGL"
     SETUP_FULLSCREEN = 1031,
     SETUP_WINDOWED = 1030,
     SETUP_WIDTH_640 = 1033,

@@ -152,7 +152,8 @@ const SStringTableEntry* CStringTable::FindEntry(uint32_t id) const
 {
     if (m_languageIndex < 0)
         return nullptr;
-    const std::vector<SStringTableEntry>& entries = m_languages[static_cast<size_t>(m_languageIndex)]->m_buckets[id >> 24];
+    const std::vector<SStringTableEntry>& entries =
+        m_languages[static_cast<size_t>(m_languageIndex)]->m_buckets[id >> 24];
     uint32_t position = id & 0xFFFFFFu;
     return position < entries.size() ? &entries[position] : nullptr;
 }

@@ -28,8 +28,10 @@ bool ParseFixedId(const std::string& text, uint32_t& id)
     for (size_t i = 2; i < text.size(); ++i)
     {
         char c = text[i];
-        int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int digit = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
         if (digit < 0)
             return false;
         id = id << 4 | static_cast<uint32_t>(digit);

@@ -66,7 +66,7 @@ SSystemFacts GatherSystemFacts()
 
     // Windows named its family, service pack and product type here; this system's
     // counterparts are the kernel and the distribution.
-    utsname names {};
+    utsname names{};
     if (uname(&names) == 0)
         facts.osLines.push_back(std::string("    ") + names.sysname + " " + names.release + " " + names.machine);
     std::string pretty = ReadPrettyOsName();
@@ -100,7 +100,9 @@ SSystemFacts GatherSystemFacts()
 
     // Physical memory and swap (the page file's counterpart) from sysinfo; "virtual"
     // is the commit limit and what of it is not yet committed.
-    struct sysinfo info {};
+    struct sysinfo info
+    {
+    };
     if (sysinfo(&info) == 0)
     {
         uint64_t unit = info.mem_unit ? info.mem_unit : 1u;

@@ -132,7 +132,8 @@ template <typename T>
 size_t TrimmedLengthT(const T* text, size_t length)
 {
     size_t cut = 0;
-    while (cut < length && Unit(text[cut]) != 0 && !(Unit(text[cut]) == u'/' && cut + 1 < length && Unit(text[cut + 1]) == u'/'))
+    while (cut < length && Unit(text[cut]) != 0 &&
+           !(Unit(text[cut]) == u'/' && cut + 1 < length && Unit(text[cut + 1]) == u'/'))
         ++cut;
     while (cut > 1 && (Unit(text[cut - 1]) == u' ' || Unit(text[cut - 1]) == u'\t'))
         --cut;

@@ -56,7 +56,8 @@ std::u16string IntegerText(long long value, int base, bool upper, int precision)
 {
     char digits[32];
     bool negative = value < 0;
-    unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     std::to_chars_result result = std::to_chars(digits, digits + sizeof(digits), magnitude, base);
     std::string text(digits, result.ptr);
     if (upper)
@@ -104,8 +105,8 @@ void FormatWideV(CWString& out, const char16_t* format, va_list args)
         case u'u':
         case u'x':
         case u'X':
-            Pad(text, IntegerText(va_arg(args, unsigned int), *at == u'u' ? 10 : 16, *at == u'X', spec.precision),
-                spec, true);
+            Pad(text, IntegerText(va_arg(args, unsigned int), *at == u'u' ? 10 : 16, *at == u'X', spec.precision), spec,
+                true);
             break;
         case u'c':
             Pad(text, std::u16string(1, static_cast<char16_t>(va_arg(args, int))), spec, false);
@@ -114,8 +115,9 @@ void FormatWideV(CWString& out, const char16_t* format, va_list args)
         {
             char digits[400];
             double value = va_arg(args, double);
-            std::to_chars_result result = std::to_chars(digits, digits + sizeof(digits), value,
-                                                        std::chars_format::fixed, spec.precision < 0 ? 6 : spec.precision);
+            std::to_chars_result result =
+                std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed,
+                              spec.precision < 0 ? 6 : spec.precision);
             Pad(text, FromAscii(digits, result.ec == std::errc() ? result.ptr : digits), spec, true);
             break;
         }

@@ -20,11 +20,16 @@ const struct
 {
     const char* section;
     EObjectType type;
-} KINDS[] = {{"ENEMY_DRONE", OBJECT_ENEMY_DRONE},   {"ENEMY_FIGHTER", OBJECT_ENEMY_FIGHTER},
-             {"WORM", OBJECT_WORM},                {"STATION", OBJECT_STATION},
-             {"ENEMY_MOTHERSHIP", OBJECT_ENEMY_MOTHERSHIP}, {"STAR_BOSS", OBJECT_STAR_BOSS},
-             {"MAGMA_BOS", OBJECT_MAGMA_BOSS},     {"RAIN_BOSS", OBJECT_RAIN_BOSS},
-             {"TRON_BOSS", OBJECT_TRON_BOSS},      {"DISC_BOSS", OBJECT_DISC_BOSS}};
+} KINDS[] = {{"ENEMY_DRONE", OBJECT_ENEMY_DRONE},
+             {"ENEMY_FIGHTER", OBJECT_ENEMY_FIGHTER},
+             {"WORM", OBJECT_WORM},
+             {"STATION", OBJECT_STATION},
+             {"ENEMY_MOTHERSHIP", OBJECT_ENEMY_MOTHERSHIP},
+             {"STAR_BOSS", OBJECT_STAR_BOSS},
+             {"MAGMA_BOS", OBJECT_MAGMA_BOSS},
+             {"RAIN_BOSS", OBJECT_RAIN_BOSS},
+             {"TRON_BOSS", OBJECT_TRON_BOSS},
+             {"DISC_BOSS", OBJECT_DISC_BOSS}};
 
 // The enemy of the section, placed; NO_OBJECT when the section is none or broken.
 int32_t SpawnEnemy(CWorld& world, const CDataNode& node, float x)

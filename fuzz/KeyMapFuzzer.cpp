@@ -72,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (written.size() != SKeyMap::FILE_SIZE)
         __builtin_trap();
     SKeyMap again;
-    if (ParseKeyMap(written.data(), written.size(), &pad, again) != EKeyMapRead::Read ||
-        EncodeKeyMap(again) != written)
+    if (ParseKeyMap(written.data(), written.size(), &pad, again) != EKeyMapRead::Read || EncodeKeyMap(again) != written)
         __builtin_trap();
     // Taken as stored, with a joystick, the bytes come back the same.
     if (read == EKeyMapRead::Read && map.joystick == 0 && IsStoredStepInRange(data) &&

@@ -166,8 +166,7 @@ private:
 };
 } // namespace
 
-bool RunExtractPipeline(const std::vector<SExtractItem>& items, const SExtractPlan& plan,
-                        const ExtractDeliver& deliver)
+bool RunExtractPipeline(const std::vector<SExtractItem>& items, const SExtractPlan& plan, const ExtractDeliver& deliver)
 {
     if (plan.m_threadCount <= 1)
     {

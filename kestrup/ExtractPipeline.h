@@ -24,8 +24,8 @@ void CollectExtractItems(const CQelPakFileFolder& folder, const std::string& pat
 
 struct SExtractPlan
 {
-    int m_threadCount = 1;          // converting threads; 1 converts on the caller's thread
-    uint64_t m_memoryBudget = 0;    // estimated bytes in flight; 0 picks one from the items
+    int m_threadCount = 1;       // converting threads; 1 converts on the caller's thread
+    uint64_t m_memoryBudget = 0; // estimated bytes in flight; 0 picks one from the items
 };
 
 // Gets each converted file, in item order, on the calling thread; false stops the run.

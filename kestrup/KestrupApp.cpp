@@ -18,8 +18,8 @@ extern "C" void RequestCancel(int)
 
 int CKestrupApp::InitInstance(const SKestrupOptions& options)
 {
-    std::unique_ptr<IKestrupView> view = IsHeadlessRun() ? CreateHeadlessView(stdout, stderr)
-                                                         : CreateTerminalView(stdout, stderr);
+    std::unique_ptr<IKestrupView> view =
+        IsHeadlessRun() ? CreateHeadlessView(stdout, stderr) : CreateTerminalView(stdout, stderr);
     struct sigaction action = {};
     action.sa_handler = &RequestCancel;
     sigemptyset(&action.sa_mask);

@@ -26,7 +26,7 @@ struct SKestrupMessage
         PICTURE,           // progress picture m_value (0 to 9) is shown
         FATAL_BOX,         // a message box m_text captioned m_caption, with the error icon
         ENABLE_OK,
-        COMMAND_OK,        // the worker presses OK
+        COMMAND_OK, // the worker presses OK
     };
 
     EKind m_kind = LOG;
@@ -49,11 +49,11 @@ public:
 
 struct SKestrupOptions
 {
-    std::string m_folder = ".";                       // the game's program folder
+    std::string m_folder = "."; // the game's program folder
     std::string m_pakName = "TessavarSprites.pak";
     std::string m_outputName = "tessavar.001";
     std::string m_oldPatchName = "Tessavar.002";
-    int m_threadCount = 0;                            // converting threads; 0 picks the machine's count
+    int m_threadCount = 0; // converting threads; 0 picks the machine's count
 };
 
 class CKestrupDlg

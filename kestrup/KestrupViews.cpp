@@ -84,15 +84,22 @@ public:
             m_pending += ToTerminalText(message.m_text);
             PrintCompleteLines();
             break;
-        case SKestrupMessage::PROGRESS_RANGE: m_range = message.m_value; break;
-        case SKestrupMessage::PROGRESS_POSITION: m_position = message.m_value; break;
-        case SKestrupMessage::PICTURE: m_picture = static_cast<int>(message.m_value); break;
+        case SKestrupMessage::PROGRESS_RANGE:
+            m_range = message.m_value;
+            break;
+        case SKestrupMessage::PROGRESS_POSITION:
+            m_position = message.m_value;
+            break;
+        case SKestrupMessage::PICTURE:
+            m_picture = static_cast<int>(message.m_value);
+            break;
         case SKestrupMessage::FATAL_BOX:
             ClearStatus();
             ShowBox(m_errors, message);
             break;
         case SKestrupMessage::ENABLE_OK:
-        case SKestrupMessage::COMMAND_OK: break;
+        case SKestrupMessage::COMMAND_OK:
+            break;
         }
         m_dirty = true;
     }

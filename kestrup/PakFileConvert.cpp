@@ -30,8 +30,8 @@ bool DecodeComponentsToTga(const uint8_t* data, size_t size, std::vector<uint8_t
 {
     SJpeg2000Header header;
     if (!ReadJpeg2000Header(data, size, header, GetImageLimits()) ||
-        (header.componentCount != 3 && header.componentCount != 4) || header.width > 0xFFFF ||
-        header.height > 0xFFFF || !IsDecodedByComponents(data, size, header))
+        (header.componentCount != 3 && header.componentCount != 4) || header.width > 0xFFFF || header.height > 0xFFFF ||
+        !IsDecodedByComponents(data, size, header))
         return false;
     const bool alpha = header.componentCount == 4;
     tga.resize(18 + GetPixelDataSize(header.width, header.height, alpha ? QEL_PIXEL_ARGB8 : QEL_PIXEL_RGB8));
@@ -77,8 +77,7 @@ void BuildTgaHeader(uint8_t header[18], uint16_t width, uint16_t height, uint8_t
     header[17] = 0x20; // first row at the top
 }
 
-bool ConvertImageToTga(const uint8_t* data, size_t size, std::vector<uint8_t>& tga, std::string& error,
-                       int threadCount)
+bool ConvertImageToTga(const uint8_t* data, size_t size, std::vector<uint8_t>& tga, std::string& error, int threadCount)
 {
     // Large pictures decode a component at a time, in half the memory; the others (and
     // any that fail so) are decoded whole.

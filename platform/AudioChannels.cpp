@@ -2,8 +2,8 @@
 
 #include "platform/sound/SoundDevice.h"
 
-bool CAudioSystem::PlaySample(int sample, int priority, uint32_t frequency, float volume, float pan,
-                              bool startPaused, bool loop, AudioEndCallback callback, void* userValue, int& channel)
+bool CAudioSystem::PlaySample(int sample, int priority, uint32_t frequency, float volume, float pan, bool startPaused,
+                              bool loop, AudioEndCallback callback, void* userValue, int& channel)
 {
     channel = -1;
     if (sample == -1)

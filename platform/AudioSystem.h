@@ -74,8 +74,8 @@ public:
 
     // frequency 0 plays at the sample's own rate; volume 0..1, pan -1..1. The
     // channel index (or -1) is always written.
-    bool PlaySample(int sample, int priority, uint32_t frequency, float volume, float pan, bool startPaused,
-                    bool loop, AudioEndCallback callback, void* userValue, int& channel);
+    bool PlaySample(int sample, int priority, uint32_t frequency, float volume, float pan, bool startPaused, bool loop,
+                    AudioEndCallback callback, void* userValue, int& channel);
     bool StartChannel(int channel);
     bool StopChannel(int channel);
     void StopAllChannels();

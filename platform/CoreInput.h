@@ -16,9 +16,9 @@ struct SJoystickState
 {
     int32_t numAxisPairs;
     int32_t numButtons;
-    int32_t axes[4][2];   // pair 0 is x and y
-    uint8_t buttons[16];  // bit 7 down
-    int32_t pov;          // hundredths of a degree clockwise from up, -1 centred
+    int32_t axes[4][2];  // pair 0 is x and y
+    uint8_t buttons[16]; // bit 7 down
+    int32_t pov;         // hundredths of a degree clockwise from up, -1 centred
 };
 
 class CCoreInput
@@ -40,8 +40,7 @@ public:
     virtual void GetMouseButtons(bool* left, bool* right, bool* middle) = 0;
     virtual bool GetJoystickState(int n, SJoystickState* state) = 0;
     virtual bool GetJoystickName(int n, CWString* name) = 0;
-    virtual bool GetJoystickAxisRange(int n, int pair, int32_t* min1, int32_t* max1, int32_t* min2,
-                                      int32_t* max2) = 0;
+    virtual bool GetJoystickAxisRange(int n, int pair, int32_t* min1, int32_t* max1, int32_t* min2, int32_t* max2) = 0;
     virtual void ReenumerateJoysticks() = 0;
 };
 

@@ -104,10 +104,14 @@ const char* FormatErrorText(EDiResult result)
 {
     switch (result)
     {
-    case EDiResult::NotInitialised: return "Error, not initialised";
-    case EDiResult::InvalidParam: return "Error, invalid param";
-    case EDiResult::Acquired: return "Error, device has been acquired";
-    default: return "Error, some other error";
+    case EDiResult::NotInitialised:
+        return "Error, not initialised";
+    case EDiResult::InvalidParam:
+        return "Error, invalid param";
+    case EDiResult::Acquired:
+        return "Error, device has been acquired";
+    default:
+        return "Error, some other error";
     }
 }
 
@@ -251,14 +255,13 @@ bool CCoreInputDIBase::CreateMouse()
     SDiDataFormat format;
     format.dataSize = MOUSE_STATE_SIZE;
     format.absoluteAxes = false;
-    format.objects = {{EDiObjectKind::XAxis, DI_ANY_INSTANCE, 0, false},
-                      {EDiObjectKind::YAxis, DI_ANY_INSTANCE, 4, false},
-                      {EDiObjectKind::ZAxis, DI_ANY_INSTANCE, 8, true},
-                      {EDiObjectKind::Button, DI_ANY_INSTANCE, 12, false},
-                      {EDiObjectKind::Button, DI_ANY_INSTANCE, 13, false},
-                      {EDiObjectKind::Button, DI_ANY_INSTANCE, 14, true},
-                      {EDiObjectKind::Button, DI_ANY_INSTANCE, 15, true}};
-    if (m_mouse->SetCooperativeLevel(m_window, true) != EDiResult::Ok || m_mouse->SetDataFormat(format) != EDiResult::Ok)
+    format.objects = {
+        {EDiObjectKind::XAxis, DI_ANY_INSTANCE, 0, false},   {EDiObjectKind::YAxis, DI_ANY_INSTANCE, 4, false},
+        {EDiObjectKind::ZAxis, DI_ANY_INSTANCE, 8, true},    {EDiObjectKind::Button, DI_ANY_INSTANCE, 12, false},
+        {EDiObjectKind::Button, DI_ANY_INSTANCE, 13, false}, {EDiObjectKind::Button, DI_ANY_INSTANCE, 14, true},
+        {EDiObjectKind::Button, DI_ANY_INSTANCE, 15, true}};
+    if (m_mouse->SetCooperativeLevel(m_window, true) != EDiResult::Ok ||
+        m_mouse->SetDataFormat(format) != EDiResult::Ok)
     {
         m_mouse.reset();
         return false;
@@ -339,7 +342,8 @@ void CCoreInputDIBase::ReadAxisRanges(SJoystickRecord& record, const SDiDataForm
                 continue;
             for (const SDiObjectInfo& info : record.device->GetObjects())
             {
-                if (info.kind == object.kind && (object.instance == DI_ANY_INSTANCE || info.instance == object.instance) &&
+                if (info.kind == object.kind &&
+                    (object.instance == DI_ANY_INSTANCE || info.instance == object.instance) &&
                     record.device->GetAxisRange(info.kind, info.instance, minimum, maximum) == EDiResult::Ok)
                 {
                     isZ = info.kind == EDiObjectKind::ZAxis;

@@ -23,7 +23,7 @@ struct SJoystickRecord
     uint8_t state[272] = {};
     bool active = false;
     EJoystickFormat format = EJoystickFormat::Own;
-    int numAxisPairs = 0;   // pairs of real axes
+    int numAxisPairs = 0; // pairs of real axes
     int numButtons = 0;
     int32_t ranges[4][4] = {}; // per pair: min and max of the first axis, then of the second
     bool hasPov = false;
@@ -51,7 +51,6 @@ public:
     bool GetJoystickName(int n, CWString* name) override;
     bool GetJoystickAxisRange(int n, int pair, int32_t* min1, int32_t* max1, int32_t* min2, int32_t* max2) override;
     void ReenumerateJoysticks() override;
-
 
 protected:
     // provider: where the devices come from (null: the system's).

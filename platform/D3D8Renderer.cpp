@@ -35,11 +35,15 @@ int PixelCodeOf(ESoftFormat format)
 {
     switch (format)
     {
-    case ESoftFormat::R5G6B5: return PIXEL_R5G6B5;
+    case ESoftFormat::R5G6B5:
+        return PIXEL_R5G6B5;
     case ESoftFormat::X1R5G5B5:
-    case ESoftFormat::A1R5G5B5: return PIXEL_A1R5G5B5;
-    case ESoftFormat::A4R4G4B4: return PIXEL_A4R4G4B4;
-    default: return PIXEL_BGRA8888;
+    case ESoftFormat::A1R5G5B5:
+        return PIXEL_A1R5G5B5;
+    case ESoftFormat::A4R4G4B4:
+        return PIXEL_A4R4G4B4;
+    default:
+        return PIXEL_BGRA8888;
     }
 }
 
@@ -47,10 +51,14 @@ uint32_t BlendOf(int code)
 {
     switch (code)
     {
-    case BLEND_ZERO: return SOFT_BLEND_ZERO;
-    case BLEND_ONE: return SOFT_BLEND_ONE;
-    case BLEND_SRC_ALPHA: return SOFT_BLEND_SRCALPHA;
-    default: return SOFT_BLEND_INVSRCALPHA;
+    case BLEND_ZERO:
+        return SOFT_BLEND_ZERO;
+    case BLEND_ONE:
+        return SOFT_BLEND_ONE;
+    case BLEND_SRC_ALPHA:
+        return SOFT_BLEND_SRCALPHA;
+    default:
+        return SOFT_BLEND_INVSRCALPHA;
     }
 }
 
@@ -58,11 +66,16 @@ uint32_t CompareOf(int code)
 {
     switch (code)
     {
-    case ALPHA_EQUAL: return SOFT_CMP_EQUAL;
-    case ALPHA_LESS: return SOFT_CMP_LESS;
-    case ALPHA_LESS_EQUAL: return SOFT_CMP_LESSEQUAL;
-    case ALPHA_GREATER: return SOFT_CMP_GREATER;
-    default: return SOFT_CMP_GREATEREQUAL;
+    case ALPHA_EQUAL:
+        return SOFT_CMP_EQUAL;
+    case ALPHA_LESS:
+        return SOFT_CMP_LESS;
+    case ALPHA_LESS_EQUAL:
+        return SOFT_CMP_LESSEQUAL;
+    case ALPHA_GREATER:
+        return SOFT_CMP_GREATER;
+    default:
+        return SOFT_CMP_GREATEREQUAL;
     }
 }
 
@@ -297,8 +310,8 @@ bool CD3D8Renderer::ChooseTextureFormats()
         if (choice == ESoftFormat::Unknown || (reduced && IsFormatOfDepth(choice, 32)))
             choice = candidate;
     };
-    for (ESoftFormat candidate : {ESoftFormat::R5G6B5, ESoftFormat::X1R5G5B5, ESoftFormat::A1R5G5B5,
-                                  ESoftFormat::A4R4G4B4})
+    for (ESoftFormat candidate :
+         {ESoftFormat::R5G6B5, ESoftFormat::X1R5G5B5, ESoftFormat::A1R5G5B5, ESoftFormat::A4R4G4B4})
     {
         if (!m_d3d->CheckTextureFormat(candidate))
             continue;
@@ -751,9 +764,16 @@ void CD3D8Renderer::ApplyTextureStages()
     {
         switch (m_textureMode)
         {
-        case 1: colourOp = alphaOp = SOFT_TOP_SELECTARG1; break;
-        case 2: colourOp = SOFT_TOP_SELECTARG2; alphaOp = SOFT_TOP_SELECTARG1; break;
-        default: colourOp = alphaOp = SOFT_TOP_MODULATE; break;
+        case 1:
+            colourOp = alphaOp = SOFT_TOP_SELECTARG1;
+            break;
+        case 2:
+            colourOp = SOFT_TOP_SELECTARG2;
+            alphaOp = SOFT_TOP_SELECTARG1;
+            break;
+        default:
+            colourOp = alphaOp = SOFT_TOP_MODULATE;
+            break;
         }
     }
     m_device->SetTextureStageState(0, SOFT_TSS_COLOROP, colourOp);

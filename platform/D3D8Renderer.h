@@ -105,14 +105,14 @@ private:
     CSoftIndexBuffer* m_indexBuffer = nullptr;
     int m_indexCapacity = 0;
     CD3D8VertexBuffer* m_batchBuffer = nullptr;
-    std::vector<CD3D8VertexBuffer*> m_vertexBuffers;  // every buffer made here, re-created on reset
+    std::vector<CD3D8VertexBuffer*> m_vertexBuffers; // every buffer made here, re-created on reset
     CSoftSurface* m_screenshotSurface = nullptr;
 
     // Recorded and cached state.
     bool m_texturing = false;
-    int m_textureMode = 0;  // 0 modulate, 1 decal, 2 colour from vertex
+    int m_textureMode = 0; // 0 modulate, 1 decal, 2 colour from vertex
     bool m_textureBound = false;
-    bool m_boundFilter = true;  // the filter flag the bound texture was bound with
+    bool m_boundFilter = true; // the filter flag the bound texture was bound with
     bool m_stateKnown = false;
     bool m_blendOn = false;
     int m_blendSource = -1;

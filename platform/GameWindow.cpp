@@ -82,17 +82,45 @@ void DeliverKey(const SDL_KeyboardEvent& key)
     switch (key.keysym.sym)
     {
     // Control characters come as characters, auto-repeats included.
-    case SDLK_BACKSPACE: event.type = EWindowEventType::Character; event.code = 8; break;
-    case SDLK_TAB: event.type = EWindowEventType::Character; event.code = 9; break;
+    case SDLK_BACKSPACE:
+        event.type = EWindowEventType::Character;
+        event.code = 8;
+        break;
+    case SDLK_TAB:
+        event.type = EWindowEventType::Character;
+        event.code = 9;
+        break;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: event.type = EWindowEventType::Character; event.code = 13; break;
-    case SDLK_ESCAPE: event.type = EWindowEventType::Character; event.code = 27; break;
-    case SDLK_LEFT: event.type = EWindowEventType::KeyDown; event.code = VIRTUAL_KEY_LEFT; break;
-    case SDLK_UP: event.type = EWindowEventType::KeyDown; event.code = VIRTUAL_KEY_UP; break;
-    case SDLK_RIGHT: event.type = EWindowEventType::KeyDown; event.code = VIRTUAL_KEY_RIGHT; break;
-    case SDLK_DOWN: event.type = EWindowEventType::KeyDown; event.code = VIRTUAL_KEY_DOWN; break;
-    case SDLK_DELETE: event.type = EWindowEventType::KeyDown; event.code = VIRTUAL_KEY_DELETE; break;
-    default: return;
+    case SDLK_KP_ENTER:
+        event.type = EWindowEventType::Character;
+        event.code = 13;
+        break;
+    case SDLK_ESCAPE:
+        event.type = EWindowEventType::Character;
+        event.code = 27;
+        break;
+    case SDLK_LEFT:
+        event.type = EWindowEventType::KeyDown;
+        event.code = VIRTUAL_KEY_LEFT;
+        break;
+    case SDLK_UP:
+        event.type = EWindowEventType::KeyDown;
+        event.code = VIRTUAL_KEY_UP;
+        break;
+    case SDLK_RIGHT:
+        event.type = EWindowEventType::KeyDown;
+        event.code = VIRTUAL_KEY_RIGHT;
+        break;
+    case SDLK_DOWN:
+        event.type = EWindowEventType::KeyDown;
+        event.code = VIRTUAL_KEY_DOWN;
+        break;
+    case SDLK_DELETE:
+        event.type = EWindowEventType::KeyDown;
+        event.code = VIRTUAL_KEY_DELETE;
+        break;
+    default:
+        return;
     }
     Deliver(event);
 }
@@ -132,7 +160,8 @@ void Dispatch(const SDL_Event& e)
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (e.button.windowID != s_target.id || (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT))
+        if (e.button.windowID != s_target.id ||
+            (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT))
             return;
         event.type = EWindowEventType::MouseButton;
         event.button = e.button.button == SDL_BUTTON_LEFT ? 0 : 1;

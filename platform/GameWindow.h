@@ -10,10 +10,10 @@ enum class EWindowEventType
     Activate,
     Deactivate,
     Close,
-    Character,  // code: a typed character (control characters 8, 9, 13 and 27 included)
-    KeyDown,    // code: virtual-key code of the arrows (37-40) and Delete (46); repeat set for auto-repeats
+    Character, // code: a typed character (control characters 8, 9, 13 and 27 included)
+    KeyDown,   // code: virtual-key code of the arrows (37-40) and Delete (46); repeat set for auto-repeats
     MouseMove,
-    MouseButton,  // button 0 left, 1 right; pressed or released
+    MouseButton, // button 0 left, 1 right; pressed or released
 };
 
 struct SWindowEvent
@@ -21,7 +21,7 @@ struct SWindowEvent
     EWindowEventType type = EWindowEventType::MouseMove;
     uint32_t code = 0;
     bool repeat = false;
-    int32_t x = 0;  // back-buffer pixels
+    int32_t x = 0; // back-buffer pixels
     int32_t y = 0;
     int button = 0;
     bool pressed = false;
@@ -89,9 +89,9 @@ private:
 
 enum class EPumpResult
 {
-    Idle,     // nothing was waiting
-    Handled,  // one message was handled
-    Quit,     // the program was asked to end
+    Idle,    // nothing was waiting
+    Handled, // one message was handled
+    Quit,    // the program was asked to end
 };
 
 // Takes one waiting message and hands it to its window; messages of windows that no

@@ -17,8 +17,6 @@ using GLclampf = float;
 using GLdouble = double;
 using GLclampd = double;
 
-
-
 namespace gl
 {
 constexpr GLenum NO_ERROR = 0;
@@ -139,59 +137,59 @@ extern const char* const g_glRequiredNames[GL_REQUIRED_ENTRY_POINTS];
 
 struct SGlApi
 {
-    void(*AlphaFunc)(GLenum, GLclampf) = nullptr;
-    void(*ArrayElement)(GLint) = nullptr;
-    void(*Begin)(GLenum) = nullptr;
-    void(*BindTexture)(GLenum, GLuint) = nullptr;
-    void(*BlendFunc)(GLenum, GLenum) = nullptr;
-    void(*Clear)(GLbitfield) = nullptr;
-    void(*ClearColor)(GLclampf, GLclampf, GLclampf, GLclampf) = nullptr;
-    void(*ClearDepth)(GLclampd) = nullptr;
-    void(*Color4ub)(GLubyte, GLubyte, GLubyte, GLubyte) = nullptr;
-    void(*ColorPointer)(GLint, GLenum, GLsizei, const void*) = nullptr;
-    void(*CopyTexSubImage2D)(GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei) = nullptr;
-    void(*CullFace)(GLenum) = nullptr;
-    void(*DeleteTextures)(GLsizei, const GLuint*) = nullptr;
-    void(*DepthFunc)(GLenum) = nullptr;
-    void(*DepthMask)(GLboolean) = nullptr;
-    void(*Disable)(GLenum) = nullptr;
-    void(*DisableClientState)(GLenum) = nullptr;
-    void(*DrawArrays)(GLenum, GLint, GLsizei) = nullptr;
-    void(*DrawElements)(GLenum, GLsizei, GLenum, const void*) = nullptr;
-    void(*Enable)(GLenum) = nullptr;
-    void(*EnableClientState)(GLenum) = nullptr;
-    void(*End)() = nullptr;
-    void(*Finish)() = nullptr;
-    void(*FrontFace)(GLenum) = nullptr;
-    void(*Frustum)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) = nullptr;
-    void(*GenTextures)(GLsizei, GLuint*) = nullptr;
-    GLenum(*GetError)() = nullptr;
-    void(*GetIntegerv)(GLenum, GLint*) = nullptr;
-    const GLubyte*(*GetString)(GLenum) = nullptr;
-    void(*Hint)(GLenum, GLenum) = nullptr;
-    void(*LoadIdentity)() = nullptr;
-    void(*MatrixMode)(GLenum) = nullptr;
-    void(*Ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) = nullptr;
-    void(*PixelStorei)(GLenum, GLint) = nullptr;
-    void(*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
-    void(*ShadeModel)(GLenum) = nullptr;
-    void(*TexCoord2f)(GLfloat, GLfloat) = nullptr;
-    void(*TexCoordPointer)(GLint, GLenum, GLsizei, const void*) = nullptr;
-    void(*TexEnvi)(GLenum, GLenum, GLint) = nullptr;
-    void(*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) = nullptr;
-    void(*TexParameteri)(GLenum, GLenum, GLint) = nullptr;
-    void(*Vertex4f)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
-    void(*VertexPointer)(GLint, GLenum, GLsizei, const void*) = nullptr;
-    void(*Viewport)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+    void (*AlphaFunc)(GLenum, GLclampf) = nullptr;
+    void (*ArrayElement)(GLint) = nullptr;
+    void (*Begin)(GLenum) = nullptr;
+    void (*BindTexture)(GLenum, GLuint) = nullptr;
+    void (*BlendFunc)(GLenum, GLenum) = nullptr;
+    void (*Clear)(GLbitfield) = nullptr;
+    void (*ClearColor)(GLclampf, GLclampf, GLclampf, GLclampf) = nullptr;
+    void (*ClearDepth)(GLclampd) = nullptr;
+    void (*Color4ub)(GLubyte, GLubyte, GLubyte, GLubyte) = nullptr;
+    void (*ColorPointer)(GLint, GLenum, GLsizei, const void*) = nullptr;
+    void (*CopyTexSubImage2D)(GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei) = nullptr;
+    void (*CullFace)(GLenum) = nullptr;
+    void (*DeleteTextures)(GLsizei, const GLuint*) = nullptr;
+    void (*DepthFunc)(GLenum) = nullptr;
+    void (*DepthMask)(GLboolean) = nullptr;
+    void (*Disable)(GLenum) = nullptr;
+    void (*DisableClientState)(GLenum) = nullptr;
+    void (*DrawArrays)(GLenum, GLint, GLsizei) = nullptr;
+    void (*DrawElements)(GLenum, GLsizei, GLenum, const void*) = nullptr;
+    void (*Enable)(GLenum) = nullptr;
+    void (*EnableClientState)(GLenum) = nullptr;
+    void (*End)() = nullptr;
+    void (*Finish)() = nullptr;
+    void (*FrontFace)(GLenum) = nullptr;
+    void (*Frustum)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) = nullptr;
+    void (*GenTextures)(GLsizei, GLuint*) = nullptr;
+    GLenum (*GetError)() = nullptr;
+    void (*GetIntegerv)(GLenum, GLint*) = nullptr;
+    const GLubyte* (*GetString)(GLenum) = nullptr;
+    void (*Hint)(GLenum, GLenum) = nullptr;
+    void (*LoadIdentity)() = nullptr;
+    void (*MatrixMode)(GLenum) = nullptr;
+    void (*Ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) = nullptr;
+    void (*PixelStorei)(GLenum, GLint) = nullptr;
+    void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
+    void (*ShadeModel)(GLenum) = nullptr;
+    void (*TexCoord2f)(GLfloat, GLfloat) = nullptr;
+    void (*TexCoordPointer)(GLint, GLenum, GLsizei, const void*) = nullptr;
+    void (*TexEnvi)(GLenum, GLenum, GLint) = nullptr;
+    void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) = nullptr;
+    void (*TexParameteri)(GLenum, GLenum, GLint) = nullptr;
+    void (*Vertex4f)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+    void (*VertexPointer)(GLint, GLenum, GLsizei, const void*) = nullptr;
+    void (*Viewport)(GLint, GLint, GLsizei, GLsizei) = nullptr;
 
     // Extension entry points; null when the extension is missing.
-    void(*LockArraysEXT)(GLint, GLsizei) = nullptr;
-    void(*UnlockArraysEXT)() = nullptr;
-    void(*ActiveTextureARB)(GLenum) = nullptr;
-    void(*ClientActiveTextureARB)(GLenum) = nullptr;
-    void(*MultiTexCoord1fARB)(GLenum, GLfloat) = nullptr;
-    void(*MultiTexCoord2fARB)(GLenum, GLfloat, GLfloat) = nullptr;
-    void(*MultiTexCoord3fARB)(GLenum, GLfloat, GLfloat, GLfloat) = nullptr;
+    void (*LockArraysEXT)(GLint, GLsizei) = nullptr;
+    void (*UnlockArraysEXT)() = nullptr;
+    void (*ActiveTextureARB)(GLenum) = nullptr;
+    void (*ClientActiveTextureARB)(GLenum) = nullptr;
+    void (*MultiTexCoord1fARB)(GLenum, GLfloat) = nullptr;
+    void (*MultiTexCoord2fARB)(GLenum, GLfloat, GLfloat) = nullptr;
+    void (*MultiTexCoord3fARB)(GLenum, GLfloat, GLfloat, GLfloat) = nullptr;
 };
 
 // Takes every required entry point through the resolver. False names the first one missing.
@@ -205,14 +203,13 @@ struct SGlCapabilities
     bool textureCompression = false;
     bool multitexture = false;
     bool combine = false;
-    bool clampToEdge = false;  // OpenGL 1.2 or later
+    bool clampToEdge = false; // OpenGL 1.2 or later
     int textureUnits = 1;
 };
 
 // Scans a space-separated extension list (names compared without regard to case) and fills
 // in the capability flags; calls note with a line for the log where one is due.
-void ScanGlExtensions(const char* list, SGlCapabilities& caps, void (*note)(const char* line, void* user),
-                      void* user);
+void ScanGlExtensions(const char* list, SGlCapabilities& caps, void (*note)(const char* line, void* user), void* user);
 
 // Versions whose first three characters are "1.1" or "1.2" count as older than 1.2 (a
 // deliberately cautious test: such drivers get plain clamping).

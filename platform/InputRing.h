@@ -6,7 +6,7 @@
 
 struct SMouseRingEvent
 {
-    int32_t x = 0;  // client coordinates of the back buffer
+    int32_t x = 0; // client coordinates of the back buffer
     int32_t y = 0;
     int32_t event = 0;
 };

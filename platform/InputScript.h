@@ -36,9 +36,9 @@ struct SScriptInput
 {
     uint32_t frame = 0;
     EScriptInput kind = EScriptInput::KeyDown;
-    int scancode = 0;       // keys: SDL scancode
-    std::string text;       // typed text (UTF-8)
-    int button = 0;         // 0 left, 1 right
+    int scancode = 0; // keys: SDL scancode
+    std::string text; // typed text (UTF-8)
+    int button = 0;   // 0 left, 1 right
     int x = 0, y = 0;
 };
 

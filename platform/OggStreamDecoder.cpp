@@ -49,7 +49,9 @@ long TellCallback(void*)
 }
 } // namespace
 
-COggStreamDecoder::COggStreamDecoder() : m_state(new SOggState) {}
+COggStreamDecoder::COggStreamDecoder() : m_state(new SOggState)
+{
+}
 
 COggStreamDecoder::~COggStreamDecoder()
 {

@@ -374,8 +374,8 @@ void COpenGLRenderer::GetClientRect(int& left, int& top, int& right, int& bottom
     m_gameWindow.GetClientRect(left, top, right, bottom);
 }
 
-void COpenGLRenderer::LoadProjection(bool perspective, float left, float right, float bottom, float top,
-                                     float nearZ, float farZ)
+void COpenGLRenderer::LoadProjection(bool perspective, float left, float right, float bottom, float top, float nearZ,
+                                     float farZ)
 {
     if (!m_gameWindow.HasGlContext())
         return;

@@ -99,7 +99,7 @@ private:
     void PresentScaled();
     void ReleaseScaleTexture();
 
-    GlProcResolver m_resolver;  // the platform's library unless a test gave its own
+    GlProcResolver m_resolver; // the platform's library unless a test gave its own
     bool m_libraryLoaded = false;
     SGlApi m_gl;
     SGlCapabilities m_caps;
@@ -111,10 +111,10 @@ private:
     CGameWindow m_gameWindow;
 
     // Cached state, always what the driver has (ForgetCachedState puts both in step).
-    bool m_texturing = false;          // asked for
+    bool m_texturing = false; // asked for
     bool m_textureBound = false;
     GLuint m_boundName = 0;
-    bool m_textureEnabled = false;     // GL_TEXTURE_2D as it is in the driver
+    bool m_textureEnabled = false; // GL_TEXTURE_2D as it is in the driver
     GLenum m_envMode = 0;
     bool m_blendOn = false;
     GLenum m_blendSource = 0;
@@ -124,14 +124,14 @@ private:
     float m_alphaReference = -1.0f;
 
     SScreenVertex m_batch[RENDERER_BATCH_VERTICES];
-    std::vector<CVertexBuffer*> m_vertexBuffers;  // every buffer made here and not yet given back
+    std::vector<CVertexBuffer*> m_vertexBuffers; // every buffer made here and not yet given back
 
     // The last frame shown, read from the back buffer just before the swap (afterwards its
     // contents are undefined): blue, green, red, alpha rows, bottom row first.
     std::vector<uint8_t> m_lastFrame;
     int m_lastFrameWidth = 0;
     int m_lastFrameHeight = 0;
-    GLuint m_scaleTexture = 0;  // the frame's copy for PresentScaled, power-of-two sized
+    GLuint m_scaleTexture = 0; // the frame's copy for PresentScaled, power-of-two sized
     int m_scaleTextureWidth = 0;
     int m_scaleTextureHeight = 0;
 };

@@ -17,10 +17,14 @@ GLenum BlendOf(int code)
 {
     switch (code)
     {
-    case BLEND_ZERO: return gl::ZERO;
-    case BLEND_ONE: return gl::ONE;
-    case BLEND_SRC_ALPHA: return gl::SRC_ALPHA;
-    default: return gl::ONE_MINUS_SRC_ALPHA;
+    case BLEND_ZERO:
+        return gl::ZERO;
+    case BLEND_ONE:
+        return gl::ONE;
+    case BLEND_SRC_ALPHA:
+        return gl::SRC_ALPHA;
+    default:
+        return gl::ONE_MINUS_SRC_ALPHA;
     }
 }
 
@@ -28,11 +32,16 @@ GLenum CompareOf(int code)
 {
     switch (code)
     {
-    case ALPHA_EQUAL: return gl::EQUAL;
-    case ALPHA_LESS: return gl::LESS;
-    case ALPHA_LESS_EQUAL: return gl::LEQUAL;
-    case ALPHA_GREATER: return gl::GREATER;
-    default: return gl::GEQUAL;
+    case ALPHA_EQUAL:
+        return gl::EQUAL;
+    case ALPHA_LESS:
+        return gl::LESS;
+    case ALPHA_LESS_EQUAL:
+        return gl::LEQUAL;
+    case ALPHA_GREATER:
+        return gl::GREATER;
+    default:
+        return gl::GEQUAL;
     }
 }
 
@@ -42,9 +51,12 @@ GLenum InternalFormatOf(bool hiQuality, int kind)
         return gl::RGBA8;
     switch (kind)
     {
-    case TEXTURE_ALPHA: return gl::RGBA4;
-    case TEXTURE_ONE_BIT_ALPHA: return gl::RGB5_A1;
-    default: return gl::RGB5;
+    case TEXTURE_ALPHA:
+        return gl::RGBA4;
+    case TEXTURE_ONE_BIT_ALPHA:
+        return gl::RGB5_A1;
+    default:
+        return gl::RGB5;
     }
 }
 
@@ -280,8 +292,7 @@ void COpenGLRenderer::SetAlphaTest(int functionCode, float reference)
     // that an alpha byte on the reference compares the same on both.
     const float steps = std::round(std::clamp(reference, 0.0f, 1.0f) * 255.0f);
     const GLenum function = CompareOf(functionCode);
-    if (!m_gameWindow.HasGlContext() ||
-        (m_alphaTestOn && m_alphaFunction == function && m_alphaReference == steps))
+    if (!m_gameWindow.HasGlContext() || (m_alphaTestOn && m_alphaFunction == function && m_alphaReference == steps))
         return;
     m_gl.AlphaFunc(function, steps / 255.0f);
     m_gl.Enable(gl::ALPHA_TEST);
@@ -344,8 +355,8 @@ void COpenGLRenderer::ApplySampling(const STextureSlot& slot, bool filter)
     m_gl.TexParameteri(gl::TEXTURE_2D, gl::TEXTURE_WRAP_T, GLint(slot.wrapT ? gl::REPEAT : m_clampMode));
 }
 
-bool COpenGLRenderer::ApiUploadTexture(STextureSlot& slot, int width, int height, int sourceCode,
-                                       const void* pixels, const uint32_t* palette, uint32_t& bytes)
+bool COpenGLRenderer::ApiUploadTexture(STextureSlot& slot, int width, int height, int sourceCode, const void* pixels,
+                                       const uint32_t* palette, uint32_t& bytes)
 {
     if (!m_gameWindow.HasGlContext() || width <= 0 || height <= 0 || !pixels)
         return false;
@@ -355,8 +366,8 @@ bool COpenGLRenderer::ApiUploadTexture(STextureSlot& slot, int width, int height
     if (sourceCode != PIXEL_BGRA8888 || !m_caps.bgra)
     {
         converted.resize(size_t(width) * size_t(height) * 4);
-        if (!ConvertPixels(width, height, sourceCode, pixels, width * GetPixelSize(sourceCode), palette,
-                           PIXEL_BGRA8888, converted.data(), width * 4))
+        if (!ConvertPixels(width, height, sourceCode, pixels, width * GetPixelSize(sourceCode), palette, PIXEL_BGRA8888,
+                           converted.data(), width * 4))
             return false;
         if (!m_caps.bgra)
             for (size_t i = 0; i < converted.size(); i += 4)
@@ -426,12 +437,12 @@ bool COpenGLRenderer::ApiDrawTriangles(int primitive, const SScreenVertex* verti
 {
     if (!vertices || count < 3)
         return false;
-    return DrawVertices(primitive == PRIMITIVE_STRIP ? gl::TRIANGLE_STRIP : gl::TRIANGLES, vertices, count, nullptr,
-                        0, 0);
+    return DrawVertices(primitive == PRIMITIVE_STRIP ? gl::TRIANGLE_STRIP : gl::TRIANGLES, vertices, count, nullptr, 0,
+                        0);
 }
 
-bool COpenGLRenderer::ApiDrawIndexedTriangles(const SScreenVertex* vertices, int vertexCount,
-                                              const uint16_t* indices, int indexCount)
+bool COpenGLRenderer::ApiDrawIndexedTriangles(const SScreenVertex* vertices, int vertexCount, const uint16_t* indices,
+                                              int indexCount)
 {
     if (!vertices || !indices || indexCount < 3 || vertexCount <= 0)
         return false;
@@ -441,8 +452,8 @@ bool COpenGLRenderer::ApiDrawIndexedTriangles(const SScreenVertex* vertices, int
     return DrawVertices(gl::TRIANGLES, vertices, vertexCount, indices, gl::UNSIGNED_SHORT, indexCount);
 }
 
-bool COpenGLRenderer::DrawVertices(GLenum mode, const SScreenVertex* vertices, int vertexCount,
-                                   const void* indices, GLenum indexType, int indexCount)
+bool COpenGLRenderer::DrawVertices(GLenum mode, const SScreenVertex* vertices, int vertexCount, const void* indices,
+                                   GLenum indexType, int indexCount)
 {
     if (!m_gameWindow.HasGlContext())
         return false;

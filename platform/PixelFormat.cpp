@@ -51,9 +51,12 @@ uint16_t FromCode0(int destCode, SRgba c)
 {
     switch (destCode)
     {
-    case PIXEL_A1R5G5B5: return ToA1R5G5B5(c);
-    case PIXEL_R5G6B5: return ToR5G6B5(c);
-    default: return ToA4R4G4B4(c);
+    case PIXEL_A1R5G5B5:
+        return ToA1R5G5B5(c);
+    case PIXEL_R5G6B5:
+        return ToR5G6B5(c);
+    default:
+        return ToA4R4G4B4(c);
     }
 }
 
@@ -97,15 +100,24 @@ int GetPixelSize(int code)
 {
     switch (code)
     {
-    case PIXEL_BGRA8888: return 4;
-    case PIXEL_A1R5G5B5: return 2;
-    case PIXEL_R5G6B5: return 2;
-    case PIXEL_A4R4G4B4: return 2;
-    case PIXEL_PALETTE8: return 1;
-    case PIXEL_ALPHA8: return 1;
-    case PIXEL_BLOCK16: return 16;
-    case PIXEL_OPAQUE32: return 4;
-    default: return 0;
+    case PIXEL_BGRA8888:
+        return 4;
+    case PIXEL_A1R5G5B5:
+        return 2;
+    case PIXEL_R5G6B5:
+        return 2;
+    case PIXEL_A4R4G4B4:
+        return 2;
+    case PIXEL_PALETTE8:
+        return 1;
+    case PIXEL_ALPHA8:
+        return 1;
+    case PIXEL_BLOCK16:
+        return 16;
+    case PIXEL_OPAQUE32:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -129,8 +141,8 @@ bool CanConvertPixels(int sourceCode, int destCode)
     }
 }
 
-bool ConvertPixels(int width, int height, int sourceCode, const void* source, int sourcePitch,
-                   const uint32_t* palette, int destCode, void* dest, int destPitch)
+bool ConvertPixels(int width, int height, int sourceCode, const void* source, int sourcePitch, const uint32_t* palette,
+                   int destCode, void* dest, int destPitch)
 {
     if (!CanConvertPixels(sourceCode, destCode) || width < 0 || height < 0 || !source || !dest)
         return false;

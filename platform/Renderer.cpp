@@ -288,7 +288,8 @@ void CRenderer::DrawStatisticsOverlays()
     }
     if (m_showTextureUsage && m_textDrawer)
     {
-        std::snprintf(text, sizeof(text), "Best guess total texture usage = %f.2 Mb", double(m_textureBytes) / 1048576.0);
+        std::snprintf(text, sizeof(text), "Best guess total texture usage = %f.2 Mb",
+                      double(m_textureBytes) / 1048576.0);
         m_textDrawer(10.0f, 30.0f, text);
     }
     if (m_showTiming)

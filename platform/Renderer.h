@@ -76,17 +76,17 @@ void ValidateDisplaySettings(SDisplaySettings& settings);
 struct STextureSlot
 {
     bool inUse = false;
-    bool reserved = false;  // made from memory; never shared by name
-    std::string name;       // the file it was loaded from, or "Reserved"
+    bool reserved = false; // made from memory; never shared by name
+    std::string name;      // the file it was loaded from, or "Reserved"
     int refCount = 0;
     void* apiTexture = nullptr;
     int kind = TEXTURE_OPAQUE;
     int width = 0;
     int height = 0;
-    int wrapS = 0;  // 0 clamp, 1 repeat
+    int wrapS = 0; // 0 clamp, 1 repeat
     int wrapT = 0;
     bool noCompression = false;
-    bool filter = false;  // true: the configured linear filters; false: nearest
+    bool filter = false; // true: the configured linear filters; false: nearest
 };
 
 using RendererRestoreCallback = void (*)(uint32_t userValue);
@@ -102,7 +102,7 @@ using RendererActivationHook = void (*)();
 struct SInputDeviceHooks
 {
     void (*destroy)() = nullptr;
-    bool (*create)() = nullptr;  // false: no input device could be made
+    bool (*create)() = nullptr; // false: no input device could be made
 };
 
 class CRenderer
@@ -177,8 +177,8 @@ public:
                             float endAlpha, bool blend, bool alphaTest, bool additive, bool quads);
     virtual bool IsActive();
     virtual void DrawRect(float x, float y, float width, float height, uint32_t colour, bool blend);
-    virtual void DrawRectF(float x, float y, float width, float height, float red, float green, float blue,
-                           float alpha, bool blend);
+    virtual void DrawRectF(float x, float y, float width, float height, float red, float green, float blue, float alpha,
+                           bool blend);
     virtual void DrawCircle(float x, float y, float radius, const float colour[3]);
     virtual void DrawRotatedBox(float x, float y, float halfWidth, float halfHeight, float angle,
                                 const float colour[3]);
@@ -251,7 +251,7 @@ protected:
     // with the renderer.
     void RegisterConsoleVariables();
     void ResetTextureTable();
-    void ReleaseAllTextures();  // every slot freed, API textures released
+    void ReleaseAllTextures(); // every slot freed, API textures released
     void LoadScreenshotStamp();
     void FreeScreenshotStamp();
     void DrawStatisticsOverlays();
@@ -260,16 +260,16 @@ protected:
 
     bool m_colourIsArgb;
     CConsole* m_console = nullptr;
-    CConsoleRegistrations m_consoleEntries;  // the console variables that point into the renderer
+    CConsoleRegistrations m_consoleEntries; // the console variables that point into the renderer
     std::string m_title;
-    void* m_window = nullptr;  // the platform window (opaque)
+    void* m_window = nullptr; // the platform window (opaque)
     SDisplaySettings m_settings;
     SDisplaySettings m_pending;
     SDisplaySettings m_backup;
     bool m_forceSingleStage = true;
     bool m_opened = false;
     bool m_isActive = false;
-    bool m_wasFullScreen = false;     // full screen before a deactivation
+    bool m_wasFullScreen = false; // full screen before a deactivation
     bool m_inActivationChange = false;
     bool m_creatingDisplay = false;
     bool m_destroyingDisplay = false;

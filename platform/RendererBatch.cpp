@@ -82,8 +82,8 @@ void CRenderer::DrawRect(float x, float y, float width, float height, uint32_t c
     DrawFilledRect(x, y, width, height, vertexColour, blend);
 }
 
-void CRenderer::DrawRectF(float x, float y, float width, float height, float red, float green, float blue,
-                          float alpha, bool blend)
+void CRenderer::DrawRectF(float x, float y, float width, float height, float red, float green, float blue, float alpha,
+                          bool blend)
 {
     DrawFilledRect(x, y, width, height, PackColour(red, green, blue, alpha), blend);
 }
@@ -130,8 +130,8 @@ void CRenderer::DrawRotatedBox(float x, float y, float halfWidth, float halfHeig
     const uint32_t packed = PackColour(colour[0], colour[1], colour[2], 1.0f);
     const float sx = GetVirtualScaleX(), sy = GetVirtualScaleY();
     const float c = std::cos(angle), s = std::sin(angle);
-    const float corners[4][2] = {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight},
-                                 {-halfWidth, halfHeight}};
+    const float corners[4][2] = {
+        {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
     SScreenVertex loop[5];
     for (int i = 0; i < 4; ++i)
     {
@@ -197,10 +197,9 @@ void CRenderer::DrawRibbon(int textureIndex, float width, const float* points, i
         ax /= length;
         ay /= length;
         float t = float(i) / float(segments);
-        uint32_t colour = PackColour(startColour[0] + (endColour[0] - startColour[0]) * t,
-                                     startColour[1] + (endColour[1] - startColour[1]) * t,
-                                     startColour[2] + (endColour[2] - startColour[2]) * t,
-                                     startAlpha + (endAlpha - startAlpha) * t);
+        uint32_t colour = PackColour(
+            startColour[0] + (endColour[0] - startColour[0]) * t, startColour[1] + (endColour[1] - startColour[1]) * t,
+            startColour[2] + (endColour[2] - startColour[2]) * t, startAlpha + (endAlpha - startAlpha) * t);
         float px = points[2 * i] - cameraX + GetPixelCentreShift();
         float py = points[2 * i + 1] - cameraY + GetPixelCentreShift();
         edge[size_t(2 * i)] = MakeVertex(px + ax * half, py + ay * half, colour, 0.0f, float(i));

@@ -6,11 +6,11 @@
 
 struct SScreenVertex
 {
-    float x;          // pixels
-    float y;          // pixels, 0 at the top
-    float z;          // depth, 0 near
-    float rhw;        // always 1
-    uint32_t colour;  // packed in the renderer's colour order (see CRenderer::IsColourArgb)
+    float x;         // pixels
+    float y;         // pixels, 0 at the top
+    float z;         // depth, 0 near
+    float rhw;       // always 1
+    uint32_t colour; // packed in the renderer's colour order (see CRenderer::IsColourArgb)
     float u;
     float v;
 };

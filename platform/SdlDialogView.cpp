@@ -23,10 +23,10 @@ struct SDialogWindow
 
 namespace
 {
-constexpr int PIXEL = 2;                                   // screen pixels per font pixel
-constexpr int CELL_WIDTH = (DIALOG_GLYPH_WIDTH + 1) * PIXEL;  // 12
-constexpr int GLYPH_HEIGHT = DIALOG_GLYPH_HEIGHT * PIXEL;     // 14
-constexpr int BOX = 16;                                    // check box and radio size
+constexpr int PIXEL = 2;                                     // screen pixels per font pixel
+constexpr int CELL_WIDTH = (DIALOG_GLYPH_WIDTH + 1) * PIXEL; // 12
+constexpr int GLYPH_HEIGHT = DIALOG_GLYPH_HEIGHT * PIXEL;    // 14
+constexpr int BOX = 16;                                      // check box and radio size
 
 const SDL_Color PAPER = {236, 233, 226, 255};
 const SDL_Color INK = {20, 20, 20, 255};
@@ -157,7 +157,7 @@ void CFormWindow::DrawText(int x, int y, const std::string& text, const SDL_Colo
 
 SDL_Rect ControlRect(const SDialogControl& control)
 {
-    return SDL_Rect {control.x, control.y, control.width, control.height};
+    return SDL_Rect{control.x, control.y, control.width, control.height};
 }
 
 SDL_Rect ComboItemRect(const SDialogControl& combo, int item)
@@ -181,11 +181,11 @@ void CFormWindow::DrawControl(const SDialogControl& control, bool focused, bool 
         FillRect(rect, pressed ? PRESSED : FIELD);
         FrameRect(rect, EDGE);
         if (control.id == m_form.GetDefaultButton())
-            FrameRect(SDL_Rect {rect.x - 1, rect.y - 1, rect.w + 2, rect.h + 2}, INK);
+            FrameRect(SDL_Rect{rect.x - 1, rect.y - 1, rect.w + 2, rect.h + 2}, INK);
         int textWidth = static_cast<int>(control.text.size()) * CELL_WIDTH - PIXEL;
         DrawText(rect.x + (rect.w - textWidth) / 2, rect.y + (rect.h - GLYPH_HEIGHT) / 2, control.text, INK);
         if (focused)
-            FrameRect(SDL_Rect {rect.x + 3, rect.y + 3, rect.w - 6, rect.h - 6}, FOCUS);
+            FrameRect(SDL_Rect{rect.x + 3, rect.y + 3, rect.w - 6, rect.h - 6}, FOCUS);
         break;
     }
     case EDialogControlKind::CheckBox:
@@ -228,7 +228,7 @@ void CFormWindow::DrawControl(const SDialogControl& control, bool focused, bool 
         }
         DrawText(control.x + BOX + 8, textY, control.text, INK);
         if (focused)
-            FrameRect(SDL_Rect {control.x + BOX + 4, control.y, control.width - BOX - 2, control.height}, FOCUS);
+            FrameRect(SDL_Rect{control.x + BOX + 4, control.y, control.width - BOX - 2, control.height}, FOCUS);
         break;
     }
     case EDialogControlKind::ComboBox:

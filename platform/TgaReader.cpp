@@ -78,11 +78,24 @@ bool ReadColourMap(CByteReader& reader, const STgaHeader& header, uint8_t palett
     size_t entrySize = 0;
     switch (header.colourMapEntryBits)
     {
-    case 15: decode = &Decode15; entrySize = 2; break;
-    case 16: decode = &Decode16; entrySize = 2; break;
-    case 24: decode = &Decode24; entrySize = 3; break;
-    case 32: decode = &Decode32; entrySize = 4; break;
-    default: return Fail("TGA loader, Unsupported color map depth\n");
+    case 15:
+        decode = &Decode15;
+        entrySize = 2;
+        break;
+    case 16:
+        decode = &Decode16;
+        entrySize = 2;
+        break;
+    case 24:
+        decode = &Decode24;
+        entrySize = 3;
+        break;
+    case 32:
+        decode = &Decode32;
+        entrySize = 4;
+        break;
+    default:
+        return Fail("TGA loader, Unsupported color map depth\n");
     }
     for (unsigned i = 0; i < header.colourMapCount; ++i)
     {
@@ -150,11 +163,19 @@ bool DecodeTga(const uint8_t* data, size_t size, STgaImage& image)
     size_t bytesPerPixel = size_t(header.pixelDepth) / 8;
     switch (header.pixelDepth)
     {
-    case 8: break;
-    case 16: decode = &Decode16; break;
-    case 24: decode = &Decode24; break;
-    case 32: decode = &Decode32; break;
-    default: return Fail("TGA loader, unsupported pixel depth\n");
+    case 8:
+        break;
+    case 16:
+        decode = &Decode16;
+        break;
+    case 24:
+        decode = &Decode24;
+        break;
+    case 32:
+        decode = &Decode32;
+        break;
+    default:
+        return Fail("TGA loader, unsupported pixel depth\n");
     }
     if (header.width == 0 || header.height == 0)
         return Fail("TGA loader, image has no pixels\n");

@@ -17,8 +17,6 @@
 #include <memory>
 #include <vector>
 
-
-
 class CBoss : public CEnemyMothership
 {
 public:

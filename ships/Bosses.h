@@ -23,8 +23,6 @@
 
 class CMountedPart;
 
-
-
 class CStarBoss : public CBoss
 {
 public:

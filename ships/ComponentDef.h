@@ -16,9 +16,9 @@ class CDataNode;
 class CDefinitionProblems;
 class CStringTable;
 
-constexpr size_t COMPONENT_IDENT_MAX = 48;       // characters of an ident
+constexpr size_t COMPONENT_IDENT_MAX = 48; // characters of an ident
 constexpr size_t COMPONENT_DESCRIPTION_MAX = 256;
-constexpr size_t EFFECT_NAME_MAX = 48;           // characters of an effect name
+constexpr size_t EFFECT_NAME_MAX = 48; // characters of an effect name
 
 // What a definition's reader needs besides its section, and where it reports.
 struct SDefParseContext
@@ -46,8 +46,8 @@ public:
     EPodShape m_podShape = POD_SHAPE_NONE;
     EComponentKind m_kind;
     int32_t m_iconFrame = 0;
-    int32_t m_ammo = -1;          // -1 for kinds without ammunition
-    float m_cost[3] = {0, 0, 0};  // normal, rare and very rare gems
+    int32_t m_ammo = -1;         // -1 for kinds without ammunition
+    float m_cost[3] = {0, 0, 0}; // normal, rare and very rare gems
     int32_t m_energyRequirement = 0;
     uint32_t m_displayStringId = 0;
     uint32_t m_descriptionStringId = 0;
@@ -270,8 +270,8 @@ protected:
 // One grid cell of a hull that a pod may cover.
 struct SHullPodSlot
 {
-    CVector2D m_position;     // cell, in grid units
-    CVector2D m_launchOffset; // where shots leave the hull (slots that are not internal)
+    CVector2D m_position;                       // cell, in grid units
+    CVector2D m_launchOffset;                   // where shots leave the hull (slots that are not internal)
     EComponentKind m_excluded = COMPONENT_NONE; // may not go here; NONE excludes nothing
     EComponentKind m_specific = COMPONENT_NONE; // the only kind allowed; NONE any, ANY_WEAPON any weapon
     uint8_t m_internal = 0;

@@ -77,8 +77,7 @@ bool CDockingPort::ParseDefinition(const CDataTree& node, const CGameObject& own
     for (int32_t i = m_openAnim; i < m_openAnim + m_openCount; ++i)
     {
         CKeyTrack& track = m_anims.GetTrack(static_cast<size_t>(i));
-        CPathSlot* path =
-            track.GetPathId() >= 0 ? &m_anims.GetPath(static_cast<size_t>(track.GetPathId())) : nullptr;
+        CPathSlot* path = track.GetPathId() >= 0 ? &m_anims.GetPath(static_cast<size_t>(track.GetPathId())) : nullptr;
         for (int32_t s = 0; s < track.GetSpriteCount(); ++s)
         {
             CAnimatedSprite& sprite = m_anims.GetSprites().GetSprite(static_cast<size_t>(track.GetFirstSprite() + s));
@@ -222,7 +221,8 @@ bool CDockingPort::Holds(int32_t handle) const
 {
     if (handle == NO_OBJECT)
         return false;
-    return m_transit == handle || std::find(m_launchQueue.begin(), m_launchQueue.end(), handle) != m_launchQueue.end() ||
+    return m_transit == handle ||
+           std::find(m_launchQueue.begin(), m_launchQueue.end(), handle) != m_launchQueue.end() ||
            std::find(m_takeInQueue.begin(), m_takeInQueue.end(), handle) != m_takeInQueue.end();
 }
 

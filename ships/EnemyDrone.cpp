@@ -32,7 +32,9 @@ CVector2D UnitOf(CVector2D vector)
 }
 } // namespace
 
-CEnemyDrone::CEnemyDrone() : CEnemyObject(OBJECT_ENEMY_DRONE) {}
+CEnemyDrone::CEnemyDrone() : CEnemyObject(OBJECT_ENEMY_DRONE)
+{
+}
 
 bool CEnemyDrone::ReadKeys(const CDataTree& section, CDefinitionProblems& problems)
 {
@@ -195,8 +197,8 @@ CVector2D CEnemyDrone::ChooseThrust(uint32_t now)
     if (edge.length < EDGE_FLEE_RANGE)
     {
         // Away from the edge; on the edge itself, towards the middle.
-        CVector2D away = IsZero(edge.vector) ? CVector2D(width * 0.5f, width * 0.5f) - GetPosition()
-                                             : edge.vector * -1.0f;
+        CVector2D away =
+            IsZero(edge.vector) ? CVector2D(width * 0.5f, width * 0.5f) - GetPosition() : edge.vector * -1.0f;
         return UnitOf(away) * THRUST;
     }
     if ((IsLauncherEngaged() || m_targetDistance < MINE_WAKE_RANGE) && HasTimeCome(now, m_wakeTime))

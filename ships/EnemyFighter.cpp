@@ -16,7 +16,9 @@
 #include <memory>
 #include <vector>
 
-CEnemyFighter::CEnemyFighter() : CEnemyObject(OBJECT_ENEMY_FIGHTER) {}
+CEnemyFighter::CEnemyFighter() : CEnemyObject(OBJECT_ENEMY_FIGHTER)
+{
+}
 
 CEnemyFighter::~CEnemyFighter() = default;
 
@@ -158,8 +160,7 @@ void CEnemyFighter::Scan()
     {
         const CVector2D now = object->GetPosition() - GetPosition();
         const CVector2D next = (object->GetPosition() + object->GetBody().velocity) - (GetPosition() + m_body.velocity);
-        if (next.Dot(next) < now.Dot(now) &&
-            MeasureTarget(*object, GetPosition(), 0.0f).distance < m_defensiveRange)
+        if (next.Dot(next) < now.Dot(now) && MeasureTarget(*object, GetPosition(), 0.0f).distance < m_defensiveRange)
         {
             m_asteroidThreat = object->GetHandle();
             return;

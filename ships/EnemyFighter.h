@@ -21,10 +21,10 @@ class CFighterPilot;
 
 struct SFighterWeapon
 {
-    std::string effect;      // empty: no weapon
-    CVector2D offset;        // from the fighter's centre, turned with it
-    float fireRate = 0.0f;   // shots a second
-    uint32_t nextFire = 0;   // game clock
+    std::string effect;    // empty: no weapon
+    CVector2D offset;      // from the fighter's centre, turned with it
+    float fireRate = 0.0f; // shots a second
+    uint32_t nextFire = 0; // game clock
 };
 
 class CEnemyFighter : public CEnemyObject

@@ -22,11 +22,11 @@ struct SEngineFlame
 {
     CAnimatedSprite sprite;
     CShipEffect emitter;
-    CVector2D pos;            // from the owner, or from its tagged body part
-    float angle = 0.0f;       // the thrust heading that lights it, degrees
-    float fallOff = 0.0f;     // degrees either side
-    uint32_t tag = 0;         // the body part carrying it; 0 the owner
-    uint32_t frameTime = 0;   // the last frame step
+    CVector2D pos;          // from the owner, or from its tagged body part
+    float angle = 0.0f;     // the thrust heading that lights it, degrees
+    float fallOff = 0.0f;   // degrees either side
+    uint32_t tag = 0;       // the body part carrying it; 0 the owner
+    uint32_t frameTime = 0; // the last frame step
     uint16_t startFrame = 0;
     uint16_t endFrame = 0;
     uint16_t frame = 0;
@@ -44,7 +44,7 @@ public:
     static constexpr int32_t MAX_ENGINES = 16;
     static constexpr int BASE_PLANE = 10;
     static constexpr uint32_t FRAME_MS = 25;
-    static constexpr float BRAKING_SPEED = 1.0f;   // units a tick
+    static constexpr float BRAKING_SPEED = 1.0f; // units a tick
     static constexpr float BRAKING_RATE = 0.25f;
 
     CEngineFlameSet() = default;

@@ -120,8 +120,8 @@ void CFighterRetreat::Score(CBehaviourContext& context)
     if (!m_thresholdDrawn)
     {
         const int32_t start = fighterContext.m_startHealth;
-        m_threshold = GetGameRandom().Below(static_cast<int32_t>(start * 0.5f + 1.0f)) +
-                      static_cast<int32_t>(start * 0.1f);
+        m_threshold =
+            GetGameRandom().Below(static_cast<int32_t>(start * 0.5f + 1.0f)) + static_cast<int32_t>(start * 0.1f);
         m_thresholdDrawn = true;
     }
     // One retreat in a life: once its time is over nothing can start another.

@@ -28,7 +28,7 @@ enum EFighterBehaviourKey : int32_t
 class CFighterWander : public CBehaviour
 {
 public:
-    static constexpr int32_t START_CHANCE = 50;  // one update in this many sets off
+    static constexpr int32_t START_CHANCE = 50; // one update in this many sets off
     static constexpr int32_t MAX_WANDER_MS = 5000;
     static constexpr uint32_t BUSY_FIGHTERS = 4; // more busy ones this frame: anywhere
 
@@ -36,7 +36,6 @@ public:
     void Score(CBehaviourContext& context) override;
     int32_t Update(CBehaviourContext& context) override;
     int32_t Stop(CBehaviourContext& context) override;
-
 
 private:
     void SetOff(CBehaviourContext& context, uint32_t now);

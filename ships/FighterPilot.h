@@ -15,7 +15,7 @@ class CGameObject;
 
 enum EPilotMode : int32_t
 {
-    PILOT_STEER = 0,  // thrust along the goal vector once facing it
+    PILOT_STEER = 0, // thrust along the goal vector once facing it
     PILOT_IDLE = 1,
     PILOT_ENGAGE = 2, // face the target and fire once facing it
     PILOT_HALT = 3,   // idle again once the ship stands still

@@ -61,7 +61,7 @@ private:
     CShipSound m_suckSound;
     CVector2D m_launchOffset;
     uint32_t m_lastScan = 0;
-    bool m_scanned = false;      // the first scan has been made
-    uint32_t m_workedFrame = 0;  // the frame whose work is done (frame + 1)
+    bool m_scanned = false;     // the first scan has been made
+    uint32_t m_workedFrame = 0; // the frame whose work is done (frame + 1)
     bool m_trigger = false;
 };

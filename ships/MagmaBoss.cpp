@@ -30,7 +30,9 @@ float LengthOf(const CVector2D& vector)
 }
 } // namespace
 
-CMagmaBoss::CMagmaBoss() : CBoss(OBJECT_MAGMA_BOSS, 4, 16000) {}
+CMagmaBoss::CMagmaBoss() : CBoss(OBJECT_MAGMA_BOSS, 4, 16000)
+{
+}
 
 void CMagmaBoss::GetScriptNeeds(int& parts, int& ports, int& turrets) const
 {

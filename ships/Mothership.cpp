@@ -521,8 +521,7 @@ void CEnemyMothership::StartDying(uint32_t delayMs)
     if (m_deathTime == 0)
         m_deathTime = 1;
     if (!m_deathEffect.empty())
-        GetEffectRequests().StartEffect(m_deathEffect.c_str(), GetHandle(), GetPosition(),
-                                        VelocityPerSecond(*this));
+        GetEffectRequests().StartEffect(m_deathEffect.c_str(), GetHandle(), GetPosition(), VelocityPerSecond(*this));
 }
 
 bool CEnemyMothership::TakePartHit(int32_t amount, int& partIndex)
@@ -542,8 +541,8 @@ bool CEnemyMothership::TakeCoreHit(int32_t kind, int32_t amount, uint32_t deathD
         return false;
     if (m_coreInvulnerable && (kind == 2 || onCore))
         return false;
-    const bool still = game->GetTextPages().IsAnyPageShowing() || game->GetDirector().IsRuleInForce(RULE_CHAT_ON_SHOW) ||
-                       IsWorldOnHold();
+    const bool still = game->GetTextPages().IsAnyPageShowing() ||
+                       game->GetDirector().IsRuleInForce(RULE_CHAT_ON_SHOW) || IsWorldOnHold();
     m_objectBody.Flash(still);
     m_body.health -= amount;
     if (m_body.health >= 1)

@@ -176,12 +176,13 @@ int32_t CLaunchBehaviour::Update(CBehaviourContext& context)
         const EDockingPortState state = port.GetState();
         if (state == PORT_DESTROYED)
             continue;
-        const bool idle = port.GetTransit() == NO_OBJECT && port.GetLaunchQueueLength() == 0 &&
-                          port.GetTakeInQueueLength() == 0;
+        const bool idle =
+            port.GetTransit() == NO_OBJECT && port.GetLaunchQueueLength() == 0 && port.GetTakeInQueueLength() == 0;
         if ((state == PORT_LAUNCHING || state == PORT_OPEN) && m_launched < launcher.GetAmount() &&
             launcher.GetRemaining() > 0)
         {
-            const bool delayed = m_launched == 0 && !HasTimeCome(now, m_runStart + static_cast<uint32_t>(owner.GetLaunchDelay()));
+            const bool delayed =
+                m_launched == 0 && !HasTimeCome(now, m_runStart + static_cast<uint32_t>(owner.GetLaunchDelay()));
             if (!delayed && IsEntranceClear(owner, port.GetEntrancePoint(owner)))
             {
                 if (!owner.LaunchThrough(port))
@@ -227,8 +228,7 @@ int32_t CLaunchBehaviour::Stop(CBehaviourContext& context)
 void CSelfDestructBehaviour::Score(CBehaviourContext& context)
 {
     CEnemyMothership& owner = OwnerOf(context);
-    const bool spent = owner.GetLauncher().GetRemaining() <= 0 && !owner.IsAnyPortBusy() &&
-                       !owner.IsAnyTurretAlive();
+    const bool spent = owner.GetLauncher().GetRemaining() <= 0 && !owner.IsAnyPortBusy() && !owner.IsAnyTurretAlive();
     SetScore(spent ? 1.0f : 0.0f);
     if (spent)
         context.GetArbiter()->DampOtherBehaviours(GetKey());

@@ -29,7 +29,7 @@ public:
     void Update() override;
 
     CEnemyMothership& m_owner;
-    CVector2D m_edge;          // to the nearest edge
+    CVector2D m_edge; // to the nearest edge
     float m_edgeLength = 0.0f;
     bool m_defenceless = false; // a decision found no live turret
 };
@@ -70,7 +70,6 @@ public:
     int32_t Update(CBehaviourContext& context) override;
     int32_t Stop(CBehaviourContext& context) override;
 
-
 private:
     bool IsEntranceClear(CEnemyMothership& owner, const CVector2D& entrance) const;
 
@@ -103,7 +102,6 @@ public:
     CPatrolBehaviour(float range) : CBehaviour(MOTHERSHIP_PATROL), m_range(range) {}
     void Score(CBehaviourContext& context) override;
     int32_t Update(CBehaviourContext& context) override;
-
 
 private:
     float m_range;

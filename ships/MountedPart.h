@@ -51,7 +51,7 @@ private:
     uint32_t m_deathTime = 0;
     float m_sweepRange = 0.0f; // degrees each way
     float m_sweepOffset = 0.0f;
-    float m_sweepRate = 0.0f;  // degrees a tick, added to the offset
+    float m_sweepRate = 0.0f; // degrees a tick, added to the offset
     std::string m_deathEffect;
     int32_t m_parent = NO_OBJECT;
     int32_t m_mountIndex = 0;

@@ -166,8 +166,7 @@ void CPlayerShip::Collide(CGameObject& other)
     BounceObjects(*this, other);
     other.NotifyContact(*this, point, normal);
     if (m_body.health > 0 && m_hullDef && !m_hullDef->m_collisionContactEffect.empty())
-        GetEffectRequests().StartEffect(m_hullDef->m_collisionContactEffect.c_str(), GetHandle(), point,
-                                        CVector2D());
+        GetEffectRequests().StartEffect(m_hullDef->m_collisionContactEffect.c_str(), GetHandle(), point, CVector2D());
 }
 
 void CPlayerShip::RequestStationHelp(const CVector2D& position)
@@ -178,9 +177,8 @@ void CPlayerShip::RequestStationHelp(const CVector2D& position)
     const uint32_t now = game->GetTime();
     if (m_calledStation && now - m_lastStationCall < STATION_CALL_MS)
         return;
-    CStation* station = game->GetWorld()
-                            ? dynamic_cast<CStation*>(game->GetWorld()->GetObject(game->GetStationHandle()))
-                            : nullptr;
+    CStation* station =
+        game->GetWorld() ? dynamic_cast<CStation*>(game->GetWorld()->GetObject(game->GetStationHandle())) : nullptr;
     if (!station)
         return;
     m_calledStation = true;

@@ -86,8 +86,8 @@ bool CShipConfig::ReadPods(const CDataTree& section, CDefinitionProblems& proble
         if ((!placed && block->FindValue("topLeftPos")) || !std::isfinite(pod.m_topLeft.x) ||
             !std::isfinite(pod.m_topLeft.y))
         {
-            problems.AddFatal(block->FindValue("topLeftPos"), "design \"%s\", %s: the position is not two finite numbers",
-                              m_ident.c_str(), name);
+            problems.AddFatal(block->FindValue("topLeftPos"),
+                              "design \"%s\", %s: the position is not two finite numbers", m_ident.c_str(), name);
             return false;
         }
         bool found = false;

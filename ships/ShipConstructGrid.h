@@ -32,10 +32,10 @@ struct SGridInput
     bool right = false;
     bool up = false;
     bool down = false;
-    bool fire = false;         // the group-1 fire action or the second confirm
-    bool second = false;       // the group-2 fire action or the second pointer button
-    bool pointerDown = false;  // the GUI's pointer button
-    float pointerX = 0.0f;     // virtual-screen units
+    bool fire = false;        // the group-1 fire action or the second confirm
+    bool second = false;      // the group-2 fire action or the second pointer button
+    bool pointerDown = false; // the GUI's pointer button
+    float pointerX = 0.0f;    // virtual-screen units
     float pointerY = 0.0f;
 };
 
@@ -48,13 +48,13 @@ public:
     static constexpr int CELLS = 10;
     static constexpr int SET_COUNT = 8;
     static constexpr int SET_INSTANCES = 35;
-    static constexpr uint32_t INPUT_MS = 250;  // real time between two inputs
+    static constexpr uint32_t INPUT_MS = 250; // real time between two inputs
     static constexpr uint32_t PULSE_MS = 250;
     static constexpr float PULSE_RATE = 0.004f;
     static constexpr float CELL_PITCH = 25.0f;
     static constexpr float CELL_OFFSET_X = 30.5f;
     static constexpr float CELL_OFFSET_Y = 15.5f;
-    static constexpr float WIDE_SHIFT = 12.5f;  // a two-cell footprint's centre
+    static constexpr float WIDE_SHIFT = 12.5f; // a two-cell footprint's centre
     static constexpr float POINTER_REACH = 13.0f;
     static constexpr int FRAME_PLANE = 6;
     static constexpr int ICON_PLANE = 7;
@@ -179,7 +179,7 @@ private:
     bool m_allowed = false;
     CSpriteRef m_refs[SET_COUNT];
     CAnimatedSprite m_sprites[SET_COUNT][SET_INSTANCES];
-    SCell m_table[CELLS][CELLS];  // [y][x]
+    SCell m_table[CELLS][CELLS]; // [y][x]
     int m_slot = DEFAULT_SLOT;
     CVector2D m_origin;
     int m_used[SET_COUNT] = {};

@@ -290,8 +290,7 @@ void CShipRuntime::StepBatteries(SFrameEnergy& energy)
             continue;
         CBatteryComponent& battery = static_cast<CBatteryComponent&>(*instance);
         const CBatteryDef& def = battery.GetDefAs<CBatteryDef>();
-        float charge = std::min({PerFrame(def.m_chargeRateSec), def.m_maxEnergy - battery.m_stored,
-                                 energy.generator});
+        float charge = std::min({PerFrame(def.m_chargeRateSec), def.m_maxEnergy - battery.m_stored, energy.generator});
         if (charge > 0.0f)
         {
             battery.m_stored += charge;

@@ -28,7 +28,9 @@ constexpr uint8_t THROWN_PLANE = 14;
 constexpr int32_t THROWN_SPEED_LIMIT = 9999;
 } // namespace
 
-CStarBoss::CStarBoss() : CBoss(OBJECT_STAR_BOSS, 0, 1000) {}
+CStarBoss::CStarBoss() : CBoss(OBJECT_STAR_BOSS, 0, 1000)
+{
+}
 
 void CStarBoss::GetScriptNeeds(int& parts, int& ports, int& turrets) const
 {
@@ -144,8 +146,7 @@ bool CStarBoss::TakeDamage(int32_t sourceType, CGameObject* source, int32_t kind
     for (const SShield& shield : SHIELDS)
     {
         const SBodyPart* part = GetPart(shield.part);
-        if (tag != 0 && part && part->m_tag == tag &&
-            (IsTurretAlive(shield.turretA) || IsTurretAlive(shield.turretB)))
+        if (tag != 0 && part && part->m_tag == tag && (IsTurretAlive(shield.turretA) || IsTurretAlive(shield.turretB)))
             return false;
     }
     int partIndex = -1;

@@ -168,8 +168,8 @@ bool CStation::ReadTurrets(const CDataTree& node, CDefinitionProblems& problems)
             definition > static_cast<uint32_t>(INT32_MAX))
             continue;
         const int32_t kind = weapon ? COMPONENT_STATION_WEAPON : COMPONENT_STATION_VAC;
-        fitted[i] = dynamic_cast<const CStationWeaponDef*>(
-            database->GetComponentDef(kind, static_cast<int32_t>(definition)));
+        fitted[i] =
+            dynamic_cast<const CStationWeaponDef*>(database->GetComponentDef(kind, static_cast<int32_t>(definition)));
     }
     return m_turrets.ParseStation(node, *this, fitted, m_gemStore.get(), problems);
 }
@@ -351,7 +351,8 @@ void CStation::Think()
         // Arrived without the ship: the pilot is aboard, and chooses a ship in the menu
         // before the station launches it.
         m_releasedWithoutPlayer = false;
-        if (game->GetRun().bossState != BOSS_STATE_STATION_BACK && !game->GetDirector().IsRuleInForce(RULE_NO_MENU_ON_ARRIVAL))
+        if (game->GetRun().bossState != BOSS_STATE_STATION_BACK &&
+            !game->GetDirector().IsRuleInForce(RULE_NO_MENU_ON_ARRIVAL))
         {
             GetContext().SetDocked(true);
             m_launchPhase = 1;
@@ -674,8 +675,9 @@ void CStation::LoseTurret(uint32_t now)
     if (live.empty())
         return;
     m_lastTurretLoss = now;
-    const int32_t chosen =
-        live.size() == 1 ? live[0] : live[static_cast<size_t>(GetGameRandom().Below(static_cast<int32_t>(live.size())))];
+    const int32_t chosen = live.size() == 1
+                               ? live[0]
+                               : live[static_cast<size_t>(GetGameRandom().Below(static_cast<int32_t>(live.size())))];
     m_turrets.Damage(*this, &m_objectBody, TURRET_LOSS_DAMAGE, false, chosen);
     game->GetCampaign().SetStationMountFitted(chosen, false);
 }

@@ -14,11 +14,11 @@ class CGameObject;
 
 enum EStationMode : int32_t
 {
-    STATION_IDLE = 0,      // after a launch, or a call that went unanswered
-    STATION_NO_SHIP = 1,   // no player ship in the world
-    STATION_OPEN = 2,      // the ports open to the ship when it comes near
-    STATION_DOCKING = 3,   // the ship is inside (or going in)
-    STATION_CALLED = 4,    // the station heads for the place the player called from
+    STATION_IDLE = 0,    // after a launch, or a call that went unanswered
+    STATION_NO_SHIP = 1, // no player ship in the world
+    STATION_OPEN = 2,    // the ports open to the ship when it comes near
+    STATION_DOCKING = 3, // the ship is inside (or going in)
+    STATION_CALLED = 4,  // the station heads for the place the player called from
 };
 
 enum EStationBehaviourKey : int32_t

@@ -153,7 +153,8 @@ bool CStation::IsQuickTurnaround() const
     if (!game)
         return false;
     const CDirectorLink& director = game->GetDirector();
-    if (game->GetZones().GetZoneIndex() == ZONE_LAST && director.IsFlagRaised(DIRECTOR_BOSS_CHAT, DRIVE_POD_SPAWNED_FLAG) &&
+    if (game->GetZones().GetZoneIndex() == ZONE_LAST &&
+        director.IsFlagRaised(DIRECTOR_BOSS_CHAT, DRIVE_POD_SPAWNED_FLAG) &&
         !director.IsFlagRaised(DIRECTOR_BOSS_CHAT, POD_DELIVERED_FLAG))
         return true;
     // The tutorial's mining lesson, before its cargo goal is met: while the node still

@@ -15,15 +15,15 @@ class CStation;
 class CStationStrike
 {
 public:
-    static constexpr float SPEED = 6.0f;           // units a frame
-    static constexpr float REACH = 70.0f;          // beyond the target's radius
+    static constexpr float SPEED = 6.0f;  // units a frame
+    static constexpr float REACH = 70.0f; // beyond the target's radius
     static constexpr int32_t DAMAGE = 99999;
     static constexpr int32_t DAMAGE_KIND = 3;      // the hits only the strike deals
     static constexpr uint32_t AFTERMATH_MS = 4000; // from the target's end to the strike's
     static constexpr int PLANE = 11;
-    static constexpr int TURRET_PLANE = 12;        // the centre turret rides above the core
-    static constexpr uint32_t CORE_FRAME = 2;      // of the station's body sprite
-    static constexpr uint32_t SPENT_FRAME = 1;     // the station's body without its core
+    static constexpr int TURRET_PLANE = 12;    // the centre turret rides above the core
+    static constexpr uint32_t CORE_FRAME = 2;  // of the station's body sprite
+    static constexpr uint32_t SPENT_FRAME = 1; // the station's body without its core
     static constexpr const char* EXPLOSION_EFFECT = "BossExplosion";
 
     CStationStrike() = default;

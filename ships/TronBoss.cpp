@@ -14,7 +14,9 @@ const int TURRET_LINKED_PARTS[] = {24, 25, 26, 28, 29, 30};
 constexpr int32_t TURRET_KILL = 999;
 } // namespace
 
-CTronBoss::CTronBoss() : CBoss(OBJECT_TRON_BOSS, 2, 4000) {}
+CTronBoss::CTronBoss() : CBoss(OBJECT_TRON_BOSS, 2, 4000)
+{
+}
 
 void CTronBoss::GetScriptNeeds(int& parts, int& ports, int& turrets) const
 {

@@ -211,9 +211,8 @@ bool CTurretGroup::Parse(const CDataTree& node, const CGameObject& owner, CDefin
     return complete;
 }
 
-bool CTurretGroup::ParseStation(const CDataTree& node, const CGameObject& owner,
-                                const CStationWeaponDef* const* fitted, CTurretGemStore* store,
-                                CDefinitionProblems& problems)
+bool CTurretGroup::ParseStation(const CDataTree& node, const CGameObject& owner, const CStationWeaponDef* const* fitted,
+                                CTurretGemStore* store, CDefinitionProblems& problems)
 {
     Clear();
     m_station = true;

@@ -33,35 +33,35 @@ class CStationWeaponDef;
 // One turret: its settings as read, and its state in flight.
 struct STurret
 {
-    static constexpr int GEM_KINDS = 6;          // asteroid kinds 3 to 8
+    static constexpr int GEM_KINDS = 6;           // asteroid kinds 3 to 8
     static constexpr int32_t GEM_COUNT_MAX = 200; // a vacuum's count of one kind
 
-    CSpriteRef ownSprite;         // a station turret's picture (declared before its sprite)
-    CAnimatedSprite sprite;       // its position is the turret's
+    CSpriteRef ownSprite;   // a station turret's picture (declared before its sprite)
+    CAnimatedSprite sprite; // its position is the turret's
     CShipEffect weaponEffect;
-    CShipEffect notFiringEffect;  // the glow while charging
+    CShipEffect notFiringEffect; // the glow while charging
     std::string deathEffect;
-    CVector2D offset;             // "turretPos": from the owner, or from its port's animation sprite
-    CVector2D position;           // in the world, as last placed
-    CVector2D launchOffset;       // turned with the turret
+    CVector2D offset;       // "turretPos": from the owner, or from its port's animation sprite
+    CVector2D position;     // in the world, as last placed
+    CVector2D launchOffset; // turned with the turret
     float range = 0.0f;
-    float arcMin = -1.0f;         // degrees; either one -1: no arc
+    float arcMin = -1.0f; // degrees; either one -1: no arc
     float arcMax = -1.0f;
-    float angle = 0.0f;           // heading in degrees, 0 to 360
+    float angle = 0.0f; // heading in degrees, 0 to 360
     float defaultAngle = 0.0f;
-    float turnRate = 0.0f;        // degrees a second; 0 turns at once
+    float turnRate = 0.0f; // degrees a second; 0 turns at once
     float sweepOffset = 0.0f;
     float sweepDirection = 1.0f;
-    int32_t health = 0;           // 0: dead
-    int32_t portIndex = -1;       // -1: on the owner; else carried by that port's animation
+    int32_t health = 0;     // 0: dead
+    int32_t portIndex = -1; // -1: on the owner; else carried by that port's animation
     int32_t portAnimation = -1;
-    int32_t oneFrame = -1;        // a fixed frame: the sprite never turns
-    int32_t drawPlane = 0;        // added to the owner's plane
-    uint32_t fireInterval = 0;    // ms; 0 never fires (no fire rate)
-    uint32_t chargeTime = 0;      // ms
+    int32_t oneFrame = -1;     // a fixed frame: the sprite never turns
+    int32_t drawPlane = 0;     // added to the owner's plane
+    uint32_t fireInterval = 0; // ms; 0 never fires (no fire rate)
+    uint32_t chargeTime = 0;   // ms
     uint32_t lastFire = 0;
-    uint32_t flashEnd = 0;        // 0: not flashing
-    int32_t target = -1;          // handle; -1 none
+    uint32_t flashEnd = 0; // 0: not flashing
+    int32_t target = -1;   // handle; -1 none
     uint32_t collisionTag = 0;
     uint32_t owningCollisionTag = 0;
     int32_t gems[GEM_KINDS] = {};
@@ -71,7 +71,7 @@ struct STurret
     bool stopToFire = false;
     bool constantSweep = false;
     bool disabled = false;
-    bool fired = false;           // fired in the last update
+    bool fired = false; // fired in the last update
 
     bool IsLive() const { return health > 0; }
     bool HasArc() const { return arcMin != -1.0f && arcMax != -1.0f; }

@@ -209,7 +209,8 @@ void CWorm::Die()
         if (!game->GetRun().survival || game->GetCampaign().GetDifficulty() <= 3)
         {
             const int32_t e = GetGameRandom().Below(10);
-            kind = e <= 3 ? ASTEROID_NORMAL_GEM_LARGE : (e <= 7 ? ASTEROID_RARE_GEM_LARGE : ASTEROID_VERY_RARE_GEM_LARGE);
+            kind =
+                e <= 3 ? ASTEROID_NORMAL_GEM_LARGE : (e <= 7 ? ASTEROID_RARE_GEM_LARGE : ASTEROID_VERY_RARE_GEM_LARGE);
         }
         DropGem(GetPosition(), kind);
     }

@@ -37,15 +37,15 @@ struct SAppState
     bool forceLauncher = false;
     bool openUpdatePage = false;
     bool quit = false;
-    bool forceDi5 = false;          // "i_forcedi5": the input device of version 5 only
-    bool startupFailed = false;     // a start-up failure (not a silent end)
-    bool endedByFailure = false;    // the game ended on a failure it could not go on from
+    bool forceDi5 = false;       // "i_forcedi5": the input device of version 5 only
+    bool startupFailed = false;  // a start-up failure (not a silent end)
+    bool endedByFailure = false; // the game ended on a failure it could not go on from
     const char* startupMessage = nullptr;
     const char* startupCaption = nullptr;
     bool startupMessageOnConsole = true;
-    uint32_t frameLimit = 0;        // TESSAVAR_FRAMES: end after this many frames (0 = none)
+    uint32_t frameLimit = 0; // TESSAVAR_FRAMES: end after this many frames (0 = none)
     uint32_t framesRun = 0;
-    CDataTree* settingsTree = nullptr;  // the loaded or default settings, until the devices have read them
+    CDataTree* settingsTree = nullptr; // the loaded or default settings, until the devices have read them
 };
 
 SAppState& GetAppState();

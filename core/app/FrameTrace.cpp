@@ -63,8 +63,9 @@ void WriteZoneTrace(CGame* game)
                     asteroids += object->GetType() == OBJECT_ASTEROID ? 1 : 0;
         }
     }
-    std::fprintf(s_trace, " zone %d node %d zclock %u field %d parked %d warps %d asteroids %d map %d target %d view %d",
-                 zone, node, clock, field, parked, warps, asteroids, mapState, mapTarget, mapView);
+    std::fprintf(s_trace,
+                 " zone %d node %d zclock %u field %d parked %d warps %d asteroids %d map %d target %d view %d", zone,
+                 node, clock, field, parked, warps, asteroids, mapState, mapTarget, mapView);
 }
 
 // The player's part: the load of the ship's cargo hold (what the gravity beam brought
@@ -74,8 +75,8 @@ void WritePlayerTrace(CGame* game)
 {
     int32_t hold = -1, gems = 0, kills = 0, score = 0;
     const CWorld* world = game ? game->GetWorld() : nullptr;
-    if (const auto* ship = world ? dynamic_cast<const CPlayerShip*>(world->GetObject(game->GetPlayerShipHandle()))
-                                 : nullptr)
+    if (const auto* ship =
+            world ? dynamic_cast<const CPlayerShip*>(world->GetObject(game->GetPlayerShipHandle())) : nullptr)
         if (const CShipRuntime* runtime = ship->GetRuntime())
             hold = runtime->GetCargo().m_load;
     if (const CCampaign* campaign = GetGameCampaign())
@@ -140,8 +141,8 @@ void WriteProgressTrace(CGame* game)
         const CSequenceDirector* director = GetRunningDirector();
         stage = director ? director->GetProgressStage() : STAGE_NONE;
         const CWorld* world = game->GetWorld();
-        if (const auto* ship = world ? dynamic_cast<const CPlayerShip*>(world->GetObject(game->GetPlayerShipHandle()))
-                                     : nullptr)
+        if (const auto* ship =
+                world ? dynamic_cast<const CPlayerShip*>(world->GetObject(game->GetPlayerShipHandle())) : nullptr)
             if (const CShipRuntime* runtime = ship->GetRuntime())
                 pod = runtime->GetCargo().m_drive ? 1 : 0;
     }

@@ -57,7 +57,7 @@ bool StartInput(const CDataTree* settings)
         return false;
     }
     if (g_renderer)
-        g_renderer->SetInputDeviceHooks(SInputDeviceHooks {&DestroyForReset, &CreateAfterReset});
+        g_renderer->SetInputDeviceHooks(SInputDeviceHooks{&DestroyForReset, &CreateAfterReset});
     return true;
 }
 

@@ -37,8 +37,8 @@ CDataTree* ReadSettingsFile(const std::string& path)
     ParseDataBytes(bytes.data(), bytes.size(), nodes, DATA_DEPTH_LIMIT, &stoppedLine);
     if (stoppedLine != 0 || nodes.empty())
     {
-        const std::string why = stoppedLine ? "does not parse from line " + std::to_string(stoppedLine)
-                                            : std::string("holds no settings");
+        const std::string why =
+            stoppedLine ? "does not parse from line " + std::to_string(stoppedLine) : std::string("holds no settings");
         ReportUnreadPlayerFile(SETTINGS_KIND, path, why, DEFAULTS_STAND_IN);
         return nullptr;
     }
@@ -61,7 +61,7 @@ CDataTree* LoadSettingsOrDefaults(const char* path, bool& launcherDue)
 
 bool RunStartupDialogs(CDialogView& view, CDataTree*& settings)
 {
-    SLauncherRecord record {std::string("Tessavar ") + TESSAVAR_VERSION, TESSAVAR_UPDATE_PAGE};
+    SLauncherRecord record{std::string("Tessavar ") + TESSAVAR_VERSION, TESSAVAR_UPDATE_PAGE};
     switch (ShowLauncherDialog(view, record, &OpenWithShell))
     {
     case LAUNCHER_START:

@@ -22,8 +22,7 @@ EStepResult CStartupSequence::Run(const SStartupStep* steps, size_t count)
         EStepResult result = step.start ? step.start() : EStepResult::Continue;
         if (result == EStepResult::Continue && m_injectedFailure == i + 1)
         {
-            std::snprintf(m_ownFailure, sizeof(m_ownFailure),
-                          "Error during startup - %s failed (injected)", step.name);
+            std::snprintf(m_ownFailure, sizeof(m_ownFailure), "Error during startup - %s failed (injected)", step.name);
             result = EStepResult::Failed;
         }
         if (result != EStepResult::Continue)

@@ -12,7 +12,7 @@ const char* const OLDER_TAG = "V14";
 constexpr int RECORDS_NEWEST = 19;
 constexpr int RECORDS_OLDER = 18;
 constexpr int RECORDS_OLDEST = 17;
-constexpr int32_t MAX_STAGE = CAMPAIGN_COST_STAGES;       // one beyond the last cost
+constexpr int32_t MAX_STAGE = CAMPAIGN_COST_STAGES; // one beyond the last cost
 constexpr int32_t MAX_LIMIT = CAMPAIGN_COST_STAGES - 1;
 
 // A value read in range, or the reason.

@@ -203,8 +203,8 @@ void CCampaign::StepSlot(SWorkSlot& slot, bool research, uint32_t zoneClock)
         }
         if (budget > 1 && owed.gems[GEM_RARE] > 0.0f)
         {
-            const float most = std::min({static_cast<float>(stocks[GEM_RARE]), 0.5f * static_cast<float>(budget),
-                                         owed.gems[GEM_RARE]});
+            const float most = std::min(
+                {static_cast<float>(stocks[GEM_RARE]), 0.5f * static_cast<float>(budget), owed.gems[GEM_RARE]});
             const int32_t gems = static_cast<int32_t>(std::max(0.0f, most));
             stocks[GEM_RARE] -= gems;
             owed.gems[GEM_RARE] -= static_cast<float>(gems);

@@ -12,8 +12,8 @@
 #include <cstdint>
 
 constexpr int CAMPAIGN_SHIP_SLOTS = 8;
-constexpr int CAMPAIGN_SHIPS_STORED = 5;   // ship states 0 to 4 are part of a save
-constexpr int CAMPAIGN_MOUNTS = 5;         // mount 0 is the centre mount
+constexpr int CAMPAIGN_SHIPS_STORED = 5; // ship states 0 to 4 are part of a save
+constexpr int CAMPAIGN_MOUNTS = 5;       // mount 0 is the centre mount
 constexpr int CAMPAIGN_STORE_SIZE = 75;
 constexpr int CAMPAIGN_COST_STAGES = 6;
 constexpr int CAMPAIGN_HISTORY_SIZE = 250;
@@ -34,16 +34,16 @@ struct SCostVector
 struct SShipState
 {
     int32_t kills = 0;
-    uint32_t flightTime = 0;   // zone-clock ms
-    int32_t storedHealth = 0;  // the hull's health between flights
-    float energy = 0.0f;       // between flights; not part of a save
+    uint32_t flightTime = 0;  // zone-clock ms
+    int32_t storedHealth = 0; // the hull's health between flights
+    float energy = 0.0f;      // between flights; not part of a save
 };
 
 struct SMountRecord
 {
     uint32_t definition = 0;
     bool fitted = false;
-    bool weapon = true;  // a station weapon (kind 11); else a station vacuum (kind 18)
+    bool weapon = true; // a station weapon (kind 11); else a station vacuum (kind 18)
 };
 
 struct SStoreRecord
@@ -56,15 +56,15 @@ struct SStoreRecord
 
 struct SResearchRecord
 {
-    int32_t stage = 0;      // definitions of the kind unlocked so far; -1 not researched
+    int32_t stage = 0; // definitions of the kind unlocked so far; -1 not researched
     int32_t limit = 0;
-    SCostVector cost[CAMPAIGN_COST_STAGES];  // from stage s to s + 1 costs cost[s]
+    SCostVector cost[CAMPAIGN_COST_STAGES]; // from stage s to s + 1 costs cost[s]
     bool enabled = false;
 };
 
 struct SHistoryEntry
 {
-    uint32_t time = 0;  // zone clock
+    uint32_t time = 0; // zone clock
     SCostVector paid;
 };
 
@@ -74,12 +74,12 @@ struct SWorkSlot
     int32_t historyCount = 0;
     SHistoryEntry history[CAMPAIGN_HISTORY_SIZE];
     SCostVector remaining;
-    int32_t rate = 0;        // the crew assigned
+    int32_t rate = 0; // the crew assigned
     int32_t kind = 0;
     int32_t definition = 0;
     int32_t units = 0;
-    uint32_t startTime = 0;  // zone clock; 0 while idle
-    bool stalled = false;    // paused by the player
+    uint32_t startTime = 0; // zone clock; 0 while idle
+    bool stalled = false;   // paused by the player
 
     bool IsActive() const { return startTime != 0; }
 };

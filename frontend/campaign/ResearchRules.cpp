@@ -169,8 +169,8 @@ bool StartResearch(SCampaignState& state, int32_t kind, uint32_t zoneClock)
     return true;
 }
 
-bool StartManufacture(SCampaignState& state, const CShipComponentDatabase* database, int32_t kind,
-                      int32_t definition, int32_t units, uint32_t zoneClock)
+bool StartManufacture(SCampaignState& state, const CShipComponentDatabase* database, int32_t kind, int32_t definition,
+                      int32_t units, uint32_t zoneClock)
 {
     const CShipComponentDef* def = database && IsKind(kind) ? database->GetComponentDef(kind, definition) : nullptr;
     if (!def || units < 1)
@@ -203,7 +203,6 @@ bool IsStartAllowed(int tutorialStep, bool research, int32_t kind, int itemPosit
     if (tutorialStep == TUTORIAL_STEP_STATION_WEAPON)
         return !research && kind == COMPONENT_STATION_WEAPON && units <= 1 && crew >= TUTORIAL_START_CREW;
     if (tutorialStep == TUTORIAL_STEP_HULL)
-        return !research && kind == COMPONENT_HULL && itemPosition == 1 && units <= 1 &&
-               crew >= TUTORIAL_START_CREW;
+        return !research && kind == COMPONENT_HULL && itemPosition == 1 && units <= 1 && crew >= TUTORIAL_START_CREW;
     return true;
 }

@@ -73,8 +73,8 @@ EWorkSlotStatus GetWorkSlotStatus(const SCampaignState& state, bool research, co
 bool StartResearch(SCampaignState& state, int32_t kind, uint32_t zoneClock);
 // Starts building units of the definition. False for a definition without a cost or
 // units below 1.
-bool StartManufacture(SCampaignState& state, const CShipComponentDatabase* database, int32_t kind,
-                      int32_t definition, int32_t units, uint32_t zoneClock);
+bool StartManufacture(SCampaignState& state, const CShipComponentDatabase* database, int32_t kind, int32_t definition,
+                      int32_t units, uint32_t zoneClock);
 // Research: all cleared. Manufacture: all but the kind cleared.
 void CancelWorkSlot(SCampaignState& state, bool research);
 // In the tutorial's two steps only the start it asks for is allowed: one station weapon,

@@ -17,11 +17,11 @@ struct SDirectorBlock
     int32_t stage = 3;
     int32_t step = -1;
     int32_t chatPage = -1;
-    uint8_t visit[10] = {};      // visit-chat bytes 1 to 9, 11
-    uint8_t boss[10] = {};       // boss-chat bytes 3 to 12
-    uint8_t frontEnd[20] = {};   // front-end chat bytes 0 to 19
+    uint8_t visit[10] = {};    // visit-chat bytes 1 to 9, 11
+    uint8_t boss[10] = {};     // boss-chat bytes 3 to 12
+    uint8_t frontEnd[20] = {}; // front-end chat bytes 0 to 19
     int32_t lastArrivalZone = -1;
-    uint8_t flight[13] = {};     // flight-chat bytes 1,3,5,7,9,11,12,13,14,15,16,18,17
+    uint8_t flight[13] = {}; // flight-chat bytes 1,3,5,7,9,11,12,13,14,15,16,18,17
     int32_t lastZone28 = -1;
     int32_t lastZone60 = -1;
     uint8_t flight28 = 0;

@@ -28,10 +28,10 @@ namespace
 enum EChatState : int
 {
     CHAT_START = 0,
-    CHAT_TRAVEL = 1,  // a camera chat: the view flies to the object
-    CHAT_PAGE = 5,    // the page shows
-    CHAT_RETURN = 6,  // a camera chat: the view flies back
-    CHAT_WAIT = 7,    // a real-time wait before the page
+    CHAT_TRAVEL = 1, // a camera chat: the view flies to the object
+    CHAT_PAGE = 5,   // the page shows
+    CHAT_RETURN = 6, // a camera chat: the view flies back
+    CHAT_WAIT = 7,   // a real-time wait before the page
     CHAT_SEQUENCE = 8,
 };
 
@@ -213,8 +213,8 @@ void CSequenceDirector::RunCampaignChats()
     CZoneManager* zones = m_game.GetZoneManager();
     const CZoneDefinition* definition = zones ? zones->GetCurrentZone() : nullptr;
     const int32_t node = zones ? zones->GetCurrentNodeIndex() : -1;
-    const bool alienNode = definition && (node == definition->m_map.alienNode1 ||
-                                          (zone == 0 && node == definition->m_map.alienNode2));
+    const bool alienNode =
+        definition && (node == definition->m_map.alienNode1 || (zone == 0 && node == definition->m_map.alienNode2));
     if (alienNode)
         RunAlienNodeChats();
     else

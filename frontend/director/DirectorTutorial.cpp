@@ -416,7 +416,8 @@ void CSequenceDirector::RunStep3()
         link.SetHull(full);
         CHudLink& hud = m_game.GetHud();
         for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
-            hud.SetGauge(HUD_GAUGE_STATION_NORMAL_GEMS + kind, GEM_GAUGE_MAX, static_cast<float>(campaign.GetGemStock(kind)));
+            hud.SetGauge(HUD_GAUGE_STATION_NORMAL_GEMS + kind, GEM_GAUGE_MAX,
+                         static_cast<float>(campaign.GetGemStock(kind)));
         hud.SetGauge(HUD_GAUGE_STATION_HEALTH, static_cast<float>(full), static_cast<float>(full));
         const int32_t hull = GetDesignHullHealth(1);
         if (CGameObject* ship = GetPlayerShip())

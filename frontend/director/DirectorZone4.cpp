@@ -46,7 +46,7 @@ void SpawnWarpOut(CGame& game, CGameObject& at)
 }
 
 constexpr int CLOSED_FOR_QUEEN[] = {GATE_WORLD_UPDATE, GATE_STATION_ATTENTION, GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2,
-                                    GATE_GRAVITY_BEAM, GATE_CALL_STATION, GATE_STEERING};
+                                    GATE_GRAVITY_BEAM, GATE_CALL_STATION,      GATE_STEERING};
 } // namespace
 
 void CSequenceDirector::RunZone4Events()

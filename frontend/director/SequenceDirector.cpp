@@ -209,8 +209,7 @@ bool CSequenceDirector::IsSkipAsked() const
     bool right = false;
     bool middle = false;
     g_input->GetMouseButtons(&left, &right, &middle);
-    return left || g_input->IsKeyDown(Dik::RETURN) || g_input->IsKeyDown(Dik::ESCAPE) ||
-           g_input->IsKeyDown(Dik::SPACE);
+    return left || g_input->IsKeyDown(Dik::RETURN) || g_input->IsKeyDown(Dik::ESCAPE) || g_input->IsKeyDown(Dik::SPACE);
 }
 
 void CSequenceDirector::UpdateSequence()

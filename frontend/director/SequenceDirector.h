@@ -29,7 +29,7 @@ class CStationFlowLink;
 class CSequenceDirector : public CDirectorLink, public CDirectorFlowLink
 {
 public:
-    static constexpr uint32_t SKIP_DELAY_MS = 500;   // real time
+    static constexpr uint32_t SKIP_DELAY_MS = 500; // real time
     static constexpr float HINT_X = 2.0f;
     static constexpr float HINT_Y = 455.0f;
     static constexpr uint32_t CHAT_SPACING_MS = 3000; // game time
@@ -42,8 +42,8 @@ public:
     // Flight-chat bytes (the triggers other parts raise, the chats' shown flags).
     enum EFlightChat : int
     {
-        FLIGHT_MINELAYER = 0,  // trigger; +1 chat 21 shown, and so on to spiral
-        FLIGHT_MINING = 10,    // trigger; 11 chat 26 shown (zone 0)
+        FLIGHT_MINELAYER = 0,     // trigger; +1 chat 21 shown, and so on to spiral
+        FLIGHT_MINING = 10,       // trigger; 11 chat 26 shown (zone 0)
         FLIGHT_CHAT27_ZONE1 = 12, // to 15: chat 27 shown in zones 1 to 4
         FLIGHT_CHAT56 = 16,
         FLIGHT_CHAT57 = 17,

@@ -7,7 +7,7 @@
 
 struct SSequenceEntry
 {
-    const char* path;  // null: an index the game never plays
+    const char* path; // null: an index the game never plays
     uint32_t keyOffset;
     bool covers;
     bool loops;

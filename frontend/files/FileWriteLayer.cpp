@@ -32,9 +32,9 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
     if (!file)
         return false;
     uint32_t written = 0;
-    if (!bytes.empty() && (!file->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written) ||
-                           written != bytes.size()))
-        return false;  // abandoned as the file goes
+    if (!bytes.empty() &&
+        (!file->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written) || written != bytes.size()))
+        return false; // abandoned as the file goes
     return file->Close();
 }
 

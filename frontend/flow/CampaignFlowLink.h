@@ -14,7 +14,7 @@ enum EResearchSlotState : int
 {
     RESEARCH_SLOT_EMPTY = 0,
     RESEARCH_SLOT_PAUSED = 1,
-    RESEARCH_SLOT_WORKING = 2,   // crewed, and its remaining cost can be met
+    RESEARCH_SLOT_WORKING = 2, // crewed, and its remaining cost can be met
     RESEARCH_SLOT_WAITING = 3,
 };
 

@@ -16,9 +16,8 @@ namespace
 // own ship: an engine, a generator, two guns, two missile launchers, a gravity beam,
 // and the hull it has the player manufacture.
 const SItemKey TUTORIAL_REWARDS[] = {
-    {COMPONENT_ENGINE, 0},     {COMPONENT_GENERATOR, 0},    {COMPONENT_PROJECTILE_GUN, 0},
-    {COMPONENT_PROJECTILE_GUN, 0}, {COMPONENT_MISSILE, 0},  {COMPONENT_MISSILE, 0},
-    {COMPONENT_GRAVITY_BEAM, 0}, {COMPONENT_HULL, 2},
+    {COMPONENT_ENGINE, 0},  {COMPONENT_GENERATOR, 0}, {COMPONENT_PROJECTILE_GUN, 0}, {COMPONENT_PROJECTILE_GUN, 0},
+    {COMPONENT_MISSILE, 0}, {COMPONENT_MISSILE, 0},   {COMPONENT_GRAVITY_BEAM, 0},   {COMPONENT_HULL, 2},
 };
 // The tutorial also has the player build a station gun and fit it on an outer mount.
 constexpr int TUTORIAL_GUN_MOUNT = 1;
@@ -198,7 +197,8 @@ void CCampaignServices::RecordQuickActionTime(uint32_t ms)
 
 void CCampaignServices::RecordSurvivalScore(int variant, int32_t score)
 {
-    if (score > 0 && m_hall.RecordSurvivalScore(variant, static_cast<uint32_t>(score), m_game.GetZones().GetPilotName()))
+    if (score > 0 &&
+        m_hall.RecordSurvivalScore(variant, static_cast<uint32_t>(score), m_game.GetZones().GetPilotName()))
         SaveRecords();
 }
 

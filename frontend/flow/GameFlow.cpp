@@ -26,10 +26,10 @@ namespace
 {
 
 // The front-end screens in the order they are made.
-constexpr int FRONT_END_SCREENS[] = {SCREEN_DEAD,        SCREEN_MAIN_MENU,  SCREEN_ZONE_MAP, SCREEN_HUB,
-                                     SCREEN_SHIP_SELECT, SCREEN_SHIP_CONSTRUCT, SCREEN_SAVE, SCREEN_LOAD,
-                                     SCREEN_RESEARCH,    SCREEN_STORES,     SCREEN_STATION,  SCREEN_GRAV_DRIVE,
-                                     SCREEN_OPTIONS,     SCREEN_CONTROLS,   SCREEN_HALL_OF_FAME};
+constexpr int FRONT_END_SCREENS[] = {SCREEN_DEAD,        SCREEN_MAIN_MENU,      SCREEN_ZONE_MAP,    SCREEN_HUB,
+                                     SCREEN_SHIP_SELECT, SCREEN_SHIP_CONSTRUCT, SCREEN_SAVE,        SCREEN_LOAD,
+                                     SCREEN_RESEARCH,    SCREEN_STORES,         SCREEN_STATION,     SCREEN_GRAV_DRIVE,
+                                     SCREEN_OPTIONS,     SCREEN_CONTROLS,       SCREEN_HALL_OF_FAME};
 } // namespace
 
 CGameFlow::CGameFlow(CGame& game)

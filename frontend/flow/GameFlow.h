@@ -56,10 +56,10 @@ public:
     // Makes the screen object of an id (null for ids without one).
     using ScreenFactory = std::unique_ptr<CFrontEndScreen> (*)(CGameFlow& flow, int id);
 
-    static constexpr uint32_t ESCAPE_DEBOUNCE_MS = 250;  // real time
-    static constexpr uint32_t BLINK_MS = 250;            // real time
-    static constexpr uint32_t STATION_LOSS_MS = 6000;    // game time
-    static constexpr uint32_t SHIP_LOSS_MS = 3000;       // game time
+    static constexpr uint32_t ESCAPE_DEBOUNCE_MS = 250; // real time
+    static constexpr uint32_t BLINK_MS = 250;           // real time
+    static constexpr uint32_t STATION_LOSS_MS = 6000;   // game time
+    static constexpr uint32_t SHIP_LOSS_MS = 3000;      // game time
     static constexpr int QUICK_SHIP_GOAL_KILLS = 10;
     static constexpr int QUOTE_COUNT = 16;
     static constexpr float STATION_SPAWN_CLEARANCE = 400.0f;
@@ -195,9 +195,9 @@ public:
     // ---- sounds and gauges ------------------------------------------------------
     enum EAlarm : int
     {
-        ALARM_HIT = 0,        // "data/sfx/misc/alarm.wav"
-        ALARM_MAJOR = 1,      // "data/sfx/misc/majorAlarm.wav"
-        ALARM_STATION = 2,    // "data/sfx/station/electrobabble.wav", looped
+        ALARM_HIT = 0,     // "data/sfx/misc/alarm.wav"
+        ALARM_MAJOR = 1,   // "data/sfx/misc/majorAlarm.wav"
+        ALARM_STATION = 2, // "data/sfx/station/electrobabble.wav", looped
         ALARM_COUNT = 3,
     };
     // The samples of the three sounds (again after the audio restarts).

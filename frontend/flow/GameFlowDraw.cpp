@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr uint32_t MESSAGE_TEXT = 0x11000006;  // with the pilot's name
+constexpr uint32_t MESSAGE_TEXT = 0x11000006; // with the pilot's name
 constexpr uint32_t TIME_LABEL = 0xdb000000;
 constexpr float MESSAGE_Y = 200.0f;
 constexpr float VERSION_X = 10.0f;

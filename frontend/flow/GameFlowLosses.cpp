@@ -218,9 +218,10 @@ void CGameFlow::PressWorms(uint32_t now)
     if (kind != 0 && kind != 1)
         return;
     if (!m_wormInterval)
-        m_wormInterval = m_game.GetRun().survival
-                             ? SURVIVAL_WORM_STEP_MS + static_cast<uint32_t>(GetGameRandom().Below(SURVIVAL_WORM_SPREAD_MS))
-                             : WORM_STEP_MS;
+        m_wormInterval =
+            m_game.GetRun().survival
+                ? SURVIVAL_WORM_STEP_MS + static_cast<uint32_t>(GetGameRandom().Below(SURVIVAL_WORM_SPREAD_MS))
+                : WORM_STEP_MS;
     if (now - worms->lastStep >= m_wormInterval)
     {
         worms->lastStep = now;

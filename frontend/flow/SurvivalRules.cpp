@@ -238,8 +238,8 @@ void CSurvivalGame::Buy(CGameFlow& flow, SRunState& run, CGameObject& ship)
     SSurvivalShipState state;
     GetShipEnergy(ship, state.energy, state.maxEnergy);
     state.reloadCost = GetShipReloadCost(ship);
-    const SSurvivalPurchaseResult result = ChooseSurvivalPurchase(run.menuSelection, run.shipLevel, run.gemsInHand,
-                                                                  state);
+    const SSurvivalPurchaseResult result =
+        ChooseSurvivalPurchase(run.menuSelection, run.shipLevel, run.gemsInHand, state);
     if (!result.bought)
         return;
     run.gemsInHand -= result.paid;
@@ -302,7 +302,7 @@ void CSurvivalGame::DrawTexts(CGameFlow& flow) const
     {
         const float scaleX = g_renderer->GetVirtualScaleX(), scaleY = g_renderer->GetVirtualScaleY();
         const float cx = 45.0f, cy = 372.0f + 20.0f * static_cast<float>(run.menuSelection);
-        g_renderer->DrawRectF((cx - 40.0f) * scaleX, (cy - 10.0f) * scaleY, 80.0f * scaleX, 20.0f * scaleY, 1.0f,
-                              1.0f, 1.0f, 1.0f, false);
+        g_renderer->DrawRectF((cx - 40.0f) * scaleX, (cy - 10.0f) * scaleY, 80.0f * scaleX, 20.0f * scaleY, 1.0f, 1.0f,
+                              1.0f, 1.0f, false);
     }
 }

@@ -29,15 +29,15 @@ struct SSurvivalShipState
 {
     float energy = 0.0f;
     float maxEnergy = 0.0f;
-    int32_t reloadCost = 0;  // twice the ammunition missing up to the first weapon not full
+    int32_t reloadCost = 0; // twice the ammunition missing up to the first weapon not full
 };
 
 struct SSurvivalPurchaseResult
 {
     bool bought = false;
-    int32_t paid = 0;          // taken from the gems in hand
-    int32_t newLevel = 0;      // an upgrade: the level of the new ship
-    float energyAfter = 0.0f;  // a repair: the ship's energy afterwards
+    int32_t paid = 0;         // taken from the gems in hand
+    int32_t newLevel = 0;     // an upgrade: the level of the new ship
+    float energyAfter = 0.0f; // a repair: the ship's energy afterwards
 };
 
 // The repair's price, a twentieth of the maximum energy; 0 when the energy is full.

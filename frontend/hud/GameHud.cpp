@@ -12,7 +12,9 @@ namespace
 CGameHud* s_gameHud = nullptr;
 } // namespace
 
-CGameHud::CGameHud(CGame& game) : m_game(game) {}
+CGameHud::CGameHud(CGame& game) : m_game(game)
+{
+}
 
 CGameHud::~CGameHud() = default;
 

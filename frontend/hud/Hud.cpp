@@ -91,8 +91,8 @@ void CHud::Draw(int32_t originX, int32_t originY) const
     const CGame* game = GetGame();
     if (!m_visible)
         return;
-    if (game && (game->GetRun().shipOutOfPlay || game->GetDirector().IsSequencePlaying() ||
-                 !game->GetDirector().LetsHudDraw()))
+    if (game &&
+        (game->GetRun().shipOutOfPlay || game->GetDirector().IsSequencePlaying() || !game->GetDirector().LetsHudDraw()))
         return;
     for (const CHudBar& gauge : m_gauges)
         gauge.Draw(static_cast<float>(originX), static_cast<float>(originY), false);

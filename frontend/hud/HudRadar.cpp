@@ -67,7 +67,9 @@ void GetRadarBlipStyle(int32_t type, int32_t asteroidKind, uint32_t& colour, flo
     }
 }
 
-CHudRadar::CHudRadar() : m_blips(new SBlip[BLIP_COUNT]) {}
+CHudRadar::CHudRadar() : m_blips(new SBlip[BLIP_COUNT])
+{
+}
 
 // Members go in reverse order: every sprite before the reference it shows.
 CHudRadar::~CHudRadar() = default;

@@ -110,8 +110,8 @@ bool SPilotRecord::Write(CFileInterface& file) const
     ok = ok && file.WriteU32(score) && file.WriteU32(secondValue) && file.WriteU32(playTime);
     ok = ok && file.WriteString(name);
     for (int i = 0; i < PILOT_SHIPS_STORED; ++i)
-        ok = ok && file.WriteString(ships[i].name) && file.WriteS32(ships[i].value) &&
-             file.WriteS32(ships[i].status) && file.WriteU32(ships[i].secondValue);
+        ok = ok && file.WriteString(ships[i].name) && file.WriteS32(ships[i].value) && file.WriteS32(ships[i].status) &&
+             file.WriteU32(ships[i].secondValue);
     return ok && WriteFileTag(file, DIFFICULTY_TAG) && file.WriteS32(difficulty);
 }
 

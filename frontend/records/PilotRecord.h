@@ -27,18 +27,18 @@ enum EPilotShipStatus : int32_t
     PILOT_SHIP_LOST = 2,
 };
 
-constexpr int PILOT_NAME_SIZE = 10;       // bytes with the terminator
+constexpr int PILOT_NAME_SIZE = 10; // bytes with the terminator
 constexpr int PILOT_SHIP_TABLE_SIZE = 8;
-constexpr int PILOT_SHIPS_STORED = 5;     // entries 5 to 7 are not part of the stream
+constexpr int PILOT_SHIPS_STORED = 5; // entries 5 to 7 are not part of the stream
 constexpr int PILOT_ARRAY_SIZE = 5;
 constexpr int32_t PILOT_MAX_REACHED_ZONE = 5;
 
 struct SPilotShipEntry
 {
     char name[PILOT_NAME_SIZE] = {};
-    int32_t value = 0;          // the ranking key: the ship's kills
+    int32_t value = 0; // the ranking key: the ship's kills
     int32_t status = PILOT_SHIP_REMOVED;
-    uint32_t secondValue = 0;   // the ship's flight time
+    uint32_t secondValue = 0; // the ship's flight time
 };
 
 // A stored ship as the table takes it: its design's name, kills and flight time.
@@ -52,14 +52,14 @@ struct SPilotShipSource
 struct SPilotRecord
 {
     int32_t progress[PILOT_PROGRESS_COUNT] = {};
-    int32_t campaignValue = 0;  // the campaign's crew count minus 5
-    int32_t reachedZone = 0;    // one more than the last zone whose boss is beaten
+    int32_t campaignValue = 0; // the campaign's crew count minus 5
+    int32_t reachedZone = 0;   // one more than the last zone whose boss is beaten
     uint32_t score = 0;
     uint32_t secondValue = 0;
-    uint32_t playTime = 0;      // ms: every zone's clock summed
-    int32_t difficulty = 1;     // 0, 1 or 2
+    uint32_t playTime = 0;  // ms: every zone's clock summed
+    int32_t difficulty = 1; // 0, 1 or 2
     SPilotShipEntry ships[PILOT_SHIP_TABLE_SIZE];
-    int32_t arrayA[PILOT_ARRAY_SIZE] = {};  // research stages of kinds 9, 12, 14, 10, 13
+    int32_t arrayA[PILOT_ARRAY_SIZE] = {}; // research stages of kinds 9, 12, 14, 10, 13
     int32_t arrayB[PILOT_ARRAY_SIZE] = {};
     char name[PILOT_NAME_SIZE] = {};
 

@@ -36,9 +36,9 @@ std::unique_ptr<CFileInterface> WriteUnclosed(const std::string& path, const std
     if (!file)
         return nullptr;
     uint32_t written = 0;
-    if (!bytes.empty() && (!file->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written) ||
-                           written != bytes.size()))
-        return nullptr;  // abandoned as it goes
+    if (!bytes.empty() &&
+        (!file->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written) || written != bytes.size()))
+        return nullptr; // abandoned as it goes
     return file;
 }
 
@@ -105,8 +105,7 @@ bool ReadSaveHead(CFileInterface& file, SSaveHead& head, std::string& why)
 int ReadSaveDifficulty(const std::vector<uint8_t>& bytes)
 {
     // Measured as if the director's block had no tail.
-    const size_t size =
-        bytes.size() - (MeasureDirectorBlock(bytes.data(), bytes.size()) - SDirectorBlock::OLDER_SIZE);
+    const size_t size = bytes.size() - (MeasureDirectorBlock(bytes.data(), bytes.size()) - SDirectorBlock::OLDER_SIZE);
     if (size >= SAVE_DIFFICULTY_CHUNK_FROM_END)
     {
         CQelMemoryFile file(bytes.data() + size - SAVE_DIFFICULTY_CHUNK_FROM_END, SAVE_DIFFICULTY_CHUNK_FROM_END);
@@ -288,7 +287,7 @@ bool WriteSlotFiles(const std::string& folder, int slot, const std::vector<uint8
         return false;
     std::unique_ptr<CFileInterface> zoneFile = WriteUnclosed(GetSlotZonePath(folder, slot), zone);
     if (!zoneFile || !shipsFile->Close())
-        return false;  // both abandoned: nothing on disk changed
+        return false; // both abandoned: nothing on disk changed
     if (zoneFile->Close())
     {
         std::remove(GetKeptShipsPath(shipsPath).c_str());

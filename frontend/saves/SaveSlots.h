@@ -27,7 +27,7 @@ class CFileInterface;
 class CZoneLink;
 
 constexpr int SAVE_SLOT_COUNT = 6;
-constexpr uint32_t SAVE_NAME_BYTES = 9;  // with the NUL
+constexpr uint32_t SAVE_NAME_BYTES = 9; // with the NUL
 constexpr size_t SAVE_FILE_LIMIT = 64u << 20;
 // From the end of the director's older 79 bytes: the difficulty chunk's length word,
 // and the difficulty. Older files keep one difficulty byte 83 bytes before the end.

@@ -29,7 +29,8 @@ bool ReadSlotBlocks(const std::vector<uint8_t>& zoneFile, CZoneLink& zones, CCam
     const size_t size = file.GetRemaining();
     if (size < SDirectorBlock::OLDER_SIZE || size > SDirectorBlock::SIZE)
     {
-        why = size < SDirectorBlock::OLDER_SIZE ? "the director's block ends early" : "bytes follow the director's block";
+        why =
+            size < SDirectorBlock::OLDER_SIZE ? "the director's block ends early" : "bytes follow the director's block";
         return false;
     }
     const uint8_t* block = zoneFile.data() + file.GetPosition();

@@ -147,8 +147,7 @@ void FillFirstKindRow(const CShipComponentDef& def, SComponentInfo& info)
         break;
     default: // the weapons and both kinds of rounds
         info.rows[7] = Id(LABEL_AMMO);
-        if (def.m_kind == COMPONENT_PROJECTILE_GUN || def.m_kind == COMPONENT_LASER ||
-            def.m_kind == COMPONENT_PINBEAM)
+        if (def.m_kind == COMPONENT_PROJECTILE_GUN || def.m_kind == COMPONENT_LASER || def.m_kind == COMPONENT_PINBEAM)
             info.rows[8] = Id(TEXT_UNLIMITED);
         else if (UsesRounds(def.m_kind))
             info.rows[8] = Number(def.m_ammo);
@@ -209,8 +208,8 @@ std::u16string FormatNumber(int64_t value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-SComponentInfo BuildComponentInfo(const CShipComponentDatabase* database, int32_t kind, int32_t definition,
-                                  bool empty, int32_t count)
+SComponentInfo BuildComponentInfo(const CShipComponentDatabase* database, int32_t kind, int32_t definition, bool empty,
+                                  int32_t count)
 {
     SComponentInfo info;
     info.rows[0] = NO_LABEL;

@@ -36,8 +36,8 @@ struct SComponentInfo
 
 // The texts for the definition of the kind (the empty form for kind 0, the empty flag
 // or a definition the database does not hold).
-SComponentInfo BuildComponentInfo(const CShipComponentDatabase* database, int32_t kind, int32_t definition,
-                                  bool empty, int32_t count);
+SComponentInfo BuildComponentInfo(const CShipComponentDatabase* database, int32_t kind, int32_t definition, bool empty,
+                                  int32_t count);
 // Sets the panel's texts on the layout's controls first to first + 12.
 void ShowComponentInfo(const CScreenLayout& layout, int firstId, const CShipComponentDatabase* database, int32_t kind,
                        int32_t definition, bool empty, int32_t count);

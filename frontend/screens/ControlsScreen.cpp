@@ -74,9 +74,8 @@ std::u16string CControlsScreen::DescribeBinding(const SJoystickBinding& binding)
         FormatWide(text, u"B%i", static_cast<int>(binding.number));
         return text.GetText();
     }
-    const uint32_t direction = binding.firstAxis
-                                   ? (binding.positive ? TEXT_FIRST_POSITIVE : TEXT_FIRST_NEGATIVE)
-                                   : (binding.positive ? TEXT_SECOND_POSITIVE : TEXT_SECOND_NEGATIVE);
+    const uint32_t direction = binding.firstAxis ? (binding.positive ? TEXT_FIRST_POSITIVE : TEXT_FIRST_NEGATIVE)
+                                                 : (binding.positive ? TEXT_SECOND_POSITIVE : TEXT_SECOND_NEGATIVE);
     const std::u16string directionText = LookUpText(direction);
     FormatWide(text, LookUpText(TEXT_AXIS).c_str(), static_cast<int>(binding.number), directionText.c_str());
     return text.GetText();
@@ -218,7 +217,8 @@ int CControlsScreen::FindPressedKey(int row, int& refused) const
     {
         if (!g_input->IsKeyDown(code))
             continue;
-        if (code == map.keys[GUI_ACTION_SELECT_2] || (code != Dik::ESCAPE && row != 0 && code == map.keys[GUI_ACTION_SELECT]))
+        if (code == map.keys[GUI_ACTION_SELECT_2] ||
+            (code != Dik::ESCAPE && row != 0 && code == map.keys[GUI_ACTION_SELECT]))
         {
             if (!refused)
                 refused = code;
@@ -335,8 +335,7 @@ void CControlsScreen::SelectJoystick(int choice)
     const int32_t joystick = choice - 1;
     if (joystick >= 0 && g_input && !g_input->IsJoystickActive(joystick))
         g_input->ReenumerateJoysticks();
-    map.joystick = joystick >= 0 && g_input && joystick < g_input->GetJoystickCount() ? joystick
-                                                                                       : SKeyMap::NO_JOYSTICK;
+    map.joystick = joystick >= 0 && g_input && joystick < g_input->GetJoystickCount() ? joystick : SKeyMap::NO_JOYSTICK;
     map.SetDefaultBindings();
     options.ApplyKeyMap();
     RefreshRows();

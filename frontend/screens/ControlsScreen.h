@@ -42,13 +42,13 @@ public:
     };
     enum EText : uint32_t
     {
-        TEXT_AXIS = 0xeb000004,         // "%i %s": the pair and the direction
+        TEXT_AXIS = 0xeb000004, // "%i %s": the pair and the direction
         TEXT_FIRST_NEGATIVE = 0x57000002,
         TEXT_FIRST_POSITIVE = 0xd7000004,
         TEXT_SECOND_POSITIVE = 0xd8000001,
         TEXT_SECOND_NEGATIVE = 0x1000003,
-        TEXT_NO_JOYSTICK = 0x9e000002,  // the list's first choice
-        TEXT_NONE_FOUND = 0xbe000002,   // a joystick's name could not be read
+        TEXT_NO_JOYSTICK = 0x9e000002, // the list's first choice
+        TEXT_NONE_FOUND = 0xbe000002,  // a joystick's name could not be read
     };
 
     explicit CControlsScreen(CGameFlow& flow);

@@ -48,7 +48,9 @@ std::u16string Widen(const char* text, size_t size)
 }
 } // namespace
 
-CGravDriveScreen::CGravDriveScreen(CGameFlow& flow) : CFrontEndScreen(flow, SCREEN_GRAV_DRIVE, LAYOUT) {}
+CGravDriveScreen::CGravDriveScreen(CGameFlow& flow) : CFrontEndScreen(flow, SCREEN_GRAV_DRIVE, LAYOUT)
+{
+}
 
 void CGravDriveScreen::Load()
 {
@@ -106,9 +108,12 @@ void CGravDriveScreen::ShowRecord()
     m_page.SetText(NAME, Widen(m_record.name, sizeof(m_record.name)));
     m_page.SetText(SCORE, FormatInt(u"%i", static_cast<int>(m_record.score)));
     m_page.SetText(TIME, FormatTime(m_record.playTime));
-    const int32_t stats[6] = {m_record.progress[PILOT_KILLS],          m_record.campaignValue,
-                              m_record.reachedZone,                    m_record.progress[PILOT_GEMS_COLLECTED],
-                              m_record.progress[PILOT_SHIPS_BUILT],    m_record.progress[PILOT_SAVES]};
+    const int32_t stats[6] = {m_record.progress[PILOT_KILLS],
+                              m_record.campaignValue,
+                              m_record.reachedZone,
+                              m_record.progress[PILOT_GEMS_COLLECTED],
+                              m_record.progress[PILOT_SHIPS_BUILT],
+                              m_record.progress[PILOT_SAVES]};
     for (int i = 0; i < 6; ++i)
         m_page.SetText(STAT_FIRST + i, FormatInt(u"%i", static_cast<int>(stats[i])));
     const int difficulty = std::clamp<int>(m_record.difficulty, 0, 2);

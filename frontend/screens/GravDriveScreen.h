@@ -36,10 +36,10 @@ public:
         NAME = 13002,
         SCORE = 13003,
         TIME = 13004,
-        STAT_FIRST = 13005,   // 13005 to 13010
-        TALLY_FIRST = 13020,  // label and value of each tally: 13020 to 13029
-        SHIP_FIRST = 13040,   // three ids a ship table row
-        MEDAL_FIRST = 13100,  // three medals, then a star a tally: 13100 to 13107
+        STAT_FIRST = 13005,  // 13005 to 13010
+        TALLY_FIRST = 13020, // label and value of each tally: 13020 to 13029
+        SHIP_FIRST = 13040,  // three ids a ship table row
+        MEDAL_FIRST = 13100, // three medals, then a star a tally: 13100 to 13107
         SCORE_CODE = 13200,
         DIFFICULTY = 13300,
         CODE_TEXT = 101,

@@ -16,7 +16,7 @@ public:
     enum EControl : int
     {
         BACK = 16001,
-        FIRST_ENTRY = 16002,  // entry k: button 16002 + 3k, name and score after it
+        FIRST_ENTRY = 16002, // entry k: button 16002 + 3k, name and score after it
         BEST_TIME = 16026,
     };
     enum EText : uint32_t

@@ -16,9 +16,9 @@ public:
     enum EControl : int
     {
         LAUNCH = 1002,
-        FIRST_SHIP = 1003,    // 1003 to 1006: ships 1 to 4
-        FIRST_REPAIR = 1007,  // 1007 to 1010
-        FIRST_HULL = 1011,    // 1011 to 1014
+        FIRST_SHIP = 1003,   // 1003 to 1006: ships 1 to 4
+        FIRST_REPAIR = 1007, // 1007 to 1010
+        FIRST_HULL = 1011,   // 1011 to 1014
         STATION_REPAIR = 1015,
         STATION_HULL = 1016,
         RESEARCH_SLOT_A = 1017,

@@ -5,7 +5,8 @@
 #include "frontend/screens/SaveScreen.h"
 #include "presentation/gui/GuiTypes.h"
 
-CLoadScreen::CLoadScreen(CGameFlow& flow) : CSlotListScreen(flow, SCREEN_LOAD, LAYOUT, FIRST_SLOT, FIRST_NAME, FIRST_DATE)
+CLoadScreen::CLoadScreen(CGameFlow& flow)
+    : CSlotListScreen(flow, SCREEN_LOAD, LAYOUT, FIRST_SLOT, FIRST_NAME, FIRST_DATE)
 {
 }
 

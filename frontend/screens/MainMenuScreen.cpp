@@ -285,10 +285,10 @@ void CMainMenuScreen::OpenSurvivalPopup()
         return;
     CCampaignFlowLink& campaign = m_flow.GetCampaign();
     m_popup.SetTextById(SURVIVAL_TIMED, TEXT_SURVIVAL);
-    m_popup.SetText(SURVIVAL_BEST_TIMED,
-                    FormatBestScore(TEXT_BEST_TIMED, campaign.GetBestSurvivalScore(1), campaign.GetSurvivalScoreCode(1)));
-    m_popup.SetText(SURVIVAL_BEST_OPEN,
-                    FormatBestScore(TEXT_BEST_OPEN, campaign.GetBestSurvivalScore(0), campaign.GetSurvivalScoreCode(0)));
+    m_popup.SetText(SURVIVAL_BEST_TIMED, FormatBestScore(TEXT_BEST_TIMED, campaign.GetBestSurvivalScore(1),
+                                                         campaign.GetSurvivalScoreCode(1)));
+    m_popup.SetText(SURVIVAL_BEST_OPEN, FormatBestScore(TEXT_BEST_OPEN, campaign.GetBestSurvivalScore(0),
+                                                        campaign.GetSurvivalScoreCode(0)));
 }
 
 void CMainMenuScreen::Update()

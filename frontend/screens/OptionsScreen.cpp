@@ -9,9 +9,8 @@
 namespace
 {
 // The settings in the order that activating one moves down.
-constexpr int SETTINGS_ORDER[] = {COptionsScreen::RESOLUTION, COptionsScreen::FULL_SCREEN,
-                                  COptionsScreen::TEXTURES,   COptionsScreen::COLOUR,
-                                  COptionsScreen::SOUND,      COptionsScreen::EFFECTS,
+constexpr int SETTINGS_ORDER[] = {COptionsScreen::RESOLUTION, COptionsScreen::FULL_SCREEN, COptionsScreen::TEXTURES,
+                                  COptionsScreen::COLOUR,     COptionsScreen::SOUND,       COptionsScreen::EFFECTS,
                                   COptionsScreen::MUSIC};
 
 bool IsDisplayControl(int32_t id)

@@ -24,7 +24,7 @@ public:
         FULL_SCREEN = 14002,
         TEXTURES = 14003,
         COLOUR = 14004,
-        SOUND = 14005,      // 0 off, else the output frequency id + 1
+        SOUND = 14005, // 0 off, else the output frequency id + 1
         EFFECTS = 14006,
         MUSIC = 14007,
         CONTROLS = 14008,

@@ -331,7 +331,8 @@ void CResearchScreen::RefreshStatus()
     const EWorkSlotStatus status = GetWorkSlotStatus(campaign->GetState(), m_researchTab, cost);
     m_page.SetTextById(STATUS, GetWorkSlotText(status));
     m_page.SetEnabled(PAUSE, m_panelOpen && status == WORK_RUNNING);
-    m_page.SetEnabled(CANCEL, m_panelOpen && (status == WORK_RUNNING || status == WORK_STARVED || status == WORK_PAUSED));
+    m_page.SetEnabled(CANCEL,
+                      m_panelOpen && (status == WORK_RUNNING || status == WORK_STARVED || status == WORK_PAUSED));
     m_page.SetEnabled(START, m_panelOpen && (status == WORK_READY || status == WORK_PAUSED));
 }
 

@@ -109,6 +109,6 @@ private:
     CScreenLayout m_chat;
     uint32_t m_nextBlink = 0;
     bool m_statusShown = true;
-    std::vector<int32_t> m_kinds;        // the kind list's entries
-    std::vector<int32_t> m_definitions;  // the item list's entries
+    std::vector<int32_t> m_kinds;       // the kind list's entries
+    std::vector<int32_t> m_definitions; // the item list's entries
 };

@@ -78,7 +78,8 @@ int CSlotListScreen::GetSlotOfButton(int32_t controlId) const
     return controlId >= m_firstSlot && controlId < m_firstSlot + SAVE_SLOT_COUNT ? controlId - m_firstSlot : -1;
 }
 
-CSaveScreen::CSaveScreen(CGameFlow& flow) : CSlotListScreen(flow, SCREEN_SAVE, LAYOUT, FIRST_SLOT, FIRST_NAME, FIRST_DATE)
+CSaveScreen::CSaveScreen(CGameFlow& flow)
+    : CSlotListScreen(flow, SCREEN_SAVE, LAYOUT, FIRST_SLOT, FIRST_NAME, FIRST_DATE)
 {
 }
 

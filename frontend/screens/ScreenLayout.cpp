@@ -8,7 +8,6 @@
 #include "presentation/gui/GuiManager.h"
 #include "presentation/gui/GuiTextBox.h"
 
-
 std::u16string LookUpText(uint32_t stringId)
 {
     const CWString* text = nullptr;

@@ -42,7 +42,7 @@ public:
         ITEM_LIST = 7006,
         ADD_COMPONENT = 7007,
         DESCRIPTION = 7008,
-        FIRST_FIGURE = 7021,  // 7021 to 7027
+        FIRST_FIGURE = 7021, // 7021 to 7027
         // The modify-pod popup.
         MODIFY_REMOVE = 101,
         MODIFY_SELL = 102,

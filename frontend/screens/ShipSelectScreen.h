@@ -18,13 +18,13 @@ public:
 
     enum EControl : int
     {
-        FIRST_SLOT = 6001,  // 6001 to 6003: design slots 2 to 4
+        FIRST_SLOT = 6001, // 6001 to 6003: design slots 2 to 4
         BACK = 6004,
         MODIFY = 6006,
         SELL = 6007,
         DISMANTLE = 6008,
         CURRENT_CONDITION = 6079,
-        FIRST_CONDITION = 6080,  // 6080 to 6082: slots 2 to 4
+        FIRST_CONDITION = 6080, // 6080 to 6082: slots 2 to 4
         // In the popups.
         NAME_EDIT = 102,
         CONFIRM = 103,

@@ -18,7 +18,6 @@
 #include "frontend/screens/StationScreen.h"
 #include "frontend/screens/ZoneMapScreen.h"
 
-
 std::unique_ptr<CFrontEndScreen> MakeStandardScreen(CGameFlow& flow, int id)
 {
     switch (id)

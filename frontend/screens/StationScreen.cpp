@@ -40,7 +40,9 @@ int32_t GetMountKind(const SMountRecord& mount)
 }
 } // namespace
 
-CStationScreen::CStationScreen(CGameFlow& flow) : CFrontEndScreen(flow, SCREEN_STATION, LAYOUT) {}
+CStationScreen::CStationScreen(CGameFlow& flow) : CFrontEndScreen(flow, SCREEN_STATION, LAYOUT)
+{
+}
 
 CCampaign* CStationScreen::GetCampaign() const
 {

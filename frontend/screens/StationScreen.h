@@ -36,7 +36,7 @@ public:
     enum EControl : int
     {
         BACK = 12001,
-        MOUNT_FIRST = 12002,  // the centre mount; 12003 to 12006 the others
+        MOUNT_FIRST = 12002, // the centre mount; 12003 to 12006 the others
         GRAV_DRIVE = 12007,
         CONDITION = 12020,
         MODIFY_REMOVE = 101,

@@ -19,7 +19,7 @@ public:
     {
         ENTRY = 11002,
         BACK = 11003,
-        FIRST_ROW = 11005,  // rows 11005, 11010, ... 11035
+        FIRST_ROW = 11005, // rows 11005, 11010, ... 11035
         LAST_ROW = FIRST_ROW + (ROWS - 1) * ROW_STEP,
         SCROLL_UP = 11050,
         SCROLL_DOWN = 11051,

@@ -247,8 +247,9 @@ int32_t CZoneMapScreen::GetTransferZone() const
     if (!zone || node < 0 || node >= zone->m_map.GetNodeCount())
         return -1;
     const SZoneMapNode& record = zone->m_map.nodes[static_cast<size_t>(node)];
-    return record.kind == ZONE_NODE_TRANSFER && record.extra >= 0 && record.extra != zones->GetZoneIndex() ? record.extra
-                                                                                                           : -1;
+    return record.kind == ZONE_NODE_TRANSFER && record.extra >= 0 && record.extra != zones->GetZoneIndex()
+               ? record.extra
+               : -1;
 }
 
 // Standing on a transfer node lights one of the two indicators: its way leads into an

@@ -40,8 +40,7 @@ CSoftD3D* CSoftD3D::Create(const SSoftAdapterProfile& profile)
     return new CSoftD3D(profile, false);
 }
 
-CSoftD3D::CSoftD3D(const SSoftAdapterProfile& profile, bool ownsVideo)
-    : m_profile(profile), m_ownsVideo(ownsVideo)
+CSoftD3D::CSoftD3D(const SSoftAdapterProfile& profile, bool ownsVideo) : m_profile(profile), m_ownsVideo(ownsVideo)
 {
 }
 

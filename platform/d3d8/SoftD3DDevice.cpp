@@ -29,9 +29,8 @@ constexpr size_t kPartsPerThread = 1;
 
 bool IsBackBufferFormat(ESoftFormat format)
 {
-    return format == ESoftFormat::X8R8G8B8 || format == ESoftFormat::A8R8G8B8 ||
-           format == ESoftFormat::R5G6B5 || format == ESoftFormat::X1R5G5B5 ||
-           format == ESoftFormat::A1R5G5B5;
+    return format == ESoftFormat::X8R8G8B8 || format == ESoftFormat::A8R8G8B8 || format == ESoftFormat::R5G6B5 ||
+           format == ESoftFormat::X1R5G5B5 || format == ESoftFormat::A1R5G5B5;
 }
 
 bool HasAlpha(ESoftFormat format)
@@ -127,7 +126,7 @@ SRasterCombine MakeCombine(uint32_t op, uint32_t arg1, uint32_t arg2)
         combine.aIsTexture = arg1 == SOFT_TA_TEXTURE;
         combine.bIsTexture = arg2 == SOFT_TA_TEXTURE;
         break;
-    default:  // disabled: the diffuse colour passes
+    default: // disabled: the diffuse colour passes
         break;
     }
     return combine;
@@ -200,9 +199,9 @@ struct SQueuedCommand
     int clipY0 = 0;
     int clipX1 = 0;
     int clipY1 = 0;
-    size_t first = 0;  // into the queued vertices
-    size_t count = 0;  // triangles or segments
-    size_t firstReach = 0;  // into the queued primitives' reaches
+    size_t first = 0;      // into the queued vertices
+    size_t count = 0;      // triangles or segments
+    size_t firstReach = 0; // into the queued primitives' reaches
     uint32_t clearFlags = 0;
     uint32_t clearColour = 0;
     uint32_t clearDepth = 0;
@@ -220,7 +219,7 @@ struct SFrameJob
     const std::vector<SQueuedCommand>* commands = nullptr;
     const SRasterVertex* vertices = nullptr;
     const SRowReach* reaches = nullptr;
-    SRasterTarget target;  // without clip; each command brings its own
+    SRasterTarget target; // without clip; each command brings its own
     const std::vector<SRowPart>* parts = nullptr;
     // Parts are handed out one at a time to whichever worker asks next, so a worker that the
     // system keeps waiting holds up one part rather than its fixed share of the frame.
@@ -253,7 +252,8 @@ void ClearRows(const SRasterTarget& target, const SQueuedCommand& command)
     const size_t width = static_cast<size_t>(target.clipX1 - target.clipX0);
     for (int y = target.clipY0; y < target.clipY1; ++y)
     {
-        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(target.clipX0);
+        const size_t row =
+            static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(target.clipX0);
         if (command.clearFlags & SOFT_CLEAR_TARGET)
             FillPixels(target.colour + row, width, command.clearColour);
         if ((command.clearFlags & SOFT_CLEAR_ZBUFFER) && target.depth != nullptr)
@@ -301,7 +301,7 @@ void RunFrameJob(void* context, uint32_t)
         DrawPart(job, (*job.parts)[part]);
     }
 }
-}  // namespace
+} // namespace
 
 struct SSoftDeviceState
 {
@@ -332,8 +332,8 @@ struct SSoftDeviceState
     // take its rows of the whole frame at once instead of meeting the others at every call.
     std::vector<SQueuedCommand> commands;
     std::vector<SRasterVertex> queuedVertices;
-    std::vector<CSoftTexture*> queuedTextures;  // one reference each until the flush
-    std::vector<SRowPart> parts;                // reused from flush to flush
+    std::vector<CSoftTexture*> queuedTextures; // one reference each until the flush
+    std::vector<SRowPart> parts;               // reused from flush to flush
     std::vector<int64_t> rowCosts;
     // Found as each primitive is queued: the rows it may reach, and the work it adds to them
     // (held as differences: primitiveCosts[y] - primitiveCosts[y - 1] starts at row y).
@@ -400,7 +400,7 @@ struct SSoftDeviceState
         {
             perRow += rowCosts[static_cast<size_t>(y)];
             total += perRow;
-            rowCosts[static_cast<size_t>(y)] = total;  // now the cost of rows [0, y]
+            rowCosts[static_cast<size_t>(y)] = total; // now the cost of rows [0, y]
         }
         parts.clear();
         int begin = 0;
@@ -411,7 +411,8 @@ struct SSoftDeviceState
             {
                 const int64_t goal = total / static_cast<int64_t>(count) * static_cast<int64_t>(k);
                 end = static_cast<int>(std::lower_bound(rowCosts.begin(), rowCosts.begin() + height, goal) -
-                                       rowCosts.begin()) + 1;
+                                       rowCosts.begin()) +
+                      1;
                 end = std::max(end, begin + 1);
             }
             parts.push_back({begin, std::min(end, height)});
@@ -516,7 +517,7 @@ struct SSoftDeviceState
                 left = std::min(left, v[k].x);
                 right = std::max(right, v[k].x);
             }
-            SRowReach reach;  // none: off the frame, or NaN, which draws nothing
+            SRowReach reach; // none: off the frame, or NaN, which draws nothing
             if (top < frameHeight + 1.0f && bottom > -1.0f)
             {
                 reach.first = top > 1.0f ? static_cast<int32_t>(top) - 1 : 0;
@@ -593,8 +594,9 @@ struct SSoftDeviceState
         if (clear.kind != SQueuedCommand::Clear || (clear.clearFlags & SOFT_CLEAR_TARGET) == 0)
             return;
         const SRasterState& state = draw.state;
-        const bool overwrites = !state.zTest && (!state.alphaTest || state.alphaFunc == SOFT_CMP_ALWAYS) &&
-                                (!state.blend || (state.srcBlend == SOFT_BLEND_ONE && state.dstBlend == SOFT_BLEND_ZERO));
+        const bool overwrites =
+            !state.zTest && (!state.alphaTest || state.alphaFunc == SOFT_CMP_ALWAYS) &&
+            (!state.blend || (state.srcBlend == SOFT_BLEND_ONE && state.dstBlend == SOFT_BLEND_ZERO));
         int64_t x0 = 0;
         int64_t y0 = 0;
         int64_t x1 = 0;
@@ -696,8 +698,7 @@ struct SSoftDeviceState
     }
 };
 
-CSoftD3DDevice::CSoftD3DDevice(const SSoftAdapterProfile& profile)
-    : m_state(new SSoftDeviceState)
+CSoftD3DDevice::CSoftD3DDevice(const SSoftAdapterProfile& profile) : m_state(new SSoftDeviceState)
 {
     m_state->profile = profile;
     m_state->owner = this;
@@ -710,9 +711,8 @@ CSoftD3DDevice::~CSoftD3DDevice() = default;
 bool CSoftD3DDevice::ApplyPresentParams(const SSoftPresentParams& params)
 {
     SSoftDeviceState& s = *m_state;
-    if (params.backBufferWidth == 0 || params.backBufferHeight == 0 ||
-        params.backBufferWidth > kMaxSize || params.backBufferHeight > kMaxSize ||
-        !IsBackBufferFormat(params.backBufferFormat))
+    if (params.backBufferWidth == 0 || params.backBufferHeight == 0 || params.backBufferWidth > kMaxSize ||
+        params.backBufferHeight > kMaxSize || !IsBackBufferFormat(params.backBufferFormat))
         return false;
     if (params.windowed)
     {
@@ -730,8 +730,7 @@ bool CSoftD3DDevice::ApplyPresentParams(const SSoftPresentParams& params)
             return false;
     }
     const auto& depths = s.profile.depthFormats;
-    if (params.autoDepthStencil &&
-        std::find(depths.begin(), depths.end(), params.depthFormat) == depths.end())
+    if (params.autoDepthStencil && std::find(depths.begin(), depths.end(), params.depthFormat) == depths.end())
         return false;
 
     s.Flush();
@@ -762,8 +761,7 @@ bool CSoftD3DDevice::ApplyPresentParams(const SSoftPresentParams& params)
 ESoftResult CSoftD3DDevice::TestCooperativeLevel()
 {
     SSoftDeviceState& s = *m_state;
-    if (s.cooperativeLevel == ESoftResult::DeviceLost && !s.lossSimulated &&
-        !IsSdlWindowMinimized(s.params.window))
+    if (s.cooperativeLevel == ESoftResult::DeviceLost && !s.lossSimulated && !IsSdlWindowMinimized(s.params.window))
         s.cooperativeLevel = ESoftResult::DeviceNotReset;
     return s.cooperativeLevel;
 }
@@ -780,8 +778,7 @@ ESoftResult CSoftD3DDevice::Present()
 {
     SSoftDeviceState& s = *m_state;
     // A full-screen display loses the device while it is minimised, as a display mode does.
-    if (s.cooperativeLevel == ESoftResult::Ok && !s.params.windowed &&
-        IsSdlWindowMinimized(s.params.window))
+    if (s.cooperativeLevel == ESoftResult::Ok && !s.params.windowed && IsSdlWindowMinimized(s.params.window))
         s.cooperativeLevel = ESoftResult::DeviceLost;
     s.Flush();
     if (s.cooperativeLevel != ESoftResult::Ok)
@@ -789,8 +786,7 @@ ESoftResult CSoftD3DDevice::Present()
     // The swap discards the back buffer: it now holds an older frame, as after a flip.
     s.frontBuffer.swap(s.backBuffer);
     if (s.params.window != nullptr)
-        PresentToSdlWindow(s.params.window, s.frontBuffer.data(),
-                           static_cast<int>(s.params.backBufferWidth),
+        PresentToSdlWindow(s.params.window, s.frontBuffer.data(), static_cast<int>(s.params.backBufferWidth),
                            static_cast<int>(s.params.backBufferHeight));
     return ESoftResult::Ok;
 }
@@ -830,10 +826,9 @@ bool CSoftD3DDevice::Clear(uint32_t flags, uint32_t colour, float z)
 bool CSoftD3DDevice::SetViewport(const SSoftViewport& viewport)
 {
     SSoftDeviceState& s = *m_state;
-    if (viewport.width == 0 || viewport.height == 0 ||
-        viewport.x + viewport.width > s.params.backBufferWidth ||
-        viewport.y + viewport.height > s.params.backBufferHeight ||
-        viewport.x >= s.params.backBufferWidth || viewport.y >= s.params.backBufferHeight)
+    if (viewport.width == 0 || viewport.height == 0 || viewport.x + viewport.width > s.params.backBufferWidth ||
+        viewport.y + viewport.height > s.params.backBufferHeight || viewport.x >= s.params.backBufferWidth ||
+        viewport.y >= s.params.backBufferHeight)
         return false;
     s.viewport = viewport;
     return true;
@@ -860,8 +855,7 @@ uint32_t CSoftD3DDevice::GetRenderState(ESoftRenderState state) const
 bool CSoftD3DDevice::SetTextureStageState(uint32_t stage, ESoftStageState state, uint32_t value)
 {
     if (stage > 0)
-        return stage < 8 && (state == SOFT_TSS_COLOROP || state == SOFT_TSS_ALPHAOP) &&
-               value == SOFT_TOP_DISABLE;
+        return stage < 8 && (state == SOFT_TSS_COLOROP || state == SOFT_TSS_ALPHAOP) && value == SOFT_TOP_DISABLE;
     if (!IsValidStageState(state, value))
         return false;
     m_state->stageStates[state] = value;
@@ -907,13 +901,11 @@ bool CSoftD3DDevice::SetIndices(CSoftIndexBuffer* buffer, uint32_t baseVertexInd
     return true;
 }
 
-bool CSoftD3DDevice::DrawPrimitive(ESoftPrimitive type, uint32_t startVertex,
-                                   uint32_t primitiveCount)
+bool CSoftD3DDevice::DrawPrimitive(ESoftPrimitive type, uint32_t startVertex, uint32_t primitiveCount)
 {
     SSoftDeviceState& s = *m_state;
     const uint32_t count = VertexCountFor(type, primitiveCount);
-    if (count == 0 || primitiveCount == 0 || s.fvf != SOFT_FVF_SCREEN || s.stream == nullptr ||
-        s.stream->IsLocked())
+    if (count == 0 || primitiveCount == 0 || s.fvf != SOFT_FVF_SCREEN || s.stream == nullptr || s.stream->IsLocked())
         return false;
     const uint64_t end = (uint64_t{startVertex} + count - 1) * s.streamStride + kVertexSize;
     if (end > s.stream->GetSize())
@@ -926,14 +918,13 @@ bool CSoftD3DDevice::DrawPrimitive(ESoftPrimitive type, uint32_t startVertex,
     return true;
 }
 
-bool CSoftD3DDevice::DrawIndexedPrimitive(ESoftPrimitive type, uint32_t minIndex,
-                                          uint32_t vertexCount, uint32_t startIndex,
-                                          uint32_t primitiveCount)
+bool CSoftD3DDevice::DrawIndexedPrimitive(ESoftPrimitive type, uint32_t minIndex, uint32_t vertexCount,
+                                          uint32_t startIndex, uint32_t primitiveCount)
 {
     SSoftDeviceState& s = *m_state;
     const uint32_t count = VertexCountFor(type, primitiveCount);
-    if (count == 0 || primitiveCount == 0 || vertexCount == 0 || s.fvf != SOFT_FVF_SCREEN ||
-        s.stream == nullptr || s.indices == nullptr || s.stream->IsLocked() || s.indices->IsLocked())
+    if (count == 0 || primitiveCount == 0 || vertexCount == 0 || s.fvf != SOFT_FVF_SCREEN || s.stream == nullptr ||
+        s.indices == nullptr || s.stream->IsLocked() || s.indices->IsLocked())
         return false;
     if (uint64_t{startIndex} + count > s.indices->GetIndexCount())
         return false;
@@ -947,19 +938,17 @@ bool CSoftD3DDevice::DrawIndexedPrimitive(ESoftPrimitive type, uint32_t minIndex
         return true;
     const uint8_t* data = s.stream->GetData() + static_cast<size_t>(s.baseVertex) * s.streamStride;
     const uint32_t stride = s.streamStride;
-    s.Assemble(type, count, [&](uint32_t i) {
-        return SSoftDeviceState::ReadVertex(data + size_t{indices[i]} * stride);
-    });
+    s.Assemble(type, count,
+               [&](uint32_t i) { return SSoftDeviceState::ReadVertex(data + size_t{indices[i]} * stride); });
     return true;
 }
 
-bool CSoftD3DDevice::DrawPrimitiveUP(ESoftPrimitive type, uint32_t primitiveCount,
-                                     const void* vertices, uint32_t stride)
+bool CSoftD3DDevice::DrawPrimitiveUP(ESoftPrimitive type, uint32_t primitiveCount, const void* vertices,
+                                     uint32_t stride)
 {
     SSoftDeviceState& s = *m_state;
     const uint32_t count = VertexCountFor(type, primitiveCount);
-    if (count == 0 || primitiveCount == 0 || vertices == nullptr || stride < kVertexSize ||
-        s.fvf != SOFT_FVF_SCREEN)
+    if (count == 0 || primitiveCount == 0 || vertices == nullptr || stride < kVertexSize || s.fvf != SOFT_FVF_SCREEN)
         return false;
     if (!s.CanDraw())
         return true;
@@ -968,29 +957,26 @@ bool CSoftD3DDevice::DrawPrimitiveUP(ESoftPrimitive type, uint32_t primitiveCoun
     return true;
 }
 
-bool CSoftD3DDevice::DrawIndexedPrimitiveUP(ESoftPrimitive type, uint32_t minIndex,
-                                            uint32_t vertexCount, uint32_t primitiveCount,
-                                            const uint16_t* indices, const void* vertices,
+bool CSoftD3DDevice::DrawIndexedPrimitiveUP(ESoftPrimitive type, uint32_t minIndex, uint32_t vertexCount,
+                                            uint32_t primitiveCount, const uint16_t* indices, const void* vertices,
                                             uint32_t stride)
 {
     SSoftDeviceState& s = *m_state;
     const uint32_t count = VertexCountFor(type, primitiveCount);
-    if (count == 0 || primitiveCount == 0 || vertexCount == 0 || indices == nullptr ||
-        vertices == nullptr || stride < kVertexSize || s.fvf != SOFT_FVF_SCREEN)
+    if (count == 0 || primitiveCount == 0 || vertexCount == 0 || indices == nullptr || vertices == nullptr ||
+        stride < kVertexSize || s.fvf != SOFT_FVF_SCREEN)
         return false;
     if (!IndicesInRange(indices, count, minIndex, vertexCount))
         return false;
     if (!s.CanDraw())
         return true;
     const uint8_t* data = static_cast<const uint8_t*>(vertices);
-    s.Assemble(type, count, [&](uint32_t i) {
-        return SSoftDeviceState::ReadVertex(data + size_t{indices[i]} * stride);
-    });
+    s.Assemble(type, count,
+               [&](uint32_t i) { return SSoftDeviceState::ReadVertex(data + size_t{indices[i]} * stride); });
     return true;
 }
 
-bool CSoftD3DDevice::CreateTexture(uint32_t width, uint32_t height, ESoftFormat format,
-                                   CSoftTexture** texture)
+bool CSoftD3DDevice::CreateTexture(uint32_t width, uint32_t height, ESoftFormat format, CSoftTexture** texture)
 {
     if (texture == nullptr)
         return false;
@@ -1022,22 +1008,19 @@ bool CSoftD3DDevice::CreateIndexBuffer(uint32_t sizeBytes, CSoftIndexBuffer** bu
     return HandOut(new (std::nothrow) CSoftIndexBuffer(sizeBytes), buffer);
 }
 
-bool CSoftD3DDevice::CreateImageSurface(uint32_t width, uint32_t height, ESoftFormat format,
-                                        CSoftSurface** surface)
+bool CSoftD3DDevice::CreateImageSurface(uint32_t width, uint32_t height, ESoftFormat format, CSoftSurface** surface)
 {
     if (surface == nullptr)
         return false;
     *surface = nullptr;
-    if (width == 0 || height == 0 || width > kMaxSize || height > kMaxSize ||
-        format != ESoftFormat::A8R8G8B8)
+    if (width == 0 || height == 0 || width > kMaxSize || height > kMaxSize || format != ESoftFormat::A8R8G8B8)
         return false;
     return HandOut(new (std::nothrow) CSoftSurface(width, height), surface);
 }
 
 namespace
 {
-bool CopyFrame(const std::vector<uint32_t>& frame, const SSoftPresentParams& params,
-               CSoftSurface* destination)
+bool CopyFrame(const std::vector<uint32_t>& frame, const SSoftPresentParams& params, CSoftSurface* destination)
 {
     if (destination == nullptr)
         return false;
@@ -1051,7 +1034,7 @@ bool CopyFrame(const std::vector<uint32_t>& frame, const SSoftPresentParams& par
         out[i] = frame[i] | forcedAlpha;
     return true;
 }
-}  // namespace
+} // namespace
 
 bool CSoftD3DDevice::GetFrontBuffer(CSoftSurface* destination)
 {

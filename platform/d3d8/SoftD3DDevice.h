@@ -60,8 +60,8 @@ public:
     CSoftTexture(ESoftFormat format, uint32_t width, uint32_t height);
 
     void GetLevelDesc(SSoftSurfaceDesc& desc) const;
-    bool LockRect(SSoftLockedRect& locked);  // false when already locked
-    bool UnlockRect();                       // false when not locked
+    bool LockRect(SSoftLockedRect& locked); // false when already locked
+    bool UnlockRect();                      // false when not locked
     bool IsLocked() const { return m_locked; }
 
     // Rasteriser access: 0xAARRGGBB texels, width x height, rows top first and
@@ -85,8 +85,8 @@ private:
     uint32_t m_pitch;
     bool m_locked = false;
     CSoftD3DDevice* m_queuedBy = nullptr;
-    std::unique_ptr<uint8_t[]> m_storage;  // pixels in m_format
-    std::unique_ptr<uint32_t[]> m_texels;  // decoded 0xAARRGGBB copy with its border
+    std::unique_ptr<uint8_t[]> m_storage; // pixels in m_format
+    std::unique_ptr<uint32_t[]> m_texels; // decoded 0xAARRGGBB copy with its border
 };
 
 // Vertex data in SOFT_FVF_SCREEN layout.
@@ -95,7 +95,7 @@ class CSoftVertexBuffer : public CSoftRefCounted
 public:
     explicit CSoftVertexBuffer(uint32_t sizeBytes);
 
-    bool Lock(void** data);  // the whole buffer; false when already locked
+    bool Lock(void** data); // the whole buffer; false when already locked
     bool Unlock();
     bool IsLocked() const { return m_locked; }
     uint32_t GetSize() const { return m_size; }
@@ -114,7 +114,7 @@ class CSoftIndexBuffer : public CSoftRefCounted
 public:
     explicit CSoftIndexBuffer(uint32_t sizeBytes);
 
-    bool Lock(void** data);  // the whole buffer; false when already locked
+    bool Lock(void** data); // the whole buffer; false when already locked
     bool Unlock();
     bool IsLocked() const { return m_locked; }
     uint32_t GetIndexCount() const { return m_size / 2; }
@@ -189,21 +189,21 @@ public:
     ESoftResult Present();
     void GetDeviceCaps(SSoftCaps& caps) const;
 
-    bool BeginScene();  // false when already in a scene
-    bool EndScene();    // false when not in a scene
+    bool BeginScene(); // false when already in a scene
+    bool EndScene();   // false when not in a scene
     // Fills the viewport of the back buffer and/or depth buffer.
     bool Clear(uint32_t flags, uint32_t colour, float z);
-    bool SetViewport(const SSoftViewport& viewport);  // false when outside the back buffer
+    bool SetViewport(const SSoftViewport& viewport); // false when outside the back buffer
     void GetViewport(SSoftViewport& viewport) const;
 
-    bool SetRenderState(ESoftRenderState state, uint32_t value);  // false for a bad value
+    bool SetRenderState(ESoftRenderState state, uint32_t value); // false for a bad value
     uint32_t GetRenderState(ESoftRenderState state) const;
     // Stage 0 takes every state; stages above accept only COLOROP/ALPHAOP DISABLE.
     bool SetTextureStageState(uint32_t stage, ESoftStageState state, uint32_t value);
     uint32_t GetTextureStageState(uint32_t stage, ESoftStageState state) const;
-    bool SetTexture(uint32_t stage, CSoftTexture* texture);  // null unbinds; stage 0 only
+    bool SetTexture(uint32_t stage, CSoftTexture* texture); // null unbinds; stage 0 only
 
-    bool SetVertexFormat(uint32_t fvf);  // SOFT_FVF_SCREEN only
+    bool SetVertexFormat(uint32_t fvf); // SOFT_FVF_SCREEN only
     bool SetStreamSource(CSoftVertexBuffer* buffer, uint32_t stride);
     bool SetIndices(CSoftIndexBuffer* buffer, uint32_t baseVertexIndex);
 
@@ -211,20 +211,18 @@ public:
     // would read outside it is refused whole (false). Outside BeginScene/EndScene, or while
     // the device is lost, a valid call succeeds and draws nothing.
     bool DrawPrimitive(ESoftPrimitive type, uint32_t startVertex, uint32_t primitiveCount);
-    bool DrawIndexedPrimitive(ESoftPrimitive type, uint32_t minIndex, uint32_t vertexCount,
-                              uint32_t startIndex, uint32_t primitiveCount);
-    bool DrawPrimitiveUP(ESoftPrimitive type, uint32_t primitiveCount, const void* vertices,
-                         uint32_t stride);
-    bool DrawIndexedPrimitiveUP(ESoftPrimitive type, uint32_t minIndex, uint32_t vertexCount,
-                                uint32_t primitiveCount, const uint16_t* indices,
-                                const void* vertices, uint32_t stride);
+    bool DrawIndexedPrimitive(ESoftPrimitive type, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
+                              uint32_t primitiveCount);
+    bool DrawPrimitiveUP(ESoftPrimitive type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+    bool DrawIndexedPrimitiveUP(ESoftPrimitive type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,
+                                const uint16_t* indices, const void* vertices, uint32_t stride);
 
     // Resources
     bool CreateTexture(uint32_t width, uint32_t height, ESoftFormat format, CSoftTexture** texture);
     bool CreateVertexBuffer(uint32_t sizeBytes, CSoftVertexBuffer** buffer);
     bool CreateIndexBuffer(uint32_t sizeBytes, CSoftIndexBuffer** buffer);
     bool CreateImageSurface(uint32_t width, uint32_t height, ESoftFormat format,
-                            CSoftSurface** surface);  // A8R8G8B8 only
+                            CSoftSurface** surface); // A8R8G8B8 only
 
     // Read-back into an A8R8G8B8 surface of the back-buffer size, top row first. The front
     // buffer is the last presented frame. Alpha is 255 unless the back buffer has alpha.

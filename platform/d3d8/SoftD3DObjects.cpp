@@ -107,8 +107,7 @@ bool CSoftIndexBuffer::Unlock()
 }
 
 CSoftSurface::CSoftSurface(uint32_t width, uint32_t height)
-    : m_width(width), m_height(height),
-      m_pixels(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]())
+    : m_width(width), m_height(height), m_pixels(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]())
 {
 }
 

@@ -10,8 +10,8 @@
 enum class ESoftResult
 {
     Ok,
-    DeviceLost,      // the device cannot draw or be reset yet
-    DeviceNotReset,  // the device can be reset now
+    DeviceLost,     // the device cannot draw or be reset yet
+    DeviceNotReset, // the device can be reset now
     InvalidCall,
     OutOfMemory,
 };
@@ -25,8 +25,8 @@ enum class ESoftFormat : uint32_t
     X1R5G5B5,
     A1R5G5B5,
     A4R4G4B4,
-    R8G8B8,  // only as a desktop format: never a texture or back buffer
-    P8,      // only as a desktop format: never a texture or back buffer
+    R8G8B8, // only as a desktop format: never a texture or back buffer
+    P8,     // only as a desktop format: never a texture or back buffer
     D16,
     D24X8,
 };
@@ -36,15 +36,15 @@ uint32_t GetSoftFormatSize(ESoftFormat format);
 
 enum ESoftRenderState : uint32_t
 {
-    SOFT_RS_ZENABLE,           // bool; default true
-    SOFT_RS_ZWRITEENABLE,      // bool; default true
-    SOFT_RS_ZFUNC,             // ESoftCompare; default LESSEQUAL
-    SOFT_RS_ALPHATESTENABLE,   // bool; default false
-    SOFT_RS_ALPHAFUNC,         // ESoftCompare; default ALWAYS
-    SOFT_RS_ALPHAREF,          // 0..255; default 0
-    SOFT_RS_ALPHABLENDENABLE,  // bool; default false
-    SOFT_RS_SRCBLEND,          // ESoftBlend; default ONE
-    SOFT_RS_DESTBLEND,         // ESoftBlend; default ZERO
+    SOFT_RS_ZENABLE,          // bool; default true
+    SOFT_RS_ZWRITEENABLE,     // bool; default true
+    SOFT_RS_ZFUNC,            // ESoftCompare; default LESSEQUAL
+    SOFT_RS_ALPHATESTENABLE,  // bool; default false
+    SOFT_RS_ALPHAFUNC,        // ESoftCompare; default ALWAYS
+    SOFT_RS_ALPHAREF,         // 0..255; default 0
+    SOFT_RS_ALPHABLENDENABLE, // bool; default false
+    SOFT_RS_SRCBLEND,         // ESoftBlend; default ONE
+    SOFT_RS_DESTBLEND,        // ESoftBlend; default ZERO
     SOFT_RS_COUNT
 };
 
@@ -68,23 +68,23 @@ enum ESoftBlend : uint32_t
 
 enum ESoftStageState : uint32_t
 {
-    SOFT_TSS_COLOROP,    // ESoftTextureOp; stage 0 default MODULATE
-    SOFT_TSS_COLORARG1,  // ESoftTextureArg; default TEXTURE
-    SOFT_TSS_COLORARG2,  // ESoftTextureArg; default CURRENT
-    SOFT_TSS_ALPHAOP,    // ESoftTextureOp; stage 0 default SELECTARG1
-    SOFT_TSS_ALPHAARG1,  // default TEXTURE
-    SOFT_TSS_ALPHAARG2,  // default CURRENT
-    SOFT_TSS_ADDRESSU,   // ESoftAddress; default WRAP
+    SOFT_TSS_COLOROP,   // ESoftTextureOp; stage 0 default MODULATE
+    SOFT_TSS_COLORARG1, // ESoftTextureArg; default TEXTURE
+    SOFT_TSS_COLORARG2, // ESoftTextureArg; default CURRENT
+    SOFT_TSS_ALPHAOP,   // ESoftTextureOp; stage 0 default SELECTARG1
+    SOFT_TSS_ALPHAARG1, // default TEXTURE
+    SOFT_TSS_ALPHAARG2, // default CURRENT
+    SOFT_TSS_ADDRESSU,  // ESoftAddress; default WRAP
     SOFT_TSS_ADDRESSV,
-    SOFT_TSS_MAGFILTER,  // ESoftFilter POINT or LINEAR; default POINT
+    SOFT_TSS_MAGFILTER, // ESoftFilter POINT or LINEAR; default POINT
     SOFT_TSS_MINFILTER,
-    SOFT_TSS_MIPFILTER,  // NONE only: textures have one level
+    SOFT_TSS_MIPFILTER, // NONE only: textures have one level
     SOFT_TSS_COUNT
 };
 
 enum ESoftTextureOp : uint32_t
 {
-    SOFT_TOP_DISABLE = 1,  // on stage 0: the diffuse colour passes through
+    SOFT_TOP_DISABLE = 1, // on stage 0: the diffuse colour passes through
     SOFT_TOP_SELECTARG1,
     SOFT_TOP_SELECTARG2,
     SOFT_TOP_MODULATE,
@@ -93,7 +93,7 @@ enum ESoftTextureOp : uint32_t
 enum ESoftTextureArg : uint32_t
 {
     SOFT_TA_DIFFUSE = 1,
-    SOFT_TA_CURRENT,  // on stage 0 the same as DIFFUSE
+    SOFT_TA_CURRENT, // on stage 0 the same as DIFFUSE
     SOFT_TA_TEXTURE,
 };
 
@@ -131,11 +131,11 @@ constexpr uint32_t SOFT_FVF_SCREEN = 1;
 // only documents and checks the layout.
 struct SSoftVertex
 {
-    float x;          // pixels; pixel centres lie on whole numbers
-    float y;          // pixels, 0 at the top
-    float z;          // 0 near .. 1 far; values outside are clamped
-    float rhw;        // the device interpolates without perspective, as for rhw = 1
-    uint32_t colour;  // 0xAARRGGBB
+    float x;         // pixels; pixel centres lie on whole numbers
+    float y;         // pixels, 0 at the top
+    float z;         // 0 near .. 1 far; values outside are clamped
+    float rhw;       // the device interpolates without perspective, as for rhw = 1
+    uint32_t colour; // 0xAARRGGBB
     float u;
     float v;
 };
@@ -153,9 +153,9 @@ struct SSoftDisplayMode
 struct SSoftAdapterProfile
 {
     SSoftDisplayMode desktop;
-    std::vector<SSoftDisplayMode> modes;        // full-screen modes
-    std::vector<ESoftFormat> textureFormats;    // formats CreateTexture accepts
-    std::vector<ESoftFormat> depthFormats;      // formats a depth buffer may use
+    std::vector<SSoftDisplayMode> modes;     // full-screen modes
+    std::vector<ESoftFormat> textureFormats; // formats CreateTexture accepts
+    std::vector<ESoftFormat> depthFormats;   // formats a depth buffer may use
     uint32_t textureStages = 1;
 };
 
@@ -166,9 +166,9 @@ struct SSoftPresentParams
     ESoftFormat backBufferFormat = ESoftFormat::Unknown;
     bool windowed = true;
     bool autoDepthStencil = false;
-    ESoftFormat depthFormat = ESoftFormat::Unknown;  // D16 or D24X8 when autoDepthStencil
-    bool presentImmediate = false;  // the caller's wish; the device never waits for a refresh
-    void* window = nullptr;  // SDL_Window* to present into; null: headless (no presenting)
+    ESoftFormat depthFormat = ESoftFormat::Unknown; // D16 or D24X8 when autoDepthStencil
+    bool presentImmediate = false;                  // the caller's wish; the device never waits for a refresh
+    void* window = nullptr;                         // SDL_Window* to present into; null: headless (no presenting)
 };
 
 struct SSoftCaps
@@ -198,7 +198,7 @@ struct SSoftSurfaceDesc
 
 struct SSoftLockedRect
 {
-    int pitch = 0;  // bytes from one row to the next
+    int pitch = 0; // bytes from one row to the next
     void* bits = nullptr;
 };
 

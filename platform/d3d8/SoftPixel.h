@@ -84,23 +84,22 @@ struct SCompareMask
 
     uint32_t Passes(uint32_t value, uint32_t reference) const
     {
-        return (static_cast<uint32_t>(value < reference) & less) |
-               (static_cast<uint32_t>(value == reference) & equal) |
+        return (static_cast<uint32_t>(value < reference) & less) | (static_cast<uint32_t>(value == reference) & equal) |
                (static_cast<uint32_t>(value > reference) & greater);
     }
 };
 
 struct SSampler
 {
-    const uint32_t* texels = nullptr;  // null: opaque white
+    const uint32_t* texels = nullptr; // null: opaque white
     int width = 1;
     int height = 1;
     bool wrapU = true;
     bool wrapV = true;
-    int maskU = -1;  // width - 1 when the width is a power of two, else -1
+    int maskU = -1; // width - 1 when the width is a power of two, else -1
     int maskV = -1;
     int pitch = 1;
-    bool bordered = false;  // indices -1 and width (height) hold the edge texels
+    bool bordered = false; // indices -1 and width (height) hold the edge texels
 
     int AddressU(int64_t i) const { return Address(i, width, wrapU, maskU); }
     int AddressV(int64_t i) const { return Address(i, height, wrapV, maskV); }

@@ -5,21 +5,33 @@
 namespace
 {
 // Widening by repeating the top bits, so that full intensity stays 255 and zero stays 0.
-uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
-uint32_t Expand6(uint32_t v) { return (v << 2) | (v >> 4); }
-uint32_t Expand4(uint32_t v) { return v * 17; }
+uint32_t Expand5(uint32_t v)
+{
+    return (v << 3) | (v >> 2);
+}
+uint32_t Expand6(uint32_t v)
+{
+    return (v << 2) | (v >> 4);
+}
+uint32_t Expand4(uint32_t v)
+{
+    return v * 17;
+}
 
 uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-uint32_t Read16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
+uint32_t Read16(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t Read32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 uint32_t DecodeOne(ESoftFormat format, const uint8_t* p)
@@ -45,14 +57,13 @@ uint32_t DecodeOne(ESoftFormat format, const uint8_t* p)
     case ESoftFormat::A4R4G4B4:
     {
         const uint32_t v = Read16(p);
-        return Pack(Expand4(v >> 12), Expand4((v >> 8) & 15), Expand4((v >> 4) & 15),
-                    Expand4(v & 15));
+        return Pack(Expand4(v >> 12), Expand4((v >> 8) & 15), Expand4((v >> 4) & 15), Expand4(v & 15));
     }
     default:
         return 0;
     }
 }
-}  // namespace
+} // namespace
 
 uint32_t GetSoftFormatSize(ESoftFormat format)
 {
@@ -75,8 +86,8 @@ uint32_t GetSoftFormatSize(ESoftFormat format)
     }
 }
 
-bool DecodeSoftPixels(ESoftFormat format, const uint8_t* pixels, uint32_t pitch, uint32_t width,
-                      uint32_t height, uint32_t* texels, uint32_t texelPitch)
+bool DecodeSoftPixels(ESoftFormat format, const uint8_t* pixels, uint32_t pitch, uint32_t width, uint32_t height,
+                      uint32_t* texels, uint32_t texelPitch)
 {
     const uint32_t size = GetSoftFormatSize(format);
     if (size != 2 && size != 4)

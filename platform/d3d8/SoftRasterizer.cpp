@@ -14,14 +14,14 @@
 namespace
 {
 constexpr double kSubPixel = 256.0;
-constexpr double kMaxCoordinate = 524288.0;  // 2^19 pixels: keeps edge products in 64 bits
+constexpr double kMaxCoordinate = 524288.0; // 2^19 pixels: keeps edge products in 64 bits
 
-int64_t FloorDiv(int64_t a, int64_t b)  // b > 0
+int64_t FloorDiv(int64_t a, int64_t b) // b > 0
 {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-int64_t CeilDiv(int64_t a, int64_t b)  // b > 0
+int64_t CeilDiv(int64_t a, int64_t b) // b > 0
 {
     return -FloorDiv(-a, b);
 }
@@ -30,7 +30,7 @@ int64_t CeilDiv(int64_t a, int64_t b)  // b > 0
 // +-2^48 so that the steps of a degenerate sliver (huge slopes) cannot overflow along a span.
 int64_t ToFixed(double value, double scale)
 {
-    constexpr double kLimit = 281474976710656.0;  // 2^48
+    constexpr double kLimit = 281474976710656.0; // 2^48
     double scaled = value * scale + 0.5;
     if (!(scaled < kLimit))
         scaled = kLimit;
@@ -42,9 +42,8 @@ int64_t ToFixed(double value, double scale)
 
 bool IsUsable(const SRasterVertex& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.u) &&
-           std::isfinite(v.v) && std::fabs(v.x) < kMaxCoordinate &&
-           std::fabs(v.y) < kMaxCoordinate;
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.u) && std::isfinite(v.v) &&
+           std::fabs(v.x) < kMaxCoordinate && std::fabs(v.y) < kMaxCoordinate;
 }
 
 double ClampDepth(float z)
@@ -64,7 +63,7 @@ struct SPlane
 
 struct SEdge
 {
-    int64_t a = 0;  // E(P) = a * Px + b * Py + c, on the sub-pixel grid; inside is E >= bias
+    int64_t a = 0; // E(P) = a * Px + b * Py + c, on the sub-pixel grid; inside is E >= bias
     int64_t b = 0;
     int64_t c = 0;
     int64_t bias = 0;
@@ -91,8 +90,8 @@ struct SEdgeWalk
     int64_t d = 1;
     int64_t stepQ = 0;
     int64_t stepR = 0;
-    int sign = 0;        // sign of a; 0: horizontal edge
-    bool inside = true;  // horizontal edges: the current row is inside
+    int sign = 0;       // sign of a; 0: horizontal edge
+    bool inside = true; // horizontal edges: the current row is inside
 
     void Start(const SEdge& edge, int64_t py)
     {
@@ -173,8 +172,7 @@ bool FoldAxisEdge(const SEdge& edge, int64_t& rowFirst, int64_t& rowLast, int64_
     return false;
 }
 
-SPlane MakePlane(double a0, double a1, double a2, double dx1, double dy1, double dx2, double dy2,
-                 double area)
+SPlane MakePlane(double a0, double a1, double a2, double dx1, double dy1, double dx2, double dy2, double area)
 {
     SPlane plane;
     plane.base = a0;
@@ -197,16 +195,15 @@ constexpr int kRowBatch = 32;
 struct SRowBatch
 {
     SSpan rows[kRowBatch];
-    int ready = 0;  // rows holding the current triangle's steps
-    int count = 0;  // rows made and not yet drawn
+    int ready = 0; // rows holding the current triangle's steps
+    int count = 0; // rows made and not yet drawn
 
     void BeginTriangle(const SSpan& steps)
     {
         const SSpan& held = rows[0];
-        if (ready > 0 &&
-            !(held.sStep == steps.sStep && held.tStep == steps.tStep && held.zStep == steps.zStep &&
-              held.colourChecked == steps.colourChecked && held.gouraud == steps.gouraud &&
-              std::equal(held.colourStep, held.colourStep + 4, steps.colourStep)))
+        if (ready > 0 && !(held.sStep == steps.sStep && held.tStep == steps.tStep && held.zStep == steps.zStep &&
+                           held.colourChecked == steps.colourChecked && held.gouraud == steps.gouraud &&
+                           std::equal(held.colourStep, held.colourStep + 4, steps.colourStep)))
             ready = 0;
         count = 0;
     }
@@ -256,7 +253,7 @@ struct STriangle
     bool flatColour = true;
     bool flatDepth = true;
     bool linear = false;
-    SSpan span;  // the steps, and the colour where it is flat
+    SSpan span; // the steps, and the colour where it is flat
 };
 
 // False when the triangle covers no pixel of the target's clip rectangle (or cannot be drawn).
@@ -339,7 +336,7 @@ bool SetUpTriangle(const SRasterTarget& target, const SRasterState& state, const
     const bool oneColour = v[0]->colour == v[1]->colour && v[1]->colour == v[2]->colour;
     for (int c = 0; c < 4; ++c)
     {
-        const int shift = 24 - 8 * c;  // a, r, g, b
+        const int shift = 24 - 8 * c; // a, r, g, b
         tri.colour[c] = oneColour ? SPlane{Channel(v[0]->colour, shift), 0.0, 0.0}
                                   : MakePlane(Channel(v[0]->colour, shift), Channel(v[1]->colour, shift),
                                               Channel(v[2]->colour, shift), dx1, dy1, dx2, dy2, area2);
@@ -370,8 +367,7 @@ bool SetUpTriangle(const SRasterTarget& target, const SRasterState& state, const
     }
     tri.planeS = MakePlane(u0 * texW, u1 * texW, u2 * texW, dx1, dy1, dx2, dy2, area2);
     tri.planeT = MakePlane(w0 * texH, w1 * texH, w2 * texH, dx1, dy1, dx2, dy2, area2);
-    tri.planeZ = MakePlane(ClampDepth(v[0]->z), ClampDepth(v[1]->z), ClampDepth(v[2]->z), dx1, dy1, dx2, dy2,
-                           area2);
+    tri.planeZ = MakePlane(ClampDepth(v[0]->z), ClampDepth(v[1]->z), ClampDepth(v[2]->z), dx1, dy1, dx2, dy2, area2);
 
     // Minification when one pixel covers more than one texel.
     const double footprint = std::fabs(tri.planeS.ddx * tri.planeT.ddy - tri.planeS.ddy * tri.planeT.ddx);
@@ -418,8 +414,7 @@ void PlaceRow(const SRasterTarget& target, SSpan& row, int64_t py, int64_t left,
     row.depthOut = target.depth != nullptr ? target.depth + offset : nullptr;
 }
 
-void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, SRowBatch& batch,
-                      const STriangle& tri)
+void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, SRowBatch& batch, const STriangle& tri)
 {
     const SSpan& span = tri.span;
     batch.BeginTriangle(span);
@@ -474,10 +469,7 @@ struct SFixedPlane
     int64_t dx = 0;
     int64_t dy = 0;
 
-    bool operator==(const SFixedPlane& other) const
-    {
-        return at == other.at && dx == other.dx && dy == other.dy;
-    }
+    bool operator==(const SFixedPlane& other) const { return at == other.at && dx == other.dx && dy == other.dy; }
 };
 
 // The plane of a triangle whose first corner is at (x0, y0) on the sub-pixel grid, when its
@@ -492,7 +484,7 @@ bool MakeFixedPlane(const SPlane& plane, int64_t x0, int64_t y0, SFixedPlane& fi
     const double dy = plane.ddy * 65536.0;
     const double base = plane.base * 16777216.0;
     constexpr double kStepLimit = 16777216.0;         // 2^24
-    constexpr double kBaseLimit = 1125899906842624.0;  // 2^50
+    constexpr double kBaseLimit = 1125899906842624.0; // 2^50
     if (!(std::fabs(dx) < kStepLimit && std::fabs(dy) < kStepLimit && std::fabs(base) < kBaseLimit))
         return false;
     // Within these limits a double is whole exactly when its conversion comes back unchanged.
@@ -615,8 +607,7 @@ bool DrawRectangle(const SRasterTarget& target, const SRasterState& state, const
     return true;
 }
 
-void DrawLine(const SRasterTarget& target, const SSpanContext& context, const SRasterVertex& a,
-              const SRasterVertex& b)
+void DrawLine(const SRasterTarget& target, const SSpanContext& context, const SRasterVertex& a, const SRasterVertex& b)
 {
     if (!IsUsable(a) || !IsUsable(b))
         return;
@@ -655,15 +646,13 @@ void DrawLine(const SRasterTarget& target, const SSpanContext& context, const SR
         const int64_t minor = static_cast<int64_t>(std::floor(minorStart + t * minorDelta + 0.5));
         const int64_t px = xMajor ? major : minor;
         const int64_t py = xMajor ? minor : major;
-        if (px < target.clipX0 || px >= target.clipX1 || py < target.clipY0 ||
-            py >= target.clipY1)
+        if (px < target.clipX0 || px >= target.clipX1 || py < target.clipY0 || py >= target.clipY1)
             continue;
         for (int c = 0; c < 4; ++c)
         {
             const int shift = 24 - 8 * c;
             const double ca = Channel(a.colour, shift);
-            span.colour[c] =
-                static_cast<int32_t>(ToFixed(ca + t * (Channel(b.colour, shift) - ca), 65536.0));
+            span.colour[c] = static_cast<int32_t>(ToFixed(ca + t * (Channel(b.colour, shift) - ca), 65536.0));
         }
         const double texW = static_cast<double>(context.sampler.width);
         const double texH = static_cast<double>(context.sampler.height);
@@ -671,22 +660,21 @@ void DrawLine(const SRasterTarget& target, const SSpanContext& context, const SR
         span.t = ToFixed((a.v + t * (static_cast<double>(b.v) - a.v)) * texH, 65536.0);
         const double za = ClampDepth(a.z);
         span.z = ToFixed(za + t * (ClampDepth(b.z) - za), kDepthOne);
-        const size_t offset = static_cast<size_t>(py) * static_cast<size_t>(target.width) +
-                              static_cast<size_t>(px);
+        const size_t offset = static_cast<size_t>(py) * static_cast<size_t>(target.width) + static_cast<size_t>(px);
         span.colourOut = target.colour + offset;
         span.depthOut = target.depth != nullptr ? target.depth + offset : nullptr;
         DrawSpan(context, context.state->magLinear, span);
     }
 }
-}  // namespace
+} // namespace
 
 uint32_t QuantizeSoftDepth(float z, uint32_t depthBits)
 {
     return QuantizeDepthFixed(ToFixed(ClampDepth(z), kDepthOne), depthBits);
 }
 
-void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
-                        const SRasterVertex* vertices, size_t count, const SRowReach* reach)
+void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state, const SRasterVertex* vertices,
+                        size_t count, const SRowReach* reach)
 {
     const SSpanContext context = MakeSpanContext(target, state);
     SRowBatch batch;
@@ -721,8 +709,7 @@ void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
     }
 }
 
-void RasterizeLines(const SRasterTarget& target, const SRasterState& state,
-                    const SRasterVertex* vertices, size_t count)
+void RasterizeLines(const SRasterTarget& target, const SRasterState& state, const SRasterVertex* vertices, size_t count)
 {
     const SSpanContext context = MakeSpanContext(target, state);
     for (size_t i = 0; i < count; ++i)

@@ -15,22 +15,22 @@ struct SRasterVertex
     float x;
     float y;
     float z;
-    uint32_t colour;  // 0xAARRGGBB
+    uint32_t colour; // 0xAARRGGBB
     float u;
     float v;
 };
 
 struct SRasterTarget
 {
-    uint32_t* colour = nullptr;  // 0xAARRGGBB, width x height, rows top first
-    uint32_t* depth = nullptr;   // null: no depth buffer
+    uint32_t* colour = nullptr; // 0xAARRGGBB, width x height, rows top first
+    uint32_t* depth = nullptr;  // null: no depth buffer
     int width = 0;
     int height = 0;
-    int clipX0 = 0;  // drawing is limited to [clipX0, clipX1) x [clipY0, clipY1)
+    int clipX0 = 0; // drawing is limited to [clipX0, clipX1) x [clipY0, clipY1)
     int clipY0 = 0;
     int clipX1 = 0;
     int clipY1 = 0;
-    uint32_t depthBits = 16;  // 16 or 24
+    uint32_t depthBits = 16; // 16 or 24
 };
 
 // Where a stage-0 channel value comes from: ESoftTextureOp and two ESoftTextureArg values
@@ -64,8 +64,8 @@ struct SRasterState
     const uint32_t* texels = nullptr;
     int texWidth = 0;
     int texHeight = 0;
-    int texPitch = 0;          // texels from one row to the next; 0 means texWidth
-    bool texBordered = false;  // one texel of border around, repeating the edge texels
+    int texPitch = 0;         // texels from one row to the next; 0 means texWidth
+    bool texBordered = false; // one texel of border around, repeating the edge texels
     bool wrapU = true;
     bool wrapV = true;
     bool magLinear = false;
@@ -87,13 +87,13 @@ struct SRowReach
 
 // Draws `count` triangles (3 vertices each). With `reach` (one for each triangle), a triangle
 // whose rows miss the clip rows is passed over without reading its corners.
-void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state,
-                        const SRasterVertex* vertices, size_t count, const SRowReach* reach = nullptr);
+void RasterizeTriangles(const SRasterTarget& target, const SRasterState& state, const SRasterVertex* vertices,
+                        size_t count, const SRowReach* reach = nullptr);
 
 // Draws `count` segments (2 vertices each); the last pixel of a segment is left out so that
 // a closed strip draws each corner once.
-void RasterizeLines(const SRasterTarget& target, const SRasterState& state,
-                    const SRasterVertex* vertices, size_t count);
+void RasterizeLines(const SRasterTarget& target, const SRasterState& state, const SRasterVertex* vertices,
+                    size_t count);
 
 // The pixels [x0, x1) x [y0, y1) of the upright rectangle whose halves, cut along a diagonal,
 // are the two triangles at `six` (corners in any order): each pixel centre in it belongs to one

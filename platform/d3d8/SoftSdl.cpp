@@ -47,8 +47,7 @@ bool GetSdlDesktopMode(SSoftDisplayMode& mode)
 
 bool IsSdlWindowMinimized(void* window)
 {
-    return window != nullptr &&
-           (SDL_GetWindowFlags(static_cast<SDL_Window*>(window)) & SDL_WINDOW_MINIMIZED) != 0;
+    return window != nullptr && (SDL_GetWindowFlags(static_cast<SDL_Window*>(window)) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 namespace
@@ -90,8 +89,8 @@ bool PresentToSdlWindow(void* window, const uint32_t* pixels, int width, int hei
     SDL_Surface* screen = SDL_GetWindowSurface(sdlWindow);
     if (screen == nullptr)
         return false;
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
-                                                            width * 4, GetFrameFormat(*screen));
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
+                                                            GetFrameFormat(*screen));
     if (frame == nullptr)
         return false;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);

@@ -2,7 +2,10 @@
 
 namespace
 {
-bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+bool IsPowerOfTwo(int value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
 
 uint32_t CombineChannel(const SRasterCombine& combine, uint32_t texel, uint32_t diffuse)
 {
@@ -18,7 +21,7 @@ uint32_t ClampChannel(int64_t fixed)
     const int64_t v = fixed >> 16;
     return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
-}  // namespace
+} // namespace
 
 SSpanContext MakeSpanContext(const SRasterTarget& target, const SRasterState& state)
 {
@@ -55,8 +58,7 @@ void DrawSpanReference(const SSpanContext& context, bool linear, const SSpan& sp
             diffuse[c] = ClampChannel(span.colour[c] + int64_t{span.colourStep[c]} * i);
         const int64_t s = span.s + span.sStep * i;
         const int64_t t = span.t + span.tStep * i;
-        const uint32_t texel = linear ? context.sampler.SampleLinear(s, t)
-                                      : context.sampler.SamplePoint(s, t);
+        const uint32_t texel = linear ? context.sampler.SampleLinear(s, t) : context.sampler.SamplePoint(s, t);
         uint32_t source[4];
         source[0] = CombineChannel(state.alpha, texel >> 24, diffuse[0]);
         for (int c = 1; c < 4; ++c)

@@ -25,15 +25,15 @@ struct SDirectBounds
 struct SFastPlan
 {
     FastSpanLoop loops[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
-    uint32_t textureForce = 0;  // texel channels replaced by 255 (the channel uses diffuse only)
-    uint32_t diffuseForce = 0;  // diffuse channels replaced by 255 (texture only)
-    uint8_t alphaPasses[256] = {};  // the alpha test's answer for every source alpha
+    uint32_t textureForce = 0;     // texel channels replaced by 255 (the channel uses diffuse only)
+    uint32_t diffuseForce = 0;     // diffuse channels replaced by 255 (texture only)
+    uint8_t alphaPasses[256] = {}; // the alpha test's answer for every source alpha
     // The same as an interval: alpha passes when alphaLow < alpha < alphaHigh, or (with
     // alphaInvert) when it lies outside; every comparison function gives such a set.
     int16_t alphaLow = -1;
     int16_t alphaHigh = 256;
     bool alphaInvert = false;
-    SCompareMask depthCompare;       // the depth test (always passing when off)
+    SCompareMask depthCompare; // the depth test (always passing when off)
     // Pixels whose texels are all of alpha 0 are left unchanged by the state: skip them.
     bool skipTransparent = false;
     SDirectBounds direct[2]; // point sampling, bilinear

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#define SOFT_AVX2 __attribute__((target("avx2")))
+#define SOFT_AVX2        __attribute__((target("avx2")))
 #define SOFT_AVX2_INLINE inline __attribute__((always_inline, target("avx2")))
 
 namespace
@@ -145,8 +145,8 @@ SOFT_AVX2_INLINE void PickFromRow(const uint32_t* texels, __m256i left, __m256i 
 {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 8));
-    first = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, left), _mm256_permutevar8x32_epi32(high, left),
-                               leftHigh);
+    first =
+        _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, left), _mm256_permutevar8x32_epi32(high, left), leftHigh);
     second = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, right), _mm256_permutevar8x32_epi32(high, right),
                                 rightHigh);
 }
@@ -201,18 +201,18 @@ SOFT_AVX2_INLINE void PickFromEight(const uint32_t* top, int pitch, __m256i u, i
     for (int row = 0; row < 2; ++row)
     {
         const uint32_t* texels = top + (row ? pitch : 0) + base;
-        (row ? group.c01 : group.c00) = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)), index);
-        (row ? group.c11 : group.c10) = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 1)), index);
+        (row ? group.c01 : group.c00) =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)), index);
+        (row ? group.c11 : group.c10) =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 1)), index);
     }
 }
 
 // Eight pixels' taps by gathers: a texel and its right neighbour are one 64-bit load.
 // sOffsets and tOffsets place the pixels from the first one.
 template <bool Linear>
-SOFT_AVX2_INLINE void GatherDirect(const SSampler& sampler, const SDirectWalk& walk, __m256i sOffsets,
-                                   __m256i tOffsets, int64_t s, int64_t t, SGroupTaps& group)
+SOFT_AVX2_INLINE void GatherDirect(const SSampler& sampler, const SDirectWalk& walk, __m256i sOffsets, __m256i tOffsets,
+                                   int64_t s, int64_t t, SGroupTaps& group)
 {
     const int offset = Linear ? 32768 : 0;
     const __m256i ss = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s) - offset), sOffsets);
@@ -320,8 +320,8 @@ struct SColourWalk
 // Modulate: false where the diffuse colour is white, which would change nothing.
 template <bool Modulate, bool Textured, bool Linear, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
 SOFT_AVX2_INLINE void ShadeGroup(const SSpanContext& context, const SAvx2Setup& shared, const SGroupTaps& group,
-                                 const SColourWalk& colours, int count, __m256i live, uint32_t* out,
-                                 uint32_t* depthOut, int64_t z, int64_t zStep)
+                                 const SColourWalk& colours, int count, __m256i live, uint32_t* out, uint32_t* depthOut,
+                                 int64_t z, int64_t zStep)
 {
     // Without a test or a blend a full group is written whole, and its old pixels are not read.
     constexpr bool kOverwrites = Blend == BlendNone && !AlphaTest && !Depth;
@@ -420,7 +420,7 @@ SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& 
     }
     // Whole texel steps keep every pixel's weight the first one's.
     const __m256i strideWx = Stride > 0 ? _mm256_set1_epi16(static_cast<short>((((span.s - 32768) >> 8) & 0xFF) << 7))
-                                         : _mm256_setzero_si256();
+                                        : _mm256_setzero_si256();
     int64_t s = span.s;
     int64_t t = span.t;
     int64_t z = span.z;
@@ -472,8 +472,8 @@ SOFT_AVX2_INLINE void DrawGroups(const SSpanContext& context, const SAvx2Setup& 
         t += span.tStep * kStep;
         if (!(skipTransparent && IsGroupTransparent<Linear>(group)))
             ShadeGroup<Modulate, Textured, Linear, Gouraud, Blend, AlphaTest, Depth>(
-                context, shared, group, colours, count, live, span.colourOut + i,
-                Depth ? span.depthOut + i : nullptr, z, span.zStep);
+                context, shared, group, colours, count, live, span.colourOut + i, Depth ? span.depthOut + i : nullptr,
+                z, span.zStep);
         if (Gouraud)
         {
             colours.evens = _mm256_add_epi32(colours.evens, colours.step8);
@@ -526,9 +526,8 @@ SOFT_AVX2_INLINE void DrawSpanGroups(const SSpanContext& context, SAvx2Setup& sh
         }
     }
     DrawGroups<false, 0, Modulate, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
-                                                                                            colours, direct);
+                                                                                             colours, direct);
 }
-
 
 template <bool Textured, bool Linear, bool Wrap, bool Gouraud, int Blend, bool AlphaTest, bool Depth>
 SOFT_AVX2_INLINE void DrawSpanAvx2(const SSpanContext& context, SAvx2Setup& shared, const SSpan& span)
@@ -547,8 +546,8 @@ SOFT_AVX2_INLINE void DrawSpanAvx2(const SSpanContext& context, SAvx2Setup& shar
             _mm_set_epi32(span.colourStep[0], span.colourStep[1], span.colourStep[2], span.colourStep[3]);
         const __m256i step = _mm256_broadcastsi128_si256(colourStep);
         // Pixels 0 and 4, then 1 and 5; 32-bit arithmetic wraps exactly as the checked values do.
-        colours.evens = _mm256_add_epi32(colours.evens,
-                                         _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(colourStep, 2), 1));
+        colours.evens = _mm256_add_epi32(
+            colours.evens, _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(colourStep, 2), 1));
         colours.odds = _mm256_add_epi32(colours.evens, step);
         colours.step2 = _mm256_slli_epi32(step, 1);
         colours.step8 = _mm256_slli_epi32(step, 3);
@@ -559,7 +558,7 @@ SOFT_AVX2_INLINE void DrawSpanAvx2(const SSpanContext& context, SAvx2Setup& shar
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(colours.flat, _mm256_set1_epi16(255))) == -1)
         {
             DrawSpanGroups<false, Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, shared, span,
-                                                                                             colours);
+                                                                                            colours);
             return;
         }
     }
@@ -606,7 +605,7 @@ struct SAvx2Loop
         FastLoopAvx2<Textured, Linear, Wrap, Gouraud, Blend, AlphaTest, Depth>(context, spans, count);
     }
 };
-}  // namespace
+} // namespace
 
 FastSpanLoop softspan::PickAvx2Loop(bool textured, bool linear, bool wrap, bool gouraud, int blend, bool alphaTest,
                                     bool depth)

@@ -42,17 +42,14 @@ SOFT_PIXEL_INLINE __m128i Bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uin
 {
     const __m128i zero = _mm_setzero_si128();
     // left = [c00 | c01], right = [c10 | c11]
-    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c00)),
-                                                              _mm_cvtsi32_si128(static_cast<int>(c01))),
-                                           zero);
-    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c10)),
-                                                               _mm_cvtsi32_si128(static_cast<int>(c11))),
-                                            zero);
+    const __m128i left = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c00)), _mm_cvtsi32_si128(static_cast<int>(c01))), zero);
+    const __m128i right = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c10)), _mm_cvtsi32_si128(static_cast<int>(c11))), zero);
     const __m128i wx = _mm_set1_epi16(static_cast<short>(fx));
     const __m128i ix = _mm_sub_epi16(_mm_set1_epi16(256), wx);
     // rows = [top | bottom]
-    const __m128i rows =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, ix), _mm_mullo_epi16(right, wx)), 8);
+    const __m128i rows = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, ix), _mm_mullo_epi16(right, wx)), 8);
     const __m128i products = _mm_mullo_epi16(rows, LerpWeights(fy));
     return _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
 }
@@ -224,8 +221,7 @@ struct SSse2Loop
 
 // The channel masks that turn the stage's combine into texel x diffuse; false when the
 // combine is not of that shape (texture x texture, diffuse x diffuse).
-bool CombineMasks(const SRasterCombine& combine, uint32_t channels, uint32_t& textureForce,
-                  uint32_t& diffuseForce)
+bool CombineMasks(const SRasterCombine& combine, uint32_t channels, uint32_t& textureForce, uint32_t& diffuseForce)
 {
     if (combine.op == SRasterCombine::Modulate)
     {
@@ -264,7 +260,7 @@ bool FitsInt32(int64_t start, int64_t step, int count)
     const int64_t limit = std::numeric_limits<int32_t>::max();
     return start > -limit && start < limit && end > -limit && end < limit;
 }
-}  // namespace
+} // namespace
 
 void PlanFastLoops(SSpanContext& context)
 {
@@ -301,8 +297,8 @@ void PlanFastLoops(SSpanContext& context)
     // is blended by its alpha without a depth write; texels of alpha 0 give that alpha when the
     // stage takes alpha from the texture.
     const bool alphaFromTexture = textured && (plan.textureForce & 0xFF000000u) == 0;
-    const bool unchangedAtZero = (state.alphaTest && plan.alphaPasses[0] == 0) ||
-                                 (blend == BlendSourceAlpha && !(depth && state.zWrite));
+    const bool unchangedAtZero =
+        (state.alphaTest && plan.alphaPasses[0] == 0) || (blend == BlendSourceAlpha && !(depth && state.zWrite));
     plan.skipTransparent = alphaFromTexture && unchangedAtZero;
     if (state.alphaTest)
         SetAlphaInterval(plan);
@@ -313,8 +309,8 @@ void PlanFastLoops(SSpanContext& context)
         for (int gouraud = 0; gouraud < 2; ++gouraud)
         {
             FastSpanLoop& loop = plan.loops[linear][gouraud];
-            loop = avx2 ? PickAvx2Loop(textured, linear != 0, textured && wrap, gouraud != 0, blend,
-                                       state.alphaTest, depth)
+            loop = avx2 ? PickAvx2Loop(textured, linear != 0, textured && wrap, gouraud != 0, blend, state.alphaTest,
+                                       depth)
                         : nullptr;
             if (loop == nullptr)
                 loop = PickFastLoop<SSse2Loop>(textured, linear != 0, textured && wrap, gouraud != 0, blend,

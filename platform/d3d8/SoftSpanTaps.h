@@ -20,15 +20,14 @@ namespace softspan
 enum EBlendKind
 {
     BlendNone,
-    BlendSourceAlpha,  // source alpha, inverse source alpha
-    BlendAdd,          // one, one
+    BlendSourceAlpha, // source alpha, inverse source alpha
+    BlendAdd,         // one, one
 };
 
 SOFT_PIXEL_INLINE int ClampIndex(int64_t i, int top)
 {
     return static_cast<int>(i < 0 ? 0 : (i > top ? top : i));
 }
-
 
 // The texels one pixel samples (one for point sampling, four for bilinear) and the weights.
 struct STaps
@@ -187,6 +186,5 @@ FastSpanLoop PickFastLoop(bool textured, bool linear, bool wrap, bool gouraud, i
 
 // The AVX2 loop for a state (see PlanFastLoops); built for every processor, run only
 // where the processor has AVX2.
-FastSpanLoop PickAvx2Loop(bool textured, bool linear, bool wrap, bool gouraud, int blend, bool alphaTest,
-                          bool depth);
-}  // namespace softspan
+FastSpanLoop PickAvx2Loop(bool textured, bool linear, bool wrap, bool gouraud, int blend, bool alphaTest, bool depth);
+} // namespace softspan

@@ -13,7 +13,7 @@ class CSoftWorkerPool
 public:
     using JobFunction = void (*)(void* context, uint32_t index);
 
-    explicit CSoftWorkerPool(uint32_t threadCount);  // the caller counts as one
+    explicit CSoftWorkerPool(uint32_t threadCount); // the caller counts as one
     ~CSoftWorkerPool();
     CSoftWorkerPool(const CSoftWorkerPool&) = delete;
     CSoftWorkerPool& operator=(const CSoftWorkerPool&) = delete;

@@ -95,8 +95,8 @@ class CSdlMouse : public CSdlDeviceBase
 public:
     CSdlMouse()
     {
-        m_objects = {{EDiObjectKind::XAxis, 0, "X Axis"}, {EDiObjectKind::YAxis, 0, "Y Axis"},
-                     {EDiObjectKind::ZAxis, 0, "Wheel"},  {EDiObjectKind::Button, 0, "Button 0"},
+        m_objects = {{EDiObjectKind::XAxis, 0, "X Axis"},    {EDiObjectKind::YAxis, 0, "Y Axis"},
+                     {EDiObjectKind::ZAxis, 0, "Wheel"},     {EDiObjectKind::Button, 0, "Button 0"},
                      {EDiObjectKind::Button, 1, "Button 1"}, {EDiObjectKind::Button, 2, "Button 2"},
                      {EDiObjectKind::Button, 3, "Button 3"}};
     }
@@ -131,15 +131,24 @@ int32_t PovFromHat(Uint8 hat)
 {
     switch (hat)
     {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return -1;
+    case SDL_HAT_UP:
+        return 0;
+    case SDL_HAT_RIGHTUP:
+        return 4500;
+    case SDL_HAT_RIGHT:
+        return 9000;
+    case SDL_HAT_RIGHTDOWN:
+        return 13500;
+    case SDL_HAT_DOWN:
+        return 18000;
+    case SDL_HAT_LEFTDOWN:
+        return 22500;
+    case SDL_HAT_LEFT:
+        return 27000;
+    case SDL_HAT_LEFTUP:
+        return 31500;
+    default:
+        return -1;
     }
 }
 
@@ -160,7 +169,7 @@ public:
         int axes = SDL_JoystickNumAxes(joystick);
         for (int i = 0; i < axes && i < 8; ++i)
         {
-            SDiObjectInfo object {i < 6 ? AXES[i] : EDiObjectKind::Slider, i < 6 ? 0 : i - 6, "Axis"};
+            SDiObjectInfo object{i < 6 ? AXES[i] : EDiObjectKind::Slider, i < 6 ? 0 : i - 6, "Axis"};
             m_objects.push_back(object);
             m_axisOf.push_back(i);
         }

@@ -43,8 +43,8 @@ private:
     CSdlInputSource();
     ~CSdlInputSource();
 
-    std::array<uint8_t, 256> m_keys {};
-    std::array<uint8_t, 4> m_mouseButtons {};
+    std::array<uint8_t, 256> m_keys{};
+    std::array<uint8_t, 4> m_mouseButtons{};
     int32_t m_mouseX = 0, m_mouseY = 0, m_mouseZ = 0;
     bool m_focused = true; // a window counts as active from the start
     uint32_t m_focusEpoch = 0;

@@ -8,9 +8,8 @@
 
 namespace
 {
-extern "C" __attribute__((format(printf, 5, 6))) void WriteAlsaMessage(const char* file, int line,
-                                                                     const char* function, int,
-                                                                     const char* format, ...)
+extern "C" __attribute__((format(printf, 5, 6))) void WriteAlsaMessage(const char* file, int line, const char* function,
+                                                                       int, const char* format, ...)
 {
     char text[512];
     va_list arguments;

@@ -12,8 +12,8 @@ class CSoundDevice;
 
 enum ESoundBufferFlag : uint32_t
 {
-    SOUNDBUFFER_PRIMARY = 0x0001,            // the output itself: format and volume only
-    SOUNDBUFFER_STATIC = 0x0002,             // a whole sample, filled once
+    SOUNDBUFFER_PRIMARY = 0x0001, // the output itself: format and volume only
+    SOUNDBUFFER_STATIC = 0x0002,  // a whole sample, filled once
     SOUNDBUFFER_CTRL_FREQUENCY = 0x0004,
     SOUNDBUFFER_CTRL_PAN = 0x0008,
     SOUNDBUFFER_CTRL_VOLUME = 0x0010,

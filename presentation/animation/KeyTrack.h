@@ -73,11 +73,11 @@ private:
     int32_t m_pathId = -1;
     float m_startDelay = 0.0f; // seconds
     bool m_reverse = false;
-    float m_stagger = 0.0f;    // seconds between one sprite and the next
+    float m_stagger = 0.0f; // seconds between one sprite and the next
     bool m_pulse = false;
     size_t m_keyCount = 0;
     SKeyFrame m_keys[MAX_KEYS];
-    uint32_t m_elapsed = 0;    // ms
+    uint32_t m_elapsed = 0; // ms
     bool m_running = false;
     bool m_paused = false;
     bool m_startPending = true;

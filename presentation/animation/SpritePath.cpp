@@ -64,8 +64,8 @@ void CSpritePath::Load(const CDataTree& node, CDefinitionProblems& problems)
             break;
         }
         SWaypoint waypoint;
-        waypoint.m_position = CVector2D(std::isfinite(values[0]) ? values[0] : 0.0f,
-                                        std::isfinite(values[1]) ? values[1] : 0.0f);
+        waypoint.m_position =
+            CVector2D(std::isfinite(values[0]) ? values[0] : 0.0f, std::isfinite(values[1]) ? values[1] : 0.0f);
         waypoint.m_working = waypoint.m_position;
         waypoint.m_speed = FiniteOrZero(values[2]);
         waypoint.m_arrivalDistance = FiniteOrZero(values[3]);

@@ -21,11 +21,11 @@ constexpr int PATH_RIDERS = 5;
 
 struct SWaypoint
 {
-    CVector2D m_position;           // as read
-    CVector2D m_working;            // turned with the owner on relative paths
+    CVector2D m_position;                   // as read
+    CVector2D m_working;                    // turned with the owner on relative paths
     int32_t m_drawPlane = KEEP_RIDER_PLANE; // added to the owner's plane on arrival
-    float m_speed = 0.0f;           // towards this waypoint, units per second
-    float m_arrivalDistance = 0.0f; // joining riders are on the path once this near
+    float m_speed = 0.0f;                   // towards this waypoint, units per second
+    float m_arrivalDistance = 0.0f;         // joining riders are on the path once this near
 };
 
 class CSpritePath

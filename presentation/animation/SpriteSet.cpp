@@ -30,8 +30,8 @@ bool CSpriteSet::Load(const CDataTree& node, const SSpriteOwner& owner, CDefinit
         const CDataTree* instances = FindNumberedBlock(node, "sinst", block, false, problems);
         if (!instances)
         {
-            problems.AddWarning(&node, "%d sprites but blocks for %d: the rest stay empty", static_cast<int>(spriteCount),
-                                static_cast<int>(made));
+            problems.AddWarning(&node, "%d sprites but blocks for %d: the rest stay empty",
+                                static_cast<int>(spriteCount), static_cast<int>(made));
             break;
         }
         int32_t defIndex = -1, count = 1;

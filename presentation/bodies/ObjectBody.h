@@ -23,15 +23,15 @@ struct SBodyPart
     static constexpr size_t MAX_EFFECT_NAME = 47;
 
     CAnimatedSprite m_sprite;
-    uint32_t m_tag = 0;           // 0: no tag
+    uint32_t m_tag = 0; // 0: no tag
     int32_t m_health = 0;
-    std::string m_deathEffect;    // empty: none
-    int32_t m_planeOffset = 0;    // added to the body's plane
-    uint32_t m_flashEnd = 0;      // game-clock ms; 0 while not flashing
-    bool m_damageOnly = false;    // its destruction leaves its shapes colliding
+    std::string m_deathEffect; // empty: none
+    int32_t m_planeOffset = 0; // added to the body's plane
+    uint32_t m_flashEnd = 0;   // game-clock ms; 0 while not flashing
+    bool m_damageOnly = false; // its destruction leaves its shapes colliding
     bool m_moveCollisionObj = false;
     bool m_invulnerable = false;
-    bool m_animated = false;      // has a play rate
+    bool m_animated = false; // has a play rate
 };
 
 class CObjectBody

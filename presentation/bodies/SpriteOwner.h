@@ -11,10 +11,10 @@ class CCollisionShape;
 
 struct SSpriteOwner
 {
-    int32_t handle = -1;               // the object's handle; effects are spawned for it
-    CVector2D position;                // world units
-    CVector2D velocity;                // world units per tick
-    float angle = 0.0f;                // degrees
+    int32_t handle = -1; // the object's handle; effects are spawned for it
+    CVector2D position;  // world units
+    CVector2D velocity;  // world units per tick
+    float angle = 0.0f;  // degrees
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     int drawPlane = 0;

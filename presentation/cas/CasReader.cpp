@@ -27,7 +27,10 @@ public:
         return false;
     }
 
-    void SetWhere(const char* kind, size_t index) { m_where = std::string(kind) + " track " + std::to_string(index) + ": "; }
+    void SetWhere(const char* kind, size_t index)
+    {
+        m_where = std::string(kind) + " track " + std::to_string(index) + ": ";
+    }
 
     bool U32(uint32_t& value, const char* what)
     {
@@ -99,11 +102,10 @@ public:
 
     bool PositionKeys(SCasKeyList<SCasPositionKey>& list)
     {
-        return Keys(list, 16, "position key count",
-                    [this](SCasPositionKey& key) {
-                        return FiniteFloat(key.m_x, "position") && FiniteFloat(key.m_y, "position") &&
-                               FiniteFloat(key.m_z, "position");
-                    });
+        return Keys(list, 16, "position key count", [this](SCasPositionKey& key) {
+            return FiniteFloat(key.m_x, "position") && FiniteFloat(key.m_y, "position") &&
+                   FiniteFloat(key.m_z, "position");
+        });
     }
 
     bool FloatKeys(SCasKeyList<SCasFloatKey>& list, const char* what)

@@ -81,7 +81,8 @@ bool SplitNumbers(const std::string& text, std::vector<double>& numbers)
     while (true)
     {
         const size_t comma = text.find(',', start);
-        const std::string token = Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string token =
+            Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         double value = 0;
         const char* end = token.data() + token.size();
         std::from_chars_result result = std::from_chars(token.data(), end, value);
@@ -170,8 +171,8 @@ public:
         std::vector<double> numbers;
         if (!SplitNumbers(text, numbers) || numbers.size() != 1 || numbers[0] != std::floor(numbers[0]) ||
             numbers[0] < min || numbers[0] > max)
-            return Fail(name + " \"" + text + "\" is not a whole number from " + std::to_string(int64_t(min)) +
-                        " to " + std::to_string(int64_t(max)));
+            return Fail(name + " \"" + text + "\" is not a whole number from " + std::to_string(int64_t(min)) + " to " +
+                        std::to_string(int64_t(max)));
         out = static_cast<int32_t>(numbers[0]);
         return true;
     }
@@ -259,7 +260,8 @@ private:
             for (int v = 0; v < kind.count; ++v)
             {
                 const double value = key.values[v];
-                if (value < kind.range[v].min || value > kind.range[v].max || (kind.integral && value != std::floor(value)))
+                if (value < kind.range[v].min || value > kind.range[v].max ||
+                    (kind.integral && value != std::floor(value)))
                     return Fail(at + ": value " + std::to_string(value) + " is outside " +
                                 std::to_string(kind.range[v].min) + " to " + std::to_string(kind.range[v].max));
             }

@@ -131,8 +131,8 @@ void CFont::DrawDataText(float x, float y, float z, const char* text, uint32_t c
     DrawText(x, y, z, buffer, colour);
 }
 
-void CFont::DrawTextClipped(float x, float y, float z, const char16_t* text, uint32_t colour, float clipX,
-                            float clipY, float clipW, float clipH, int count) const
+void CFont::DrawTextClipped(float x, float y, float z, const char16_t* text, uint32_t colour, float clipX, float clipY,
+                            float clipW, float clipH, int count) const
 {
     if (m_pages.empty() || !m_renderer || !text || m_ranges.empty())
         return;

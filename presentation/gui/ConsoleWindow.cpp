@@ -24,8 +24,8 @@ void DrawConsole(CGuiWindow& window, float z, void* user)
     const SGuiRect rect = window.GetScreenRect();
     // A dark veil keeps the text readable over whatever is behind.
     const float sx = renderer.GetVirtualScaleX(), sy = renderer.GetVirtualScaleY();
-    renderer.DrawRectF(float(rect.x) * sx, float(rect.y) * sy, float(rect.w) * sx, float(rect.h) * sy, 0.0f, 0.0f,
-                       0.0f, 0.6f, true);
+    renderer.DrawRectF(float(rect.x) * sx, float(rect.y) * sy, float(rect.w) * sx, float(rect.h) * sy, 0.0f, 0.0f, 0.0f,
+                       0.6f, true);
     CFont& font = gui->GetSystemFont();
     for (int i = 0; i < console.GetLineCount(); ++i)
         font.DrawText(float(rect.x), float(rect.y + i * CONSOLE_LINE_STEP), z, console.GetLine(i), WHITE);

@@ -11,7 +11,7 @@ class CGuiManager;
 
 constexpr int CONSOLE_WINDOW_WIDTH = 640;
 constexpr int CONSOLE_WINDOW_HEIGHT = 240;
-constexpr int CONSOLE_LINE_STEP = 15;      // GUI pixels between two lines
+constexpr int CONSOLE_LINE_STEP = 15;        // GUI pixels between two lines
 constexpr char CONSOLE_CURSOR_CODE = '\x01'; // the glyph after the input line
 
 // Makes the window (hidden) and keeps its handle in the console; false when the GUI

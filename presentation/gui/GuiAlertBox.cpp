@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-CGuiAlertBox::CGuiAlertBox(const SGuiAlertBoxDesc& desc)
-    : m_fontId(desc.fontId)
+CGuiAlertBox::CGuiAlertBox(const SGuiAlertBoxDesc& desc) : m_fontId(desc.fontId)
 {
     SetFromDesc(desc);
     for (const SGuiAlertPage& page : desc.pages)
@@ -27,8 +26,8 @@ void CGuiAlertBox::RefreshStrings()
     const CFont& font = m_manager->GetFontOrSystem(m_fontId);
     const int width = m_rect.w - m_manager->GetSkin().alertBorderWidth;
     for (SPage& page : m_pages)
-        page.lines = page.textId != SGuiText::NO_ID ? WrapGuiText(LookUpGuiText(page.textId), font, width)
-                                                    : page.literal;
+        page.lines =
+            page.textId != SGuiText::NO_ID ? WrapGuiText(LookUpGuiText(page.textId), font, width) : page.literal;
 }
 
 std::vector<std::u16string> CGuiAlertBox::GetPageLines(size_t n) const

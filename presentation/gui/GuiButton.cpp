@@ -131,7 +131,8 @@ bool CGuiButton::Draw(float z)
     const SGuiSkin& skin = m_manager->GetSkin();
     const SGuiRect rect = GetScreenRect();
     const int bw = skin.buttonBorderWidth, bh = skin.buttonBorderHeight;
-    bool drawn = m_manager->DrawFrame(rect, GetWindowFramePieces(0), bw, bh, colour, z, true, m_alphaBlend, m_alphaTest);
+    bool drawn =
+        m_manager->DrawFrame(rect, GetWindowFramePieces(0), bw, bh, colour, z, true, m_alphaBlend, m_alphaTest);
     if (ShowsFocusGlow())
         drawn = m_manager->DrawFrameGlow(rect, GetWindowFramePieces(0), bw, bh, z, true) && drawn;
     const CFont& font = m_manager->GetFontOrSystem(m_fontId);

@@ -124,7 +124,7 @@ protected:
 
     CGuiManager* m_manager = nullptr; // set when the manager takes the control
     int m_handle = -1;
-    CGuiWindow* m_parent = nullptr;   // null for a top-level window
+    CGuiWindow* m_parent = nullptr; // null for a top-level window
     int m_upId = -1, m_downId = -1, m_leftId = -1, m_rightId = -1;
     int m_controlId = -1;
     int m_tooltipControlId = -1;

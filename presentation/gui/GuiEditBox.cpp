@@ -203,8 +203,7 @@ bool CGuiEditBox::Draw(float z)
     if (m_bordered)
     {
         // The frame is as wide as the widest text that fits.
-        const SGuiRect frame{rect.x, rect.y,
-                             font.GetGlyphAdvance(u'W') * m_maxLength + 2 * skin.buttonBorderWidth,
+        const SGuiRect frame{rect.x, rect.y, font.GetGlyphAdvance(u'W') * m_maxLength + 2 * skin.buttonBorderWidth,
                              font.GetGlyphHeight(u'W') + 2 * skin.buttonBorderHeight};
         drawn = m_manager->DrawFrame(frame, GetWindowFramePieces(0), skin.buttonBorderWidth, skin.buttonBorderHeight,
                                      colour, z, true, m_alphaBlend, m_alphaTest);

@@ -16,8 +16,8 @@ bool CGuiImageTexture::Load(CGuiManager& manager, const std::string& file, int k
     Release();
     m_manager = &manager;
     int index = -1, width = 0, height = 0;
-    if (file.empty() || !manager.GetRenderer().LoadTexture(file.c_str(), false, 0, 0, kind, true, &index, &width,
-                                                           &height))
+    if (file.empty() ||
+        !manager.GetRenderer().LoadTexture(file.c_str(), false, 0, 0, kind, true, &index, &width, &height))
         return false;
     m_texture = index;
     m_width = width;

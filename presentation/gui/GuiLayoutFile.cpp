@@ -6,11 +6,10 @@
 #include "core/StringTable.h"
 #include "core/Utf8Text.h"
 
-
 namespace
 {
-const char* const CLASS_NAMES[] = {"window",    "button",     "imagebutton", "staticimage", "textbox",
-                                   "editbox",   "listbutton", "statictext",  "tooltip",     "alertbox"};
+const char* const CLASS_NAMES[] = {"window",  "button",     "imagebutton", "staticimage", "textbox",
+                                   "editbox", "listbutton", "statictext",  "tooltip",     "alertbox"};
 constexpr int CLASS_COUNT = int(sizeof(CLASS_NAMES) / sizeof(CLASS_NAMES[0]));
 constexpr int LAYER_COUNT = 4;
 constexpr int FONT_COUNT = 4;
@@ -214,8 +213,8 @@ SGuiEditBoxDesc ReadEditBox(const CDataTree& block, SReader& reader)
     ReadIds(block, desc);
     ReadLinks(block, desc);
     desc.bordered = GetBoolOr(block, "bordered", false);
-    desc.maxLength = Clamp(block, "maxstringlength", GetIntOr(block, "maxstringlength", SGuiEditBoxDesc::MAX_LENGTH),
-                           1, SGuiEditBoxDesc::MAX_LENGTH, reader);
+    desc.maxLength = Clamp(block, "maxstringlength", GetIntOr(block, "maxstringlength", SGuiEditBoxDesc::MAX_LENGTH), 1,
+                           SGuiEditBoxDesc::MAX_LENGTH, reader);
     desc.completedFocusId = GetIntOr(block, "completedfocuscontrol", -1);
     desc.cancelledFocusId = GetIntOr(block, "cancelledfocuscontrol", -1);
     desc.fontId = ReadFontId(block, 1, reader);

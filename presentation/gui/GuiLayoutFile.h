@@ -86,10 +86,8 @@ const char* GetGuiLayoutClassName(EGuiLayoutClass kind);
 
 // Reads the windows of a layout's root block. strings resolves the string-table keys
 // (null: none resolves). Never fails: what cannot be used is skipped and reported.
-void ReadGuiLayout(const CDataTree& root, const CStringTable* strings, SGuiLayout& out,
-                   CDefinitionProblems& problems);
+void ReadGuiLayout(const CDataTree& root, const CStringTable* strings, SGuiLayout& out, CDefinitionProblems& problems);
 
 // Reads the file through the file layer; false (and nothing read) when it cannot be
 // read or holds no block.
-bool LoadGuiLayoutFile(const char* path, const CStringTable* strings, SGuiLayout& out,
-                       CDefinitionProblems& problems);
+bool LoadGuiLayoutFile(const char* path, const CStringTable* strings, SGuiLayout& out, CDefinitionProblems& problems);

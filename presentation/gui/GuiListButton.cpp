@@ -8,9 +8,9 @@
 #include <climits>
 
 CGuiListButton::CGuiListButton(const SGuiListButtonDesc& desc)
-    : m_options(desc.options.begin(), desc.options.end()), m_numberRange(desc.numberRange), m_rangeLow(desc.rangeLow), m_rangeHigh(desc.rangeHigh),
-      m_bordered(desc.bordered), m_centred(desc.centered), m_wrapAround(desc.wrapAround), m_alphaTest(desc.alphaTest),
-      m_alphaBlend(desc.alphaBlend), m_fontId(desc.fontId)
+    : m_options(desc.options.begin(), desc.options.end()), m_numberRange(desc.numberRange), m_rangeLow(desc.rangeLow),
+      m_rangeHigh(desc.rangeHigh), m_bordered(desc.bordered), m_centred(desc.centered), m_wrapAround(desc.wrapAround),
+      m_alphaTest(desc.alphaTest), m_alphaBlend(desc.alphaBlend), m_fontId(desc.fontId)
 {
     SetFromDesc(desc);
 }
@@ -104,8 +104,7 @@ void CGuiListButton::NavigateList(int code)
 {
     const int link = GetLink(code);
     CGuiManager* manager = m_manager;
-    if (link >= 0 && manager->FindControlNear(*this, link) >= 0 &&
-        manager->FindNavigationTarget(*this, link, code) < 0)
+    if (link >= 0 && manager->FindControlNear(*this, link) >= 0 && manager->FindNavigationTarget(*this, link, code) < 0)
         RaiseEvent(code == GUI_ACTION_UP ? GUI_EVENT_UP_NO_TARGET : GUI_EVENT_DOWN_NO_TARGET, link);
     Navigate(code);
     RaiseEvent(GUI_EVENT_ACTION, code);
@@ -187,8 +186,8 @@ bool CGuiListButton::Draw(float z)
         drawn = m_manager->DrawFrame(rect, GetWindowFramePieces(0), skin.buttonBorderWidth, skin.buttonBorderHeight,
                                      colour, z, true, m_alphaBlend, m_alphaTest);
     if (m_bordered && glow)
-        drawn = m_manager->DrawFrameGlow(rect, GetWindowFramePieces(0), skin.buttonBorderWidth,
-                                         skin.buttonBorderHeight, z, true) &&
+        drawn = m_manager->DrawFrameGlow(rect, GetWindowFramePieces(0), skin.buttonBorderWidth, skin.buttonBorderHeight,
+                                         z, true) &&
                 drawn;
     SGuiRect left, right;
     GetArrows(left, right);

@@ -134,8 +134,8 @@ void CGuiManager::StampFrameTime()
 
 void CGuiManager::RestartActionRepeat(int action)
 {
-    static const int order[6] = {GUI_ACTION_UP, GUI_ACTION_DOWN, GUI_ACTION_LEFT, GUI_ACTION_RIGHT, GUI_ACTION_SELECT,
-                                 GUI_ACTION_BACK};
+    static const int order[6] = {GUI_ACTION_UP,    GUI_ACTION_DOWN,   GUI_ACTION_LEFT,
+                                 GUI_ACTION_RIGHT, GUI_ACTION_SELECT, GUI_ACTION_BACK};
     for (int i = 0; i < 6; ++i)
         if (order[i] == action || (action == GUI_ACTION_SELECT_2 && order[i] == GUI_ACTION_SELECT))
         {

@@ -251,8 +251,8 @@ private:
     void StepHighlight();
     bool DrawPieceBatch(const SGuiRect& rect, int piece, uint32_t colour, float z, bool blend, bool alphaTest,
                         bool additive);
-    bool DrawFrameBatch(const SGuiRect& rect, const SGuiFramePieces& pieces, int borderW, int borderH,
-                        uint32_t colour, float z, bool background, bool blend, bool alphaTest, bool additive);
+    bool DrawFrameBatch(const SGuiRect& rect, const SGuiFramePieces& pieces, int borderW, int borderH, uint32_t colour,
+                        float z, bool background, bool blend, bool alphaTest, bool additive);
     void DrawCursor(float z);
     void ApplyConstrainMouse();
     void HandlePointerEvent(int32_t x, int32_t y, int32_t flags);

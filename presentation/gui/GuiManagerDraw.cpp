@@ -80,8 +80,8 @@ void CGuiManager::DrawLayer(int layer, float z)
         DrawCursor(z);
 }
 
-void CGuiManager::MakeScreenQuad(float x, float y, float z, float w, float h, const SGuiUvRect& piece,
-                                 uint32_t colour, SScreenVertex out[6]) const
+void CGuiManager::MakeScreenQuad(float x, float y, float z, float w, float h, const SGuiUvRect& piece, uint32_t colour,
+                                 SScreenVertex out[6]) const
 {
     const float sx = m_renderer.GetVirtualScaleX(), sy = m_renderer.GetVirtualScaleY();
     const float shift = m_renderer.GetPixelCentreShift();
@@ -127,8 +127,8 @@ bool CGuiManager::DrawFrameGlow(const SGuiRect& r, const SGuiFramePieces& p, int
     return (glow & 0xFFFFFFu) == 0 || DrawFrameBatch(r, p, bw, bh, glow, z, background, false, true, true);
 }
 
-bool CGuiManager::DrawFrameBatch(const SGuiRect& r, const SGuiFramePieces& p, int bw, int bh, uint32_t colour,
-                                 float z, bool background, bool blend, bool alphaTest, bool additive)
+bool CGuiManager::DrawFrameBatch(const SGuiRect& r, const SGuiFramePieces& p, int bw, int bh, uint32_t colour, float z,
+                                 bool background, bool blend, bool alphaTest, bool additive)
 {
     if (m_skin.texture < 0)
         return false;

@@ -13,8 +13,8 @@
 namespace
 {
 // The actions of the keyboard step, in their order, beside their repeat stamps.
-constexpr int STEP_ACTIONS[6] = {GUI_ACTION_UP, GUI_ACTION_DOWN, GUI_ACTION_LEFT, GUI_ACTION_RIGHT, GUI_ACTION_SELECT,
-                                 GUI_ACTION_BACK};
+constexpr int STEP_ACTIONS[6] = {GUI_ACTION_UP,    GUI_ACTION_DOWN,   GUI_ACTION_LEFT,
+                                 GUI_ACTION_RIGHT, GUI_ACTION_SELECT, GUI_ACTION_BACK};
 
 // Flag bits of a pointer event.
 constexpr int32_t POINTER_DOWN = 1;

@@ -105,8 +105,8 @@ bool CGuiManager::BuildLayoutWindow(const SGuiLayoutWindow& layout, bool topLeve
             continue;
         }
         int made = -1;
-        const bool created =
-            std::visit([&](const auto& controlDesc) { return CreateOwned(*this, controlDesc, owner, made); }, control.desc);
+        const bool created = std::visit(
+            [&](const auto& controlDesc) { return CreateOwned(*this, controlDesc, owner, made); }, control.desc);
         if (!created)
             continue;
         CGuiControl* child = GetControl(made);

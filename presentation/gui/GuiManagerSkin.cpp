@@ -61,7 +61,7 @@ bool CGuiManager::LoadSkin(const char* name)
         return false;
     }
     const EDefaultSound order[GUI_SKIN_SOUND_COUNT] = {SOUND_SELECT, SOUND_BACKOUT, SOUND_INCDEC, SOUND_NAVIGATE,
-                                                      SOUND_ALERT};
+                                                       SOUND_ALERT};
     for (int i = 0; i < GUI_SKIN_SOUND_COUNT; ++i)
         SetDefaultSound(order[i], definition.sounds[i].c_str());
     return true;

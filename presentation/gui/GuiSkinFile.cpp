@@ -10,14 +10,14 @@ namespace
 const char* const WINDOW_PIECES[] = {"frame_tl_corner", "frame_tr_corner", "frame_bl_corner", "frame_br_corner",
                                      "frame_top",       "frame_left",      "frame_right",     "frame_bottom",
                                      "frame_closebox",  "frame_caption",   "background_color"};
-const char* const TOOLTIP_PIECES[] = {"frame_tl_corner", "frame_tr_corner", "frame_bl_corner", "frame_br_corner",
-                                      "frame_br_corner_sb", "frame_top", "frame_left", "frame_right",
-                                      "frame_bottom", "background_color"};
+const char* const TOOLTIP_PIECES[] = {"frame_tl_corner",    "frame_tr_corner", "frame_bl_corner", "frame_br_corner",
+                                      "frame_br_corner_sb", "frame_top",       "frame_left",      "frame_right",
+                                      "frame_bottom",       "background_color"};
 const char* const ALERT_PIECES[] = {"frame_tl_corner", "frame_tr_corner", "frame_bl_corner",
                                     "frame_br_corner", "frame_top",       "frame_left",
                                     "frame_right",     "frame_bottom",    "background_color"};
-const char* const CONVERSATION_PIECES[] = {"frame_tl_corner", "frame_tr_corner", "frame_bl_corner", "frame_br_corner",
-                                           "frame_top",       "frame_left",      "frame_right",     "frame_bottom",
+const char* const CONVERSATION_PIECES[] = {"frame_tl_corner",  "frame_tr_corner", "frame_bl_corner", "frame_br_corner",
+                                           "frame_top",        "frame_left",      "frame_right",     "frame_bottom",
                                            "background_color", "flashy_thing"};
 const char* const SOUND_KEYS[GUI_SKIN_SOUND_COUNT] = {"default_select", "default_backout", "default_incdec",
                                                       "default_navigate", "default_alert"};

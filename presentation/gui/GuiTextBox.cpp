@@ -7,8 +7,7 @@
 
 CGuiTextBox::CGuiTextBox(const SGuiTextBoxDesc& desc)
     : m_text(desc.text), m_bordered(desc.bordered), m_singleChar(desc.singleChar), m_singleWord(desc.singleWord),
-      m_fontId(desc.fontId), m_alphaTest(desc.alphaTest),
-      m_alphaBlend(desc.alphaBlend)
+      m_fontId(desc.fontId), m_alphaTest(desc.alphaTest), m_alphaBlend(desc.alphaBlend)
 {
     SetFromDesc(desc);
 }
@@ -108,6 +107,6 @@ bool CGuiStaticText::Draw(float z)
         return true;
     const SGuiRect rect = GetScreenRect();
     m_manager->GetFontOrSystem(m_fontId).DrawDataTextWide(float(rect.x), float(rect.y), z, m_text.Get().c_str(),
-                                                         m_enabled ? GUI_COLOUR_WHITE : GUI_COLOUR_DISABLED);
+                                                          m_enabled ? GUI_COLOUR_WHITE : GUI_COLOUR_DISABLED);
     return true;
 }

@@ -104,8 +104,8 @@ bool CGuiTooltip::Draw(float z)
     const int textY = rect.y + (rect.h - font.GetGlyphHeight(u'W')) / 2;
     if (m_textWidth <= inner)
     {
-        font.DrawDataTextWide(float(rect.x + border + (inner - m_textWidth) / 2), float(textY), z, m_caption.Get().c_str(),
-                              colour);
+        font.DrawDataTextWide(float(rect.x + border + (inner - m_textWidth) / 2), float(textY), z,
+                              m_caption.Get().c_str(), colour);
         CountDown(elapsed);
         return drawn;
     }

@@ -11,12 +11,12 @@ using GuiEventCallback = void (*)(int32_t owner, int32_t controlId, int32_t even
 
 enum EGuiEvent : int32_t
 {
-    GUI_EVENT_ACTION = 0,          // a back or navigation action (value: its code), or a character reaching a window
-    GUI_EVENT_ACTIVATED = 1,       // select, a click, Enter in an edit box, an alert box closing
-    GUI_EVENT_EDIT_CANCELLED = 3,  // Escape or back in an edit box
-    GUI_EVENT_FOCUS_GAINED = 5,    // a button gained the focus
-    GUI_EVENT_UP_NO_TARGET = 6,    // a list button's up link found no enabled control (value: the named id)
-    GUI_EVENT_DOWN_NO_TARGET = 7,  // the same for down
+    GUI_EVENT_ACTION = 0,         // a back or navigation action (value: its code), or a character reaching a window
+    GUI_EVENT_ACTIVATED = 1,      // select, a click, Enter in an edit box, an alert box closing
+    GUI_EVENT_EDIT_CANCELLED = 3, // Escape or back in an edit box
+    GUI_EVENT_FOCUS_GAINED = 5,   // a button gained the focus
+    GUI_EVENT_UP_NO_TARGET = 6,   // a list button's up link found no enabled control (value: the named id)
+    GUI_EVENT_DOWN_NO_TARGET = 7, // the same for down
 };
 
 // GUI action codes: the rows of the game's nine actions. 2 and 3 are not the GUI's.
@@ -131,7 +131,7 @@ struct SGuiSkinSizes
 // The skin: its texture, pieces and border sizes (pixels of the GUI space).
 struct SGuiSkin : SGuiSkinSizes
 {
-    int texture = -1;  // renderer texture index; -1 while no skin is loaded
+    int texture = -1; // renderer texture index; -1 while no skin is loaded
     float invWidth = 0.0f;
     float invHeight = 0.0f;
     SGuiUvRect pieces[GUI_PIECE_COUNT];

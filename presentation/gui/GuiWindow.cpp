@@ -193,7 +193,8 @@ void CGuiWindow::SetVisible(bool visible)
                 m_manager->SetFocus(-1);
             }
             if (child->GetTooltipControlId() >= 0)
-                if (CGuiControl* tooltip = m_manager->GetControl(m_manager->FindControlNear(*child, child->GetTooltipControlId())))
+                if (CGuiControl* tooltip =
+                        m_manager->GetControl(m_manager->FindControlNear(*child, child->GetTooltipControlId())))
                     tooltip->ShowAsTooltip(false);
         }
     }

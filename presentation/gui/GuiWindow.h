@@ -27,13 +27,13 @@ struct SGuiWindowDesc
     bool closeBox = false;
     bool alphaTest = false;
     bool alphaBlend = false;
-    bool dummy = false;             // passed over by the pointer walks
-    const char* caption = nullptr;  // copied
-    int frameIndex = 0;             // skin frame set 0-3 (others give 0)
+    bool dummy = false;            // passed over by the pointer walks
+    const char* caption = nullptr; // copied
+    int frameIndex = 0;            // skin frame set 0-3 (others give 0)
     int32_t owner = 0;
     GuiWindowCloseCallback closeCallback = nullptr;
     GuiWindowDrawCallback drawCallback = nullptr;
-    void* callbackUser = nullptr;   // given to the close and draw callbacks
+    void* callbackUser = nullptr; // given to the close and draw callbacks
 };
 
 class CGuiWindow : public CGuiControl

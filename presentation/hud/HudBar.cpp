@@ -167,8 +167,8 @@ void CHudBar::Update()
     m_flashing = false;
     float share = 0.0f;
     const bool measured = GetShare(share);
-    const bool flash = measured && ((m_flashBelow > 0.0f && share < m_flashBelow) ||
-                                    (m_flashAbove > 0.0f && share > m_flashAbove));
+    const bool flash =
+        measured && ((m_flashBelow > 0.0f && share < m_flashBelow) || (m_flashAbove > 0.0f && share > m_flashAbove));
     if (!flash)
     {
         m_icon.Show();
@@ -197,8 +197,7 @@ void CHudBar::Draw(float originX, float originY, bool scaled) const
     const float width = static_cast<float>(m_barWidth) * sx;
     const float height = static_cast<float>(m_barHeight) * sy;
     if (m_backgroundShown)
-        g_renderer->DrawRectF(left, top, width, height, m_background[0], m_background[1], m_background[2], 1.0f,
-                              false);
+        g_renderer->DrawRectF(left, top, width, height, m_background[0], m_background[1], m_background[2], 1.0f, false);
     const float fill = static_cast<float>(GetFillHeight()) * sy;
     if (m_fillShown && fill > 0.0f)
         g_renderer->DrawRectF(left, top + height - fill, width, fill, m_fill[0], m_fill[1], m_fill[2], 1.0f, false);

@@ -28,8 +28,8 @@ bool ReadWholeSpriteFile(const char* name, std::vector<uint8_t>& bytes)
         return false;
     bytes.resize(file->GetFileSize());
     uint32_t read = 0;
-    bool ok = bytes.empty() || (file->Read(bytes.data(), static_cast<uint32_t>(bytes.size()), &read) &&
-                                read == bytes.size());
+    bool ok =
+        bytes.empty() || (file->Read(bytes.data(), static_cast<uint32_t>(bytes.size()), &read) && read == bytes.size());
     file->Close();
     return ok;
 }

@@ -41,8 +41,8 @@ public:
     static constexpr int VIRTUAL_WIDTH = 640;
     static constexpr int VIRTUAL_HEIGHT = 480;
     static constexpr int BUFFER_VERTICES = 600;
-    static constexpr int BATCH_QUADS = 100;  // file batches: 6 vertices a quad
-    static constexpr int GROUP_QUADS = 150;  // groups: 4 vertices a quad
+    static constexpr int BATCH_QUADS = 100; // file batches: 6 vertices a quad
+    static constexpr int GROUP_QUADS = 150; // groups: 4 vertices a quad
 
     CSpriteBank();
     virtual ~CSpriteBank();

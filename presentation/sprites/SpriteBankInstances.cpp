@@ -82,8 +82,8 @@ bool CSpriteBank::CreateInstance(int plane, int fileIndex, SSpriteInstance*& ins
 void CSpriteBank::DestroyInstance(SSpriteInstance* instance)
 {
     // A record that is not one of ours, or already free, is left alone.
-    if (!instance || !m_instances || instance < &m_instances[0] ||
-        instance >= &m_instances[SPRITE_INSTANCE_COUNT] || instance->m_plane < 0)
+    if (!instance || !m_instances || instance < &m_instances[0] || instance >= &m_instances[SPRITE_INSTANCE_COUNT] ||
+        instance->m_plane < 0)
         return;
     if (instance->m_list)
         instance->m_list->Remove(instance);

@@ -10,7 +10,7 @@ struct CSpriteBank::SBatch
 {
     SScreenVertex* vertices = nullptr; // the locked buffer, null when none is locked
     int quads = 0;
-    int texture = NO_TEXTURE;          // the batch key: texture and flash bit
+    int texture = NO_TEXTURE; // the batch key: texture and flash bit
     bool flash = false;
     int boundTexture = NO_TEXTURE;
     bool filter = false;

@@ -10,7 +10,7 @@ struct SQuadContext
 {
     float cameraX = 0.0f; // camera position times the plane's movement factor
     float cameraY = 0.0f;
-    float depth = 0.0f;   // the plane's depth
+    float depth = 0.0f; // the plane's depth
     float halfFrameWidth = 0.0f;
     float halfFrameHeight = 0.0f;
     float screenWidth = 0.0f; // back buffer, for culling

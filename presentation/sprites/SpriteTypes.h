@@ -22,10 +22,10 @@ enum ESpriteFlag : uint32_t
     SPRITE_VISIBLE = 0x01,
     SPRITE_MIRROR_X = 0x02,
     SPRITE_MIRROR_Y = 0x04,
-    SPRITE_FLASH = 0x08,        // colour from the vertex, alpha from the texture
-    SPRITE_SNAP = 0x10,         // corners on whole (or half) pixels
-    SPRITE_DRAWN = 0x20,        // set by group drawing when the quad was kept
-    SPRITE_VIRTUAL = 0x40,      // position in 640 x 480 virtual-screen units
+    SPRITE_FLASH = 0x08,   // colour from the vertex, alpha from the texture
+    SPRITE_SNAP = 0x10,    // corners on whole (or half) pixels
+    SPRITE_DRAWN = 0x20,   // set by group drawing when the quad was kept
+    SPRITE_VIRTUAL = 0x40, // position in 640 x 480 virtual-screen units
 };
 
 struct SSpriteFile;

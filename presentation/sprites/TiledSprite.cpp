@@ -14,8 +14,8 @@ bool CTiledSpriteDef::Load(const CDataTree& node, CDefinitionProblems& problems)
     {
         const char* key;
         int32_t* value;
-    } numbers[] = {{"width", &m_columns}, {"height", &m_rows}, {"firstFrame", &m_firstFrame},
-                   {"displayLayer", &m_displayLayer}};
+    } numbers[] = {
+        {"width", &m_columns}, {"height", &m_rows}, {"firstFrame", &m_firstFrame}, {"displayLayer", &m_displayLayer}};
     for (const auto& number : numbers)
         if (!node.GetInt(number.key, *number.value))
         {

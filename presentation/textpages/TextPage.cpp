@@ -15,7 +15,9 @@ constexpr int CONVERSATION_BACKGROUND = GUI_PIECE_CONVERSATION + 8;
 constexpr int CONVERSATION_FLASHY = GUI_PIECE_CONVERSATION + 9;
 } // namespace
 
-CTextPage::CTextPage(CGuiManager& gui) : m_gui(gui) {}
+CTextPage::CTextPage(CGuiManager& gui) : m_gui(gui)
+{
+}
 
 CTextPage::~CTextPage()
 {
@@ -271,16 +273,15 @@ void CTextPage::Draw(float z, const std::u16string& pilotName) const
     const int borderW = skin.conversationBorderWidth;
     const int borderH = skin.conversationBorderHeight;
     const int top = m_y + m_imageHeight;
-    m_gui.DrawSkinPiece(SGuiRect{m_x + borderW, top + borderH, m_width, m_textHeight},
-                        CONVERSATION_BACKGROUND, GUI_COLOUR_WHITE, z, true, false);
+    m_gui.DrawSkinPiece(SGuiRect{m_x + borderW, top + borderH, m_width, m_textHeight}, CONVERSATION_BACKGROUND,
+                        GUI_COLOUR_WHITE, z, true, false);
 
     const CFont& font = m_gui.GetFontOrSystem(m_fontIndex);
     const int step = font.GetGlyphHeight(u'W') + font.GetVerticalSpaceFixup();
     int y = top + borderH;
     for (const std::u16string& line : GetShownLines(pilotName))
     {
-        font.DrawTextWide(static_cast<float>(m_x + borderW), static_cast<float>(y), z, line.c_str(),
-                          GUI_COLOUR_WHITE);
+        font.DrawTextWide(static_cast<float>(m_x + borderW), static_cast<float>(y), z, line.c_str(), GUI_COLOUR_WHITE);
         y += step;
     }
 
@@ -302,8 +303,8 @@ void CTextPage::Draw(float z, const std::u16string& pilotName) const
     {
         const int flashyW = skin.conversationFlashyWidth;
         const int flashyH = skin.conversationFlashyHeight;
-        m_gui.DrawSkinPiece(SGuiRect{m_x + borderW + (m_width - flashyW) / 2, top + borderH + m_textHeight - flashyH,
-                                     flashyW, flashyH},
-                            CONVERSATION_FLASHY, m_gui.GetHighlightColour(), z, true, false);
+        m_gui.DrawSkinPiece(
+            SGuiRect{m_x + borderW + (m_width - flashyW) / 2, top + borderH + m_textHeight - flashyH, flashyW, flashyH},
+            CONVERSATION_FLASHY, m_gui.GetHighlightColour(), z, true, false);
     }
 }

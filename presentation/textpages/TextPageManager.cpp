@@ -10,7 +10,9 @@
 
 CTextPageManager* g_textPages = nullptr;
 
-CTextPageManager::CTextPageManager(CGuiManager& gui) : m_gui(gui) {}
+CTextPageManager::CTextPageManager(CGuiManager& gui) : m_gui(gui)
+{
+}
 
 CTextPageManager::~CTextPageManager()
 {

@@ -31,14 +31,8 @@ public:
 class ClipboardText : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetClipboardHook(&m_fake);
-    }
-    void TearDown() override
-    {
-        SetClipboardHook(nullptr);
-    }
+    void SetUp() override { SetClipboardHook(&m_fake); }
+    void TearDown() override { SetClipboardHook(nullptr); }
     std::string LastLine() const
     {
         return m_console->GetLineCount() ? m_console->GetLine(m_console->GetLineCount() - 1) : "";

@@ -42,15 +42,15 @@ TEST(CollideCircleBox, LocalNormalRules)
         bool contact;
         float nx, ny;
     } cases[] = {
-        {12.5f, 0, 3, true, 1, 0},    // right side
-        {-12.5f, 0, 3, true, -1, 0},  // left side
-        {0, 6.5f, 2, true, 0, 1},     // top (half height 5)
-        {0, -6.5f, 2, true, 0, -1},   // bottom
-        {14, 0, 3, false, 0, 0},      // apart
+        {12.5f, 0, 3, true, 1, 0},                        // right side
+        {-12.5f, 0, 3, true, -1, 0},                      // left side
+        {0, 6.5f, 2, true, 0, 1},                         // top (half height 5)
+        {0, -6.5f, 2, true, 0, -1},                       // bottom
+        {14, 0, 3, false, 0, 0},                          // apart
         {10.5f, 5.5f, 1, true, 0.70710678f, 0.70710678f}, // equal reach into a corner
-        {11.5f, 6.5f, 1.5f, false, 0, 0}, // beyond the corner: the centre axis separates
-        {0, 0, 10, true, 0, 1},       // contained on both axes: out through the nearer side
-        {9, 0, 0.5f, true, 1, 0},     // wholly inside: out through the nearer side
+        {11.5f, 6.5f, 1.5f, false, 0, 0},                 // beyond the corner: the centre axis separates
+        {0, 0, 10, true, 0, 1},                           // contained on both axes: out through the nearer side
+        {9, 0, 0.5f, true, 1, 0},                         // wholly inside: out through the nearer side
         {0, -4.5f, 0.25f, true, 0, -1},
     };
     for (const SCase& c : cases)

@@ -117,7 +117,7 @@ TEST(Console, TypingOnlyWhileOpenAndStopsAtSeventyNineCharacters)
 TEST(Console, ConsoleKeyOpensAndClosesAndKeepsTheLine)
 {
     CConsole console;
-    EXPECT_FALSE(console.IsOpen()); // closed until the player opens it
+    EXPECT_FALSE(console.IsOpen());           // closed until the player opens it
     EXPECT_FALSE(console.OnKeyPressed(0x57)); // any other key is the game's
     EXPECT_FALSE(console.IsOpen());
     EXPECT_TRUE(console.OnKeyPressed(CConsole::TOGGLE_KEY_CODE));
@@ -184,13 +184,13 @@ TEST(Console, CommandsMatchByPrefixInRegistrationOrder)
         const char* expectedCall; // nullptr: no command runs
     } cases[] = {
         {"/quit", "quit:"},
-        {"/QU", "quit:"},                            // prefix, any case
-        {"/sho true", "showtiming:true"},             // first registered match wins
-        {"/showm   yes  no", "showmouse:yes  no"},   // blanks after the name are skipped
+        {"/QU", "quit:"},                          // prefix, any case
+        {"/sho true", "showtiming:true"},          // first registered match wins
+        {"/showm   yes  no", "showmouse:yes  no"}, // blanks after the name are skipped
         {"/showmouse", "showmouse:"},
-        {"/showmousex true", nullptr},               // longer than every name
-        {"/q\tx", nullptr},                           // a tab is part of the name
-        {" /quit", nullptr},                          // leading blank: no name, no match
+        {"/showmousex true", nullptr}, // longer than every name
+        {"/q\tx", nullptr},            // a tab is part of the name
+        {" /quit", nullptr},           // leading blank: no name, no match
         {"   ", nullptr},
         {"quit", nullptr},
     };
@@ -275,7 +275,7 @@ TEST(Console, UnknownOrEmptyVariableNamesAreReported)
     } cases[] = {
         {"/set nothing true", "Unknown variable - nothing"},
         {"/show flags", "Unknown variable - flags"},
-        {"/set ", "Unknown variable - "},   // an empty name matches nothing
+        {"/set ", "Unknown variable - "}, // an empty name matches nothing
         {"/show  ", "Unknown variable - "},
     };
     for (const auto& c : cases)
@@ -321,7 +321,7 @@ TEST(Console, ShowAndListMessages)
     console.ExecuteLine("/listvars");
     std::vector<std::string> lines = Lines(console);
     std::vector<std::string> listed(lines.begin() + before + 1, lines.end());
-    EXPECT_EQ(listed, (std::vector<std::string> {
+    EXPECT_EQ(listed, (std::vector<std::string>{
                           "Var - constrainmouse : type - <boolean> : value = true",
                           "Var - level : type - <int> : value = -3",
                           "Var - scale : type - <float> : value = 0.500000",
@@ -330,7 +330,7 @@ TEST(Console, ShowAndListMessages)
     console.ExecuteLine("/listfuncs");
     lines = Lines(console);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
-              (std::vector<std::string> {"Function - /quit", "Function - /showtiming"}));
+              (std::vector<std::string>{"Function - /quit", "Function - /showtiming"}));
     EXPECT_TRUE(record.calls.empty());
 }
 

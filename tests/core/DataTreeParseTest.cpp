@@ -42,24 +42,24 @@ TEST(DataTreeGrammar, Table)
         {"a\n{\n x 1\n}\n", "a{x=1}"},
         {"a {\n}\n", "a{}"},
         {"a { }", "a{}"},
-        {"{\n v 1\n}", "{v=1}"},                                   // anonymous block
-        {"a{\n x 1\n}\n", ""},                                     // "a{" is one name with no brace
-        {"a\n{\n v 1\n", ""},                                      // closing brace missing
-        {"a\n{\n v 1\n}\nb\n{\n w 2\n", "a{v=1}"},                 // a broken block ends the file
-        {"a\n{\n v 1\n}\njunk\nb\n{\n}\n", "a{v=1}"},              // so does anything not a block
-        {"a\r\n{\r\n\tv\t1\r\n}\r\n", "a{v=1}"},                   // CRLF and tabs
-        {"a\n{\n b\n {\n  c { d 4\n  }\n }\n}", "a{b{c{d=4}}}"},   // nesting; no line break at the end
-        {"a\n{\n flag\n}", "a{flag=}"},                            // a name alone is an empty value
-        {"a\n{\n v   // gone\n}", "a{v=}"},                        // a comment right after the name
-        {"a\n{\n v 12  // twelve\n}", "a{v=12  // twelve}"},       // kept as read
+        {"{\n v 1\n}", "{v=1}"},                                           // anonymous block
+        {"a{\n x 1\n}\n", ""},                                             // "a{" is one name with no brace
+        {"a\n{\n v 1\n", ""},                                              // closing brace missing
+        {"a\n{\n v 1\n}\nb\n{\n w 2\n", "a{v=1}"},                         // a broken block ends the file
+        {"a\n{\n v 1\n}\njunk\nb\n{\n}\n", "a{v=1}"},                      // so does anything not a block
+        {"a\r\n{\r\n\tv\t1\r\n}\r\n", "a{v=1}"},                           // CRLF and tabs
+        {"a\n{\n b\n {\n  c { d 4\n  }\n }\n}", "a{b{c{d=4}}}"},           // nesting; no line break at the end
+        {"a\n{\n flag\n}", "a{flag=}"},                                    // a name alone is an empty value
+        {"a\n{\n v   // gone\n}", "a{v=}"},                                // a comment right after the name
+        {"a\n{\n v 12  // twelve\n}", "a{v=12  // twelve}"},               // kept as read
         {"a\n{\n title \"Hello, world\"\n}", "a{title=\"Hello, world\"}"}, // quotes are text
         {"a\n{\n path data\\frontend\\main.txt\n}", "a{path=data\\frontend\\main.txt}"},
         {"// top\n/* multi\n line { */ a // c\n{\n // inside\n v 1\n}", "a{v=1}"},
-        {"a\n{\n /* c */ b\n {\n }\n}", "a{b{}}"},                 // "/*" before a nested block
-        {"a\n{\n /* c */ v 1\n}", ""},                             // but not before a value
-        {"a\n{\n #define x\n # anything {\n v 1\n}", "a{v=1}"},    // "#" lines other than includes
-        {"a\n{\n v 1 }\n}", "a{v=1 }}"},                           // a brace after a value is text
-        {"a\n{\n -v 1\n}", ""},                                    // names start with a letter, digit or _
+        {"a\n{\n /* c */ b\n {\n }\n}", "a{b{}}"},              // "/*" before a nested block
+        {"a\n{\n /* c */ v 1\n}", ""},                          // but not before a value
+        {"a\n{\n #define x\n # anything {\n v 1\n}", "a{v=1}"}, // "#" lines other than includes
+        {"a\n{\n v 1 }\n}", "a{v=1 }}"},                        // a brace after a value is text
+        {"a\n{\n -v 1\n}", ""},                                 // names start with a letter, digit or _
         {"_a\n{\n 9v 1\n}\n{\n}", "_a{9v=1} | {}"},
         {"", ""},
         {"   // nothing\n", ""},

@@ -122,11 +122,7 @@ TEST(DataTreeWriter, NoValueTextChangesTheShapeOfTheFile)
         const char* readBack;
     };
     const SCase cases[] = {
-        {"two\r\nlines", "two  lines"},
-        {"{abc}", "(abc}"},
-        {" \t{", "("},
-        {"a{b}", "a{b}"},
-        {"}", "}"},
+        {"two\r\nlines", "two  lines"}, {"{abc}", "(abc}"}, {" \t{", "("}, {"a{b}", "a{b}"}, {"}", "}"},
     };
     for (const SCase& c : cases)
     {

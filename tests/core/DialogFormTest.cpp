@@ -70,7 +70,7 @@ TEST(DialogForm, RadioGroupsExcludeOnlyTheirOwnMembers)
     EXPECT_FALSE(form.IsChecked(30));
 
     form.Select(40, 1);
-    form.Select(40, 2);  // outside the entries
+    form.Select(40, 2); // outside the entries
     form.Select(40, -1);
     EXPECT_EQ(form.GetSelection(40), 1);
 
@@ -106,8 +106,8 @@ TEST(DialogForm, StartUpDialogsFitTheirWindows)
             for (size_t j = i + 1; j < controls.size(); ++j)
             {
                 const SDialogControl& d = controls[j];
-                bool apart = c.x + c.width <= d.x || d.x + d.width <= c.x || c.y + c.height <= d.y ||
-                             d.y + d.height <= c.y;
+                bool apart =
+                    c.x + c.width <= d.x || d.x + d.width <= c.x || c.y + c.height <= d.y || d.y + d.height <= c.y;
                 EXPECT_TRUE(apart) << "overlaps " << d.text;
             }
         }
@@ -122,7 +122,7 @@ TEST(ScriptedDialogView, EachDialogTakesItsOwnAnswersInOrder)
     EXPECT_EQ(view.RunForm(launcher), LAUNCHER_BUTTON_UPDATES);
     EXPECT_EQ(view.RunForm(launcher), LAUNCHER_BUTTON_SETTINGS);
     EXPECT_EQ(view.RunForm(launcher), LAUNCHER_BUTTON_QUIT); // no answer left: closed
-    EXPECT_EQ(view.RunForm(sample), 2);                       // "sample" has no answers
+    EXPECT_EQ(view.RunForm(sample), 2);                      // "sample" has no answers
 
     // Names and answers match without regard to case; an unknown answer closes.
     CScriptedDialogView mixed("SAMPLE:OK,sample:explode");
@@ -134,7 +134,7 @@ TEST(ScriptedDialogView, EachDialogTakesItsOwnAnswersInOrder)
 
 TEST(LauncherDialog, ButtonsGiveTheirResultsAndPagesKeepItUp)
 {
-    SLauncherRecord record {"Tessavar V1.5c", "https://example.invalid/update"};
+    SLauncherRecord record{"Tessavar V1.5c", "https://example.invalid/update"};
     const struct
     {
         std::vector<int> presses;

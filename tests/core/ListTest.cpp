@@ -63,7 +63,7 @@ TEST_F(PooledList, RemoveMovesTheCursorToTheNextOrThePrevious)
     ASSERT_TRUE(list.RemoveCurrent());
     EXPECT_EQ(list.GetCurrent(), &g_values[2]);
     ASSERT_TRUE(list.Seek(2));
-    ASSERT_TRUE(list.RemoveCurrent());  // the last one
+    ASSERT_TRUE(list.RemoveCurrent()); // the last one
     EXPECT_EQ(list.GetCurrent(), &g_values[2]);
     EXPECT_EQ(Values(list), (std::vector<int>{0, 2}));
     // New inserts with the cursor on the last node append.
@@ -89,7 +89,7 @@ TEST_F(PooledList, SeekAndNextStayInsideTheList)
     for (int i = 0; i < 3; ++i)
         list.Insert(&g_values[i]);
     EXPECT_FALSE(list.Seek(3));
-    EXPECT_EQ(list.GetCurrent(), &g_values[0]);  // left at the head
+    EXPECT_EQ(list.GetCurrent(), &g_values[0]); // left at the head
     ASSERT_TRUE(list.Seek(2));
     EXPECT_FALSE(list.Next());
     EXPECT_EQ(list.GetCurrent(), &g_values[2]);
@@ -144,7 +144,7 @@ TEST_F(PooledList, ListsOutlivingThePoolForgetTheirNodes)
     kept.Insert(&g_values[1]);
     kept.Insert(&g_values[2]);
     FreeListNodePool();
-    kept.Clear();  // must not touch the freed block
+    kept.Clear(); // must not touch the freed block
     EXPECT_TRUE(kept.IsEmpty());
 
     ASSERT_TRUE(InitListNodePool());
@@ -227,7 +227,7 @@ TEST(LinkedList, AppendAddHeadAndIndexedAccess)
     ASSERT_TRUE(list.GetAt(2, value));
     EXPECT_EQ(value, &g_values[2]);
     EXPECT_FALSE(list.GetAt(3, value));
-    EXPECT_EQ(value, &g_values[2]);  // untouched
+    EXPECT_EQ(value, &g_values[2]); // untouched
     EXPECT_FALSE(list.RemoveAt(3));
     ASSERT_TRUE(list.RemoveAt(1));
     EXPECT_EQ(Values(list), (std::vector<int>{0, 2}));
@@ -255,7 +255,7 @@ TEST(LinkedList, CursorWalksAndSurvivesRemovals)
 
     ASSERT_TRUE(list.MoveToHead());
     ASSERT_TRUE(list.MoveNext());
-    ASSERT_TRUE(list.RemoveAt(1));  // the cursor's node
+    ASSERT_TRUE(list.RemoveAt(1)); // the cursor's node
     ASSERT_TRUE(list.GetCurrent(value));
     EXPECT_EQ(value, &g_values[2]);
     list.PopFront();

@@ -77,7 +77,7 @@ TEST(Settings, OneRendererRuleForEveryReader)
         const char* text;
         bool openGL;
     } cases[] = {
-        {"ogl", true}, {"OGL", true}, {"oGl2", true}, {"d3d", false}, {"D3D", false},
+        {"ogl", true}, {"OGL", true}, {"oGl2", true},    {"d3d", false},   {"D3D", false},
         {"og", false}, {"", false},   {"opengl", false}, {nullptr, false},
     };
     for (const auto& c : cases)

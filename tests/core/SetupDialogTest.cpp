@@ -130,10 +130,10 @@ TEST(SetupDialog, StartGameWritesEveryControlsKey)
     ShowSettingsInSetupForm(tree, form);
     WriteSetupFormToSettings(form, tree);
     const std::vector<std::pair<const char*, const char*>> asShown = {
-        {"r_renderer", "d3d"},        {"r_fullscreen", "true"},   {"r_backBufferWidth", "640"},
-        {"r_colorBits", "32"},        {"r_hiQualityTextures", "true"}, {"a_disableAudio", "false"},
-        {"i_forcedi5", "false"},      {"i_fudgezrelative", "false"}, {"a_force8bitSamples", "false"},
-        {"g_language", "2"},          {"r_depthBits", "16"}, // keys without a control are kept
+        {"r_renderer", "d3d"},   {"r_fullscreen", "true"},        {"r_backBufferWidth", "640"},
+        {"r_colorBits", "32"},   {"r_hiQualityTextures", "true"}, {"a_disableAudio", "false"},
+        {"i_forcedi5", "false"}, {"i_fudgezrelative", "false"},   {"a_force8bitSamples", "false"},
+        {"g_language", "2"},     {"r_depthBits", "16"}, // keys without a control are kept
     };
     for (const auto& entry : asShown)
         EXPECT_EQ(Text(tree, entry.first), entry.second) << entry.first;
@@ -149,9 +149,9 @@ TEST(SetupDialog, StartGameWritesEveryControlsKey)
     form.SetChecked(SETUP_FORCE_Z_RELATIVE, true);
     WriteSetupFormToSettings(form, tree);
     const std::vector<std::pair<const char*, const char*>> changed = {
-        {"r_renderer", "ogl"},         {"r_fullscreen", "false"},   {"r_backBufferWidth", "800"},
-        {"r_colorBits", "16"},         {"r_hiQualityTextures", "false"}, {"a_disableAudio", "true"},
-        {"i_forcedi5", "true"},        {"i_fudgezrelative", "true"},
+        {"r_renderer", "ogl"},  {"r_fullscreen", "false"},        {"r_backBufferWidth", "800"},
+        {"r_colorBits", "16"},  {"r_hiQualityTextures", "false"}, {"a_disableAudio", "true"},
+        {"i_forcedi5", "true"}, {"i_fudgezrelative", "true"},
     };
     for (const auto& entry : changed)
         EXPECT_EQ(Text(tree, entry.first), entry.second) << entry.first;
@@ -174,7 +174,7 @@ TEST(SetupDialog, WithoutATreeItStartsFromDefaultsAndMakesOne)
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(Text(*tree, "r_renderer"), "d3d");
     EXPECT_EQ(Text(*tree, "a_force8bitSamples"), "false");
-    EXPECT_EQ(view.seen, std::vector<std::string> {"setup"});
+    EXPECT_EQ(view.seen, std::vector<std::string>{"setup"});
 }
 
 TEST(SetupDialog, QuitOrCloseWritesNothingButTheMissingRenderer)
@@ -256,7 +256,7 @@ TEST(SetupDialog, AdvancedOptionsOnTheSameTree)
     };
     CDataTree* settings = &tree;
     EXPECT_TRUE(ShowSetupDialog(view, settings));
-    EXPECT_EQ(view.seen, (std::vector<std::string> {"setup", "advanced", "setup"}));
+    EXPECT_EQ(view.seen, (std::vector<std::string>{"setup", "advanced", "setup"}));
     EXPECT_EQ(Text(tree, "r_safeRenderMethod"), "true");
     EXPECT_EQ(Text(tree, "r_ultraSafeRenderMethod"), "false");
     EXPECT_EQ(Text(tree, "r_disableCVA"), "false");

@@ -34,7 +34,9 @@ TEST(WStringFile, ReadsTheOnDiskFormAndRefusesShortFiles)
     const std::string good("\x03\x00\x00\x00H\x00i\x00\x00\x00\x00\x00\x00\x00", 14);
     // Counts that the file cannot hold: one unit short, and two billion units.
     const std::string shortByOne("\x03\x00\x00\x00H\x00i\x00", 8);
-    const std::string huge("\xFF\xFF\xFF\x7F" "abcd", 8);
+    const std::string huge("\xFF\xFF\xFF\x7F"
+                           "abcd",
+                           8);
     ASSERT_TRUE(dir.WriteFile("good.bin", good));
     ASSERT_TRUE(dir.WriteFile("short.bin", shortByOne));
     ASSERT_TRUE(dir.WriteFile("huge.bin", huge));
@@ -64,7 +66,13 @@ TEST(WStringFile, ReadsTheOnDiskFormAndRefusesShortFiles)
     ASSERT_TRUE(file.Close());
     std::string bytes;
     ASSERT_TRUE(dir.ReadFile("out.bin", bytes));
-    EXPECT_EQ(bytes, std::string("\x05\x00\x00\x00" "C\x00" "a\x00" "f\x00" "\xE9\x00" "\x00\x00", 14));
+    EXPECT_EQ(bytes, std::string("\x05\x00\x00\x00"
+                                 "C\x00"
+                                 "a\x00"
+                                 "f\x00"
+                                 "\xE9\x00"
+                                 "\x00\x00",
+                                 14));
 }
 
 TEST(StringTableFile, LoadsThroughTheFileLayerAndNamesMonths)

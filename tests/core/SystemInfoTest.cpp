@@ -177,12 +177,11 @@ TEST(SystemInfo, LogListsOnlyPresentFeaturesAndLargeMemory)
     EXPECT_EQ(lines[3], "");
     EXPECT_EQ(lines[4], "Core hardware configuration :");
 
-    for (const char* line : {"        IBM enhanced (101/102 key) or compatible", "        Number of CPUs = 2",
-                             "        Active CPU mask = 0x0003", "        Manufacturer - AMD",
-                             "        CPU Ident = AuthenticAMD", "            FPU", "            TSC",
-                             "            3DNow!", "        Approximate clock speed = 2400",
-                             "        Total physical memory = 25769803776, available = 3221225472",
-                             "    DirectX Version = 0x0000"})
+    for (const char* line :
+         {"        IBM enhanced (101/102 key) or compatible", "        Number of CPUs = 2",
+          "        Active CPU mask = 0x0003", "        Manufacturer - AMD", "        CPU Ident = AuthenticAMD",
+          "            FPU", "            TSC", "            3DNow!", "        Approximate clock speed = 2400",
+          "        Total physical memory = 25769803776, available = 3221225472", "    DirectX Version = 0x0000"})
         EXPECT_TRUE(Contains(lines, line)) << line;
     for (const char* absent : {"            CMOV", "            MMX", "            SSE", "            SSE2",
                                "            Extended 3DNow!", "            AMD Extended MMX"})

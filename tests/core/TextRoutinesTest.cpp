@@ -39,9 +39,8 @@ TEST(TextRoutines, IntegerParsing)
         bool ok;
         int32_t value;
     } cases[] = {
-        {u"12", true, 12},     {u"-7x", true, -7},    {u"+3", true, 3},
-        {u"12 // c", true, 12}, {u"", false, 0},      {u"-", false, 0},
-        {u"x1", false, 0},     {u"4294967297", true, 1}, // wraps like 32-bit arithmetic
+        {u"12", true, 12}, {u"-7x", true, -7}, {u"+3", true, 3},         {u"12 // c", true, 12}, {u"", false, 0},
+        {u"-", false, 0},  {u"x1", false, 0},  {u"4294967297", true, 1}, // wraps like 32-bit arithmetic
     };
     for (const SCase& c : cases)
     {
@@ -64,9 +63,8 @@ TEST(TextRoutines, BoolParsingLooksAtTheFirstFiveUnits)
         bool ok;
         bool value;
     } cases[] = {
-        {u"Yes", true, true},    {u"TRUEISH", true, true}, {u"none", true, false},
-        {u"False", true, false}, {u"fals", false, false},  {u"", false, false},
-        {u"1", false, false},    {u"y", false, false},
+        {u"Yes", true, true},    {u"TRUEISH", true, true}, {u"none", true, false}, {u"False", true, false},
+        {u"fals", false, false}, {u"", false, false},      {u"1", false, false},   {u"y", false, false},
     };
     for (const SCase& c : cases)
     {
@@ -84,8 +82,8 @@ TEST(TextRoutines, FloatParsingReadsTheExponentOnlyAfterAFraction)
         const char16_t* text;
         float value;
     } cases[] = {
-        {u"1.5e3", 1500.0f}, {u"15e2", 15.0f},  {u"abc", 0.0f},   {u"-2.25", -2.25f},
-        {u"+.5", 0.5f},      {u"3.0E-2", 0.03f}, {u"7.", 7.0f},   {u"1,5", 1.0f},
+        {u"1.5e3", 1500.0f}, {u"15e2", 15.0f},   {u"abc", 0.0f}, {u"-2.25", -2.25f},
+        {u"+.5", 0.5f},      {u"3.0E-2", 0.03f}, {u"7.", 7.0f},  {u"1,5", 1.0f},
     };
     for (const SCase& c : cases)
         EXPECT_FLOAT_EQ(ParseFloatW(c.text), c.value);
@@ -116,9 +114,12 @@ TEST(TextRoutines, TrimmingCutsTheCommentAndTrailingBlanks)
         const char16_t* text;
         const char16_t* trimmed;
     } cases[] = {
-        {u"12  // twelve", u"12"}, {u"a b \t", u"a b"}, {u"", u""},
+        {u"12  // twelve", u"12"},
+        {u"a b \t", u"a b"},
+        {u"", u""},
         {u"   ", u" "}, // an all-blank value keeps its first unit
-        {u"//x", u""},  {u"path/file", u"path/file"},
+        {u"//x", u""},
+        {u"path/file", u"path/file"},
     };
     for (const SCase& c : cases)
     {

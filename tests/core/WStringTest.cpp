@@ -55,7 +55,7 @@ TEST(WString, OnDiskFormRoundTrips)
     CWString(u"").AppendTo(bytes);
     const std::vector<uint8_t> expected = {4, 0, 0, 0, 'A', 0, 'b', 0, 0xE9, 0, 0, 0, // "Ab\u00e9"
                                            0, 0, 0, 0,                                // empty: no units
-                                           1, 0, 0, 0, 0, 0};                         // empty text
+                                           1, 0, 0, 0, 0,   0};                       // empty text
     EXPECT_EQ(bytes, expected);
 
     CQelMemoryReader reader;

@@ -27,9 +27,10 @@ SPakSourceFolder SmallTree()
                          {{"ship.spr", SpriteBytes(MakeSpriteData(2, spritefile::kStorageJpeg2000))},
                           {"alpha.jp2", EncodeImage(MakePixels(9, 5, 2), 9, 5, true)}}};
     SPakSourceFolder empty{"empty", {}, {}};
-    return SPakSourceFolder{"data",
-                            {gfx, empty},
-                            {{"readme.txt", "plain text"}, {"Ship.JP2", EncodeImage(MakePixels(7, 3, 1), 7, 3, false)}}};
+    return SPakSourceFolder{
+        "data",
+        {gfx, empty},
+        {{"readme.txt", "plain text"}, {"Ship.JP2", EncodeImage(MakePixels(7, 3, 1), 7, 3, false)}}};
 }
 
 // Entries of a pack file as the game finds them: name -> bytes.
@@ -64,7 +65,10 @@ bool Exists(const std::string& path)
 class KestrupRun : public testing::Test
 {
 protected:
-    void WritePack(const SPakSourceFolder& root) { ASSERT_TRUE(m_dir.WriteFile("TessavarSprites.pak", BuildPack(root))); }
+    void WritePack(const SPakSourceFolder& root)
+    {
+        ASSERT_TRUE(m_dir.WriteFile("TessavarSprites.pak", BuildPack(root)));
+    }
 
     std::string Read(const std::string& name)
     {
@@ -325,8 +329,8 @@ TEST_F(KestrupRun, ParallelConversionWritesTheSameFileAsOneThread)
         root.m_files.push_back({"img" + std::to_string(i) + ".jp2",
                                 EncodeImage(MakePixels(side, side + 3, uint8_t(i)), side, side + 3, i % 2 == 0)});
         if (i % 6 == 0)
-            root.m_files.push_back({"spr" + std::to_string(i) + ".spr",
-                                    SpriteBytes(MakeSpriteData(i % 5, spritefile::kStorageJpeg2000))});
+            root.m_files.push_back(
+                {"spr" + std::to_string(i) + ".spr", SpriteBytes(MakeSpriteData(i % 5, spritefile::kStorageJpeg2000))});
     }
     const std::string pack = BuildPack(root);
     std::string outputs[2];

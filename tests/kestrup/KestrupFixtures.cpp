@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-std::string EncodeImage(const std::vector<uint8_t>& bgra, uint32_t width, uint32_t height, bool withAlpha,
-                        bool jp2File)
+std::string EncodeImage(const std::vector<uint8_t>& bgra, uint32_t width, uint32_t height, bool withAlpha, bool jp2File)
 {
     std::vector<uint8_t> encoded;
     EXPECT_TRUE(EncodeJpeg2000(bgra.data(), width, height, withAlpha, jp2File, encoded));

@@ -46,9 +46,8 @@ TEST(PakFileConvert, ImagesBecomeTgaWithTheSourcePixels)
     // The last two are decoded a component at a time (their whole sample planes take
     // over 4 MiB).
     const SCase cases[] = {
-        {37, 23, false, true}, {37, 23, true, true},   {33, 17, true, false},
-        {1, 1, false, true},   {64, 64, false, false}, {600, 500, true, true},
-        {1024, 400, false, false},
+        {37, 23, false, true},  {37, 23, true, true},   {33, 17, true, false},     {1, 1, false, true},
+        {64, 64, false, false}, {600, 500, true, true}, {1024, 400, false, false},
     };
     for (const SCase& c : cases)
     {
@@ -61,9 +60,24 @@ TEST(PakFileConvert, ImagesBecomeTgaWithTheSourcePixels)
             << error;
         const uint32_t bytesPerPixel = c.m_alpha ? 4 : 3;
         ASSERT_EQ(tga.size(), 18 + size_t(c.m_width) * c.m_height * bytesPerPixel);
-        const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                    uint8_t(c.m_width), uint8_t(c.m_width >> 8), uint8_t(c.m_height),
-                                    uint8_t(c.m_height >> 8), uint8_t(bytesPerPixel * 8), 0x20};
+        const uint8_t header[18] = {0,
+                                    0,
+                                    2,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    uint8_t(c.m_width),
+                                    uint8_t(c.m_width >> 8),
+                                    uint8_t(c.m_height),
+                                    uint8_t(c.m_height >> 8),
+                                    uint8_t(bytesPerPixel * 8),
+                                    0x20};
         EXPECT_EQ(std::memcmp(tga.data(), header, 18), 0);
         for (size_t i = 0; i < size_t(c.m_width) * c.m_height; ++i)
             ASSERT_EQ(std::memcmp(tga.data() + 18 + i * bytesPerPixel, source.data() + i * 4, bytesPerPixel), 0)
@@ -106,7 +120,10 @@ TEST(PakFileConvert, ImagesThatDoNotDecodeFail)
     std::vector<uint8_t> source = MakePixels(16, 16, 1);
     std::string good = EncodeImage(source, 16, 16, true);
     const std::string cases[] = {
-        "", "not an image at all", good.substr(0, 12), good.substr(0, good.size() / 2),
+        "",
+        "not an image at all",
+        good.substr(0, 12),
+        good.substr(0, good.size() / 2),
     };
     for (const std::string& bytes : cases)
     {

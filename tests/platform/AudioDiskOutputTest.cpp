@@ -109,10 +109,12 @@ TEST_F(AudioDiskOutputTest, ASampleIsWrittenAtItsLevelAndPitch)
         int sample = -1, channel = -1;
         ASSERT_TRUE(audio.LoadSample("tone.wav", sample));
         ASSERT_TRUE(audio.PlaySample(sample, 1, 0, 1.0f, 0.0f, false, false, nullptr, nullptr, channel));
-        EXPECT_TRUE(WaitFor([&] {
-            audio.Update();
-            return audio.GetChannel(channel)->buffer == nullptr;
-        }, 5));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                audio.Update();
+                return audio.GetChannel(channel)->buffer == nullptr;
+            },
+            5));
         audio.Shutdown();
     }
     ExpectTone(ReadOutput(), 1000.0);

@@ -241,7 +241,8 @@ TEST_F(AudioStreamTest, TheThreadPlaysAFileFromThePackAndEnds)
         auto keptUp = [&stream] {
             uint32_t play = 0;
             stream.GetBuffer()->GetCurrentPosition(&play, nullptr);
-            uint32_t room = (play + CAudioStream::BUFFER_BYTES - stream.GetWritePosition()) % CAudioStream::BUFFER_BYTES;
+            uint32_t room =
+                (play + CAudioStream::BUFFER_BYTES - stream.GetWritePosition()) % CAudioStream::BUFFER_BYTES;
             return room < CAudioStream::BUFFER_BYTES / 2 || stream.IsFinished();
         };
         std::vector<int16_t> left;

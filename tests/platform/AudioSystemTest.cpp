@@ -296,7 +296,8 @@ TEST_F(AudioSystemTest, EveryPcmFormatLoadsOnEveryOutput)
                     format.bits = bits;
                     format.rate = 8000u * channels * bits / 8;
                     std::vector<uint8_t> samples(frames * format.GetBlockAlign(), 0x40);
-                    std::vector<uint8_t> file = BuildWave(format, samples.data(), static_cast<uint32_t>(samples.size()));
+                    std::vector<uint8_t> file =
+                        BuildWave(format, samples.data(), static_cast<uint32_t>(samples.size()));
                     std::string name = "f" + std::to_string(channels) + "x" + std::to_string(bits) + ".wav";
                     ASSERT_TRUE(m_dir.WriteFile(name, std::string(file.begin(), file.end())));
                     int sample = -1, channel = -1;

@@ -68,7 +68,8 @@ TEST(D3D8Renderer, DrawsBatchesWithArgbVertexColours)
     ASSERT_TRUE(renderer->ReserveVertices(4, &v));
     const float corners[4][2] = {{10, 10}, {30, 10}, {10, 30}, {30, 30}};
     for (int i = 0; i < 4; ++i)
-        v[i] = SScreenVertex{corners[i][0], corners[i][1], 0.5f, 1.0f, 0xFF00FF00u, corners[i][0] / 30, corners[i][1] / 30};
+        v[i] = SScreenVertex{corners[i][0],      corners[i][1],     0.5f, 1.0f, 0xFF00FF00u,
+                             corners[i][0] / 30, corners[i][1] / 30};
     ASSERT_TRUE(renderer->FlushBatch(true));
     renderer->EndScene();
     EXPECT_EQ(renderer->GetPolygonCount(), 2u);
@@ -140,11 +141,20 @@ TEST(D3D8Renderer, TextureFormatsFollowTheDeviceAndQuality)
         bool hiQuality;
         ESoftFormat opaque, alpha, oneBit;
     } cases[] = {
-        {{ESoftFormat::A8R8G8B8, ESoftFormat::A4R4G4B4, ESoftFormat::A1R5G5B5}, false, ESoftFormat::A8R8G8B8,
-         ESoftFormat::A4R4G4B4, ESoftFormat::A1R5G5B5},
-        {{ESoftFormat::A8R8G8B8, ESoftFormat::X8R8G8B8, ESoftFormat::A4R4G4B4, ESoftFormat::R5G6B5}, true,
-         ESoftFormat::X8R8G8B8, ESoftFormat::A8R8G8B8, ESoftFormat::A8R8G8B8},
-        {{ESoftFormat::R5G6B5, ESoftFormat::A4R4G4B4}, true, ESoftFormat::R5G6B5, ESoftFormat::A4R4G4B4,
+        {{ESoftFormat::A8R8G8B8, ESoftFormat::A4R4G4B4, ESoftFormat::A1R5G5B5},
+         false,
+         ESoftFormat::A8R8G8B8,
+         ESoftFormat::A4R4G4B4,
+         ESoftFormat::A1R5G5B5},
+        {{ESoftFormat::A8R8G8B8, ESoftFormat::X8R8G8B8, ESoftFormat::A4R4G4B4, ESoftFormat::R5G6B5},
+         true,
+         ESoftFormat::X8R8G8B8,
+         ESoftFormat::A8R8G8B8,
+         ESoftFormat::A8R8G8B8},
+        {{ESoftFormat::R5G6B5, ESoftFormat::A4R4G4B4},
+         true,
+         ESoftFormat::R5G6B5,
+         ESoftFormat::A4R4G4B4,
          ESoftFormat::A4R4G4B4},
     };
     for (const auto& c : cases)
@@ -178,10 +188,10 @@ TEST(D3D8Renderer, BackBufferFormatFromDesktopOrModes)
         bool opens;
         int colourBits;
     } cases[] = {
-        {ESoftFormat::R8G8B8, false, {}, false, 0},           // 24-bit desktop: no window
-        {ESoftFormat::P8, false, {}, false, 0},               // 8-bit desktop
-        {ESoftFormat::R5G6B5, false, {}, true, 16},           // a window takes the desktop's depth
-        {ESoftFormat::X8R8G8B8, true, {{800, 600, 60, ESoftFormat::R5G6B5}}, true, 16}, // only the other depth
+        {ESoftFormat::R8G8B8, false, {}, false, 0}, // 24-bit desktop: no window
+        {ESoftFormat::P8, false, {}, false, 0},     // 8-bit desktop
+        {ESoftFormat::R5G6B5, false, {}, true, 16}, // a window takes the desktop's depth
+        {ESoftFormat::X8R8G8B8, true, {{800, 600, 60, ESoftFormat::R5G6B5}}, true, 16},   // only the other depth
         {ESoftFormat::X8R8G8B8, true, {{640, 480, 60, ESoftFormat::X8R8G8B8}}, false, 0}, // no 800 x 600
     };
     for (const auto& c : cases)

@@ -26,9 +26,9 @@ TEST(InputScript, LinesBecomeInputsInFrameOrder)
         EScriptInput kind;
     };
     const SExpected expected[] = {
-        {2, EScriptInput::Text},       {3, EScriptInput::KeyDown},    {4, EScriptInput::KeyUp},
-        {5, EScriptInput::KeyDown},    {6, EScriptInput::KeyUp},      {6, EScriptInput::Move},
-        {6, EScriptInput::ButtonDown}, {6, EScriptInput::ButtonUp},   {7, EScriptInput::ButtonDown},
+        {2, EScriptInput::Text},       {3, EScriptInput::KeyDown},  {4, EScriptInput::KeyUp},
+        {5, EScriptInput::KeyDown},    {6, EScriptInput::KeyUp},    {6, EScriptInput::Move},
+        {6, EScriptInput::ButtonDown}, {6, EScriptInput::ButtonUp}, {7, EScriptInput::ButtonDown},
         {8, EScriptInput::ButtonUp},
     };
     ASSERT_EQ(entries.size(), std::size(expected));
@@ -52,14 +52,14 @@ TEST(InputScript, LinesBecomeInputsInFrameOrder)
 TEST(InputScript, UnreadableLinesAreRefusedWithTheirNumber)
 {
     const char* const bad[] = {
-        "key Return",           // no frame
-        "-1 key Return",        // a frame before the first
-        "1 key NoSuchKey",      // unknown key
-        "1 wiggle",             // unknown input
-        "1 move 10",            // a coordinate missing
-        "1 click middle 1 1",   // no such button
-        "1 press left 1 y",     // not a number
-        "1x key Return",        // not a frame number
+        "key Return",         // no frame
+        "-1 key Return",      // a frame before the first
+        "1 key NoSuchKey",    // unknown key
+        "1 wiggle",           // unknown input
+        "1 move 10",          // a coordinate missing
+        "1 click middle 1 1", // no such button
+        "1 press left 1 y",   // not a number
+        "1x key Return",      // not a frame number
     };
     for (const char* line : bad)
     {

@@ -116,8 +116,13 @@ void DrawTwoQuads(COpenGLRenderer& renderer, int texture, CVertexBuffer* buffer,
     ASSERT_TRUE(renderer.ReserveVertices(4, &v));
     const float corners[4][2] = {{10, 10}, {40, 10}, {10, 40}, {40, 40}};
     for (int i = 0; i < 4; ++i)
-        v[i] = SScreenVertex{corners[i][0], corners[i][1], 0, 1, 0xFF00FF00u /* green, alpha 255 */,
-                             (corners[i][0] - 10) / 30, (corners[i][1] - 10) / 30};
+        v[i] = SScreenVertex{corners[i][0],
+                             corners[i][1],
+                             0,
+                             1,
+                             0xFF00FF00u /* green, alpha 255 */,
+                             (corners[i][0] - 10) / 30,
+                             (corners[i][1] - 10) / 30};
     ASSERT_TRUE(renderer.FlushBatch(true));
 
     ASSERT_TRUE(buffer->Lock(&v));
@@ -138,10 +143,11 @@ TEST(GlDriverText, ExtensionsVersionsAndSoftwareDrivers)
 {
     SGlCapabilities caps;
     std::vector<std::string> notes;
-    ScanGlExtensions("GL_ARB_multitexture  gl_ext_bgra GL_EXT_compiled_vertex_array_x GL_ARB_texture_env_combine "
-                     "GL_EXT_compiled_vertex_array GL_ARB_texture_border_clamp",
-                     caps, [](const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-                     &notes);
+    ScanGlExtensions(
+        "GL_ARB_multitexture  gl_ext_bgra GL_EXT_compiled_vertex_array_x GL_ARB_texture_env_combine "
+        "GL_EXT_compiled_vertex_array GL_ARB_texture_border_clamp",
+        caps, [](const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+        &notes);
     EXPECT_TRUE(caps.multitexture);
     EXPECT_TRUE(caps.bgra) << "names compare without regard to case";
     EXPECT_TRUE(caps.compiledVertexArrays);
@@ -153,8 +159,13 @@ TEST(GlDriverText, ExtensionsVersionsAndSoftwareDrivers)
     {
         const char* version;
         bool older;
-    } versions[] = {{"1.1.0", true}, {"1.2.1", true}, {"1.2", true}, {"1.3 Mesa", false},
-                    {"4.5 (Compatibility Profile) Mesa 22.3.6", false}, {"", false}, {nullptr, false}};
+    } versions[] = {{"1.1.0", true},
+                    {"1.2.1", true},
+                    {"1.2", true},
+                    {"1.3 Mesa", false},
+                    {"4.5 (Compatibility Profile) Mesa 22.3.6", false},
+                    {"", false},
+                    {nullptr, false}};
     for (const auto& c : versions)
         EXPECT_EQ(IsGlVersionBefore12(c.version), c.older) << (c.version ? c.version : "(null)");
 
@@ -334,14 +345,17 @@ TEST_F(OpenGLRendererTest, ReducedQualityTexturesTakeTwoBytesAPixelAndStillDraw)
         bool hiQuality;
         int kind;
         uint32_t bytes;
-    } cases[] = {{true, TEXTURE_ALPHA, 4 * 16}, {false, TEXTURE_OPAQUE, 2 * 16}, {false, TEXTURE_ALPHA, 2 * 16},
+    } cases[] = {{true, TEXTURE_ALPHA, 4 * 16},
+                 {false, TEXTURE_OPAQUE, 2 * 16},
+                 {false, TEXTURE_ALPHA, 2 * 16},
                  {false, TEXTURE_ONE_BIT_ALPHA, 2 * 16}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.hiQuality) + " kind " + std::to_string(c.kind));
         static bool s_hiQuality;
         s_hiQuality = c.hiQuality;
-        auto renderer = OpenWindowed(&m_console, nullptr, [](SDisplaySettings& s) { s.hiQualityTextures = s_hiQuality; });
+        auto renderer =
+            OpenWindowed(&m_console, nullptr, [](SDisplaySettings& s) { s.hiQualityTextures = s_hiQuality; });
         ASSERT_TRUE(renderer);
         std::vector<uint32_t> texels(16, 0xFFF08010u); // opaque orange-ish in blue-green-red-alpha words
         int texture = -1;

@@ -12,7 +12,7 @@ class CRecordingRenderer : public CRenderer
 public:
     struct SDraw
     {
-        std::string kind;  // "batch", "triangles", "lines", "indexed"
+        std::string kind; // "batch", "triangles", "lines", "indexed"
         int primitive = 0;
         int count = 0;
         std::vector<SScreenVertex> vertices;
@@ -45,7 +45,10 @@ public:
     bool CanDraw() override { return true; }
     int BeginScene() override { return 1; }
     void EndScene() override { DrawStatisticsOverlays(); }
-    void GetClientRect(int& l, int& t, int& r, int& b) override { l = t = 0, r = m_settings.width, b = m_settings.height; }
+    void GetClientRect(int& l, int& t, int& r, int& b) override
+    {
+        l = t = 0, r = m_settings.width, b = m_settings.height;
+    }
     void SetFrustum(float, float, float, float, float, float) override {}
     void ResetViewport() override {}
     void SetViewport(int, int, int, int) override {}
@@ -149,7 +152,7 @@ public:
     int nextApiTexture = 0;
     int failCreateDisplay = 0;
     bool failUploads = false;
-    std::vector<uint8_t> frame;  // bottom row first
+    std::vector<uint8_t> frame; // bottom row first
     int frameWidth = 0;
     int frameHeight = 0;
 };

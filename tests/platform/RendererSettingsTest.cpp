@@ -67,9 +67,9 @@ TEST(RendererSettingsKeys, ReadTheFilesKeysOverTheDefaults)
 
 TEST(RendererSettingsKeys, WrittenInOrderWithTheBackEndsOwn)
 {
-    const std::vector<std::string> shared = {"r_fullscreen", "r_backBufferWidth", "r_colorBits", "r_depthBits",
-                                             "r_hiQualityTextures", "r_disableCVA", "r_ultraSafeRenderMethod",
-                                             "r_safeRenderMethod", "r_forcewindowed"};
+    const std::vector<std::string> shared = {
+        "r_fullscreen", "r_backBufferWidth",       "r_colorBits",        "r_depthBits",    "r_hiQualityTextures",
+        "r_disableCVA", "r_ultraSafeRenderMethod", "r_safeRenderMethod", "r_forcewindowed"};
     CSettingsWriter writer;
     CRecordingRenderer plain;
     plain.SetDefaultSettings();

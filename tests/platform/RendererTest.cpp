@@ -83,7 +83,8 @@ TEST(RendererTextures, FileTexturesAreSharedByNameIgnoringCase)
 
     // A missing file leaves the out index untouched.
     int untouched = 77;
-    EXPECT_FALSE(renderer.LoadTexture(dir.Join("missing.tga").c_str(), false, 0, 0, 0, true, &untouched, nullptr, nullptr));
+    EXPECT_FALSE(
+        renderer.LoadTexture(dir.Join("missing.tga").c_str(), false, 0, 0, 0, true, &untouched, nullptr, nullptr));
     EXPECT_EQ(untouched, 77);
 }
 
@@ -177,8 +178,8 @@ TEST(RendererBatch, FlushSetsStateAndCountsPolygons)
     } cases[] = {
         {true, false, false, true, 6, "blend 2 3", "alpha test off", 4},
         {false, true, true, false, 7, "blend 1 1", "alpha test 3 10", 2},
-        {true, true, true, false, 3, "blend 2 3", "alpha test 3 10", 1}, // blend wins over additive
-        {false, false, false, true, 2, "blend off", "alpha test off", 0},  // a strip too short adds nothing
+        {true, true, true, false, 3, "blend 2 3", "alpha test 3 10", 1},  // blend wins over additive
+        {false, false, false, true, 2, "blend off", "alpha test off", 0}, // a strip too short adds nothing
     };
     for (const auto& c : cases)
     {
@@ -214,8 +215,8 @@ TEST(RendererDisplay, ResetKeepsFileTexturesAndRunsCallbacksInOrder)
     ASSERT_TRUE(renderer.CreateTexture(false, 0, 0, 0, true, 1, 1, 0, &pixel, nullptr, &reserved));
     ASSERT_TRUE(renderer.LoadTexture(WriteTexture(dir, "a.tga").c_str(), false, 1, 0, TEXTURE_ONE_BIT_ALPHA, true,
                                      &named, nullptr, nullptr));
-    ASSERT_TRUE(renderer.LoadTexture(WriteTexture(dir, "gone.tga").c_str(), false, 0, 0, 0, true, &vanishing,
-                                     nullptr, nullptr));
+    ASSERT_TRUE(renderer.LoadTexture(WriteTexture(dir, "gone.tga").c_str(), false, 0, 0, 0, true, &vanishing, nullptr,
+                                     nullptr));
     ASSERT_TRUE(std::remove(dir.Join("gone.tga").c_str()) == 0);
 
     s_callbackOrder.clear();
@@ -299,7 +300,9 @@ TEST(RendererSettings, ValidationKeepsOnlyModesTheGameHas)
         int width, colour, depth;
         int expectWidth, expectHeight, expectColour, expectDepth;
     } cases[] = {
-        {1024, 24, 24, 640, 480, 16, 24}, {800, 32, 32, 800, 600, 32, 32}, {640, 16, 8, 640, 480, 16, 16},
+        {1024, 24, 24, 640, 480, 16, 24},
+        {800, 32, 32, 800, 600, 32, 32},
+        {640, 16, 8, 640, 480, 16, 16},
         {0, 0, 16, 640, 480, 16, 16},
     };
     for (const auto& c : cases)
@@ -334,11 +337,11 @@ TEST(RendererInput, RingsTakeTheWindowsInputWhileActive)
     send(EWindowEventType::KeyDown, VIRTUAL_KEY_LEFT);
     send(EWindowEventType::KeyDown, VIRTUAL_KEY_LEFT, true); // auto-repeat of an arrow: not queued
     send(EWindowEventType::KeyDown, VIRTUAL_KEY_DELETE);
-    send(EWindowEventType::Character, 8, true);              // repeated backspace is queued
+    send(EWindowEventType::Character, 8, true); // repeated backspace is queued
     send(EWindowEventType::Character, 13);
-    send(EWindowEventType::Character, 13, true);             // a held Return confirms once
-    send(EWindowEventType::Character, 27, true);             // so does a held Escape
-    send(EWindowEventType::Character, '%');                  // the arrow key's number, typed
+    send(EWindowEventType::Character, 13, true); // a held Return confirms once
+    send(EWindowEventType::Character, 27, true); // so does a held Escape
+    send(EWindowEventType::Character, '%');      // the arrow key's number, typed
     send(EWindowEventType::Character, 7);
     SWindowEvent click;
     click.type = EWindowEventType::MouseButton;
@@ -509,8 +512,12 @@ TEST(RendererScreenshot, StampIsBlendedUprightIntoTheBottomLeftCorner)
     STgaImage image;
     ASSERT_TRUE(DecodeTga(reinterpret_cast<const uint8_t*>(file.data()), file.size(), image));
     ASSERT_EQ(image.width, 3);
-    auto pixel = [&](int x, int y) { return std::vector<uint8_t>(&image.pixels[size_t(y * 3 + x) * 4], &image.pixels[size_t(y * 3 + x) * 4] + 4); };
-    auto blend = [](int screen, int colour, int alpha) { return uint8_t(screen * (255 - alpha) / 256 + colour * alpha / 256); };
+    auto pixel = [&](int x, int y) {
+        return std::vector<uint8_t>(&image.pixels[size_t(y * 3 + x) * 4], &image.pixels[size_t(y * 3 + x) * 4] + 4);
+    };
+    auto blend = [](int screen, int colour, int alpha) {
+        return uint8_t(screen * (255 - alpha) / 256 + colour * alpha / 256);
+    };
     // Top screen row = stamp's top row.
     EXPECT_EQ(pixel(0, 0), (std::vector<uint8_t>{blend(100, 0, 255), blend(100, 0, 255), blend(100, 250, 255), 255}));
     EXPECT_EQ(pixel(1, 0), (std::vector<uint8_t>{blend(100, 9, 0), blend(100, 9, 0), blend(100, 9, 0), 255}));
@@ -545,8 +552,8 @@ TEST(RendererStatistics, OverlaysShowWhatIsSwitchedOn)
     renderer.SetTextDrawer(&RecordOverlayText);
     uint32_t pixel = 0;
     int index = -1;
-    ASSERT_TRUE(renderer.CreateTexture(false, 0, 0, 0, true, 512, 512, 0, std::vector<uint32_t>(512 * 512, pixel).data(),
-                                       nullptr, &index));
+    ASSERT_TRUE(renderer.CreateTexture(false, 0, 0, 0, true, 512, 512, 0,
+                                       std::vector<uint32_t>(512 * 512, pixel).data(), nullptr, &index));
     renderer.Tick();
     const uint32_t frameBefore = renderer.GetFrameCount();
     renderer.EndScene();

@@ -23,10 +23,21 @@ void ApplyStates(CRenderer& renderer, const SSceneDraw& draw, int texture)
 {
     switch (draw.op)
     {
-    case ESceneStageOp::Modulate: renderer.EnableTexturing(); renderer.SetTextureModulate(); break;
-    case ESceneStageOp::Decal: renderer.EnableTexturing(); renderer.SetTextureDecal(); break;
-    case ESceneStageOp::ColourFromVertex: renderer.EnableTexturing(); renderer.SetTextureColourFromVertex(); break;
-    case ESceneStageOp::Untextured: renderer.DisableTexturing(); break;
+    case ESceneStageOp::Modulate:
+        renderer.EnableTexturing();
+        renderer.SetTextureModulate();
+        break;
+    case ESceneStageOp::Decal:
+        renderer.EnableTexturing();
+        renderer.SetTextureDecal();
+        break;
+    case ESceneStageOp::ColourFromVertex:
+        renderer.EnableTexturing();
+        renderer.SetTextureColourFromVertex();
+        break;
+    case ESceneStageOp::Untextured:
+        renderer.DisableTexturing();
+        break;
     }
     renderer.BindTexture(draw.op == ESceneStageOp::Untextured ? NO_TEXTURE : texture, draw.linear);
     if (draw.blend)

@@ -17,5 +17,4 @@ SRenderScene WithoutLines(const SRenderScene& scene);
 
 // Draws one frame of the scene in the top-left corner of the back buffer and reads it back
 // through a screenshot: the scene's rectangle, top row first, 0xAARRGGBB. Empty on failure.
-std::vector<uint32_t> DrawSceneOnRenderer(CRenderer& renderer, const SRenderScene& scene,
-                                          const std::string& shotPath);
+std::vector<uint32_t> DrawSceneOnRenderer(CRenderer& renderer, const SRenderScene& scene, const std::string& shotPath);

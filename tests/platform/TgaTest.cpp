@@ -24,7 +24,11 @@ void CaptureDebug(const char* text)
 class CDebugCapture
 {
 public:
-    CDebugCapture() { s_debugText.clear(); m_previous = SetDebugOutputSink(&CaptureDebug); }
+    CDebugCapture()
+    {
+        s_debugText.clear();
+        m_previous = SetDebugOutputSink(&CaptureDebug);
+    }
     ~CDebugCapture() { SetDebugOutputSink(m_previous); }
 
 private:
@@ -73,7 +77,8 @@ std::vector<uint8_t> EncodePixel(const SBgra& c, int depth)
 SBgra Expected(const SBgra& c, int depth)
 {
     if (depth == 16)
-        return SBgra{uint8_t((c.b >> 3) * 255 / 31), uint8_t((c.g >> 2) * 255 / 63), uint8_t((c.r >> 3) * 255 / 31), 255};
+        return SBgra{uint8_t((c.b >> 3) * 255 / 31), uint8_t((c.g >> 2) * 255 / 63), uint8_t((c.r >> 3) * 255 / 31),
+                     255};
     if (depth == 24)
         return SBgra{c.b, c.g, c.r, 255};
     return c;
@@ -146,7 +151,8 @@ std::vector<uint8_t> BuildFile(const SCase& c, const std::vector<SBgra>& image, 
             file.insert(file.end(), {p.b, p.g, p.r, p.a});
     }
     else
-        file = Header(0, c.runLength ? 10 : 2, 0, 0, 0, unsigned(width), unsigned(height), uint8_t(c.depth), descriptor, 3);
+        file = Header(0, c.runLength ? 10 : 2, 0, 0, 0, unsigned(width), unsigned(height), uint8_t(c.depth), descriptor,
+                      3);
     if (c.runLength)
     {
         std::vector<uint8_t> body = RunLengthBody(filePixels);
@@ -243,7 +249,8 @@ TEST(TgaReader, FifteenAndSixteenBitColourMapsScaleByTruncation)
         SBgra expected;
     } cases[] = {
         {15, SBgra{uint8_t(16 * 255 / 31), uint8_t(1 * 255 / 31), 255, 255}},
-        {16, SBgra{uint8_t(16 * 255 / 31), uint8_t(((value >> 5) & 63) * 255 / 63), uint8_t((value >> 11) * 255 / 31), 255}},
+        {16, SBgra{uint8_t(16 * 255 / 31), uint8_t(((value >> 5) & 63) * 255 / 63), uint8_t((value >> 11) * 255 / 31),
+                   255}},
     };
     for (const auto& c : cases)
     {
@@ -269,7 +276,8 @@ TEST(TgaReader, IndicesOutsideTheMapAreBlack)
 
 TEST(TgaReader, EveryTruncationFails)
 {
-    for (const SCase& c : {SCase{8, false, true}, SCase{24, true, false}, SCase{32, false, true}, SCase{16, true, true}})
+    for (const SCase& c :
+         {SCase{8, false, true}, SCase{24, true, false}, SCase{32, false, true}, SCase{16, true, true}})
     {
         std::vector<uint8_t> file = BuildFile(c, TestImage(), 4, 3);
         for (size_t length = 0; length < file.size(); ++length)

@@ -72,10 +72,7 @@ class BehaviourArbiterTest : public testing::Test
 protected:
     static constexpr uint32_t INTERVAL = 500;
 
-    void SetUp() override
-    {
-        m_arbiter.Setup(std::make_unique<CLoggingContext>(m_log), nullptr, INTERVAL);
-    }
+    void SetUp() override { m_arbiter.Setup(std::make_unique<CLoggingContext>(m_log), nullptr, INTERVAL); }
 
     CScriptedBehaviour* Add(int32_t key, const std::string& name, float score)
     {

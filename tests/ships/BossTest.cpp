@@ -292,13 +292,13 @@ TEST(RainBoss, StepsRoundItsRing)
 TEST(RainBoss, SharedStepIsResetAndShared)
 {
     CEnemyScene scene;
-    CRainBoss* first = SpawnBoss<CRainBoss>(scene, OBJECT_RAIN_BOSS, "RAIN_BOSS", "config rainboss", RingParts(24, 45, 10));
+    CRainBoss* first =
+        SpawnBoss<CRainBoss>(scene, OBJECT_RAIN_BOSS, "RAIN_BOSS", "config rainboss", RingParts(24, 45, 10));
     ASSERT_NE(first, nullptr);
     scene.RunFrames(30);
     EXPECT_GT(CRainBoss::GetSharedStep(), 0);
-    CRainBoss* second = scene.SpawnEnemy<CRainBoss>(OBJECT_RAIN_BOSS, 500, 500,
-                                                    CarrierSection("RAIN_BOSS", "config rainboss", 100, 60,
-                                                                   RingParts(24, 45, 10)));
+    CRainBoss* second = scene.SpawnEnemy<CRainBoss>(
+        OBJECT_RAIN_BOSS, 500, 500, CarrierSection("RAIN_BOSS", "config rainboss", 100, 60, RingParts(24, 45, 10)));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(CRainBoss::GetSharedStep(), -1);
     scene.RunFrames(1);
@@ -389,9 +389,8 @@ TEST(TronBoss, ChargesWarnsAndFiresItsBeams)
     ASSERT_TRUE(scene.Effects().Load(GlowEffectText()));
     std::vector<std::string> turrets(6, "range 300; fireRate 1");
     turrets.insert(turrets.end(), 2, "fireRate 0.125; chargeTime 4; weaponEffect glow; notFiringEffect glow");
-    CTronBoss* boss =
-        SpawnBoss<CTronBoss>(scene, OBJECT_TRON_BOSS, "TRON_BOSS",
-                             TurretGroupKeys(turrets) + "config tronboss; warningSfxName warning.wav");
+    CTronBoss* boss = SpawnBoss<CTronBoss>(scene, OBJECT_TRON_BOSS, "TRON_BOSS",
+                                           TurretGroupKeys(turrets) + "config tronboss; warningSfxName warning.wav");
     ASSERT_NE(boss, nullptr);
     const CTurretGroup& group = boss->GetTurrets();
     EXPECT_TRUE(group.GetTurret(CTronBoss::BEAM_A)->disabled);
@@ -441,9 +440,8 @@ TEST(TronBoss, ChargesWarnsAndFiresItsBeams)
     ASSERT_EQ(changes.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_TRUE(changes[i] == want[i]) << i << ": at " << changes[i].at << " stage " << changes[i].stage
-                                           << " guns off " << changes[i].gunsOff << " charging "
-                                           << changes[i].charging << " firing " << changes[i].firing
-                                           << " warnings " << changes[i].warnings;
+                                           << " guns off " << changes[i].gunsOff << " charging " << changes[i].charging
+                                           << " firing " << changes[i].firing << " warnings " << changes[i].warnings;
 }
 
 // Disc: nothing for 4 s; then each disc flies off at its heading, 6 units a frame,
@@ -452,9 +450,9 @@ TEST(TronBoss, ChargesWarnsAndFiresItsBeams)
 TEST(DiscBoss, ThrowsAndCatchesItsDiscs)
 {
     CEnemyScene scene;
-    CDiscBoss* boss = SpawnBoss<CDiscBoss>(
-        scene, OBJECT_DISC_BOSS, "DISC_BOSS",
-        "config discboss; gunDelay 2; disc { offset 50, 30; " + BodyKeys(40, 10, 12.0f) + " }");
+    CDiscBoss* boss =
+        SpawnBoss<CDiscBoss>(scene, OBJECT_DISC_BOSS, "DISC_BOSS",
+                             "config discboss; gunDelay 2; disc { offset 50, 30; " + BodyKeys(40, 10, 12.0f) + " }");
     ASSERT_NE(boss, nullptr);
     boss->GetBody().mass = 1000000;
     const auto parts = ObjectsOfType(scene, OBJECT_MOUNTED_PART);
@@ -548,8 +546,8 @@ TEST(Bosses, DeathsLeaveQueenOrPrize)
         int32_t payload; // -1: a queen
     };
     const SCase cases[] = {
-        {OBJECT_STAR_BOSS, "STAR_BOSS", "starboss", 1000, -1},  {OBJECT_MAGMA_BOSS, "MAGMA_BOSS", "starboss", 16000, -1},
-        {OBJECT_RAIN_BOSS, "RAIN_BOSS", "rainboss", 8000, 10},  {OBJECT_TRON_BOSS, "TRON_BOSS", "tronboss", 4000, 11},
+        {OBJECT_STAR_BOSS, "STAR_BOSS", "starboss", 1000, -1}, {OBJECT_MAGMA_BOSS, "MAGMA_BOSS", "starboss", 16000, -1},
+        {OBJECT_RAIN_BOSS, "RAIN_BOSS", "rainboss", 8000, 10}, {OBJECT_TRON_BOSS, "TRON_BOSS", "tronboss", 4000, 11},
         {OBJECT_DISC_BOSS, "DISC_BOSS", "discboss", 2000, 12},
     };
     for (const SCase& c : cases)
@@ -608,8 +606,8 @@ TEST(Bosses, FullWorldDelaysTheQueen)
 {
     CEnemyScene scene;
     const std::string queen = WriteFighterFile(scene, "queen.txt");
-    CStarBoss* boss = SpawnBoss<CStarBoss>(scene, OBJECT_STAR_BOSS, "STAR_BOSS",
-                                           "config starboss; queenFighterFile " + queen);
+    CStarBoss* boss =
+        SpawnBoss<CStarBoss>(scene, OBJECT_STAR_BOSS, "STAR_BOSS", "config starboss; queenFighterFile " + queen);
     ASSERT_NE(boss, nullptr);
     const int32_t handle = boss->GetHandle();
     std::vector<int32_t> filler;

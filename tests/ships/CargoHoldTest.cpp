@@ -28,7 +28,7 @@ TEST(CargoHold, EachKindAddsItsItemsUpToTheRoomLeft)
         const char* name;
         int32_t kind;
         int32_t zone;
-        int32_t loadBefore; // ordinary gems already held, of 25
+        int32_t loadBefore;             // ordinary gems already held, of 25
         int32_t normal, rare, veryRare; // after
         int32_t load;
     } cases[] = {
@@ -85,9 +85,10 @@ TEST(CargoHold, SurvivalScoresInstead)
     ASSERT_TRUE(harness.StartLevel());
     harness.GetGame().GetRun().survival = true;
     SCargoHold hold;
-    const int32_t kinds[] = {ASTEROID_NORMAL_GEM, ASTEROID_NORMAL_GEM_LARGE, ASTEROID_RARE_GEM,
-                             ASTEROID_RARE_GEM_LARGE, ASTEROID_VERY_RARE_GEM, ASTEROID_VERY_RARE_GEM_LARGE,
-                             ASTEROID_WRECK_POD, ASTEROID_DRIVE_POD, ASTEROID_EQUIPMENT_POD, ASTEROID_CREW_MAN};
+    const int32_t kinds[] = {ASTEROID_NORMAL_GEM,     ASTEROID_NORMAL_GEM_LARGE, ASTEROID_RARE_GEM,
+                             ASTEROID_RARE_GEM_LARGE, ASTEROID_VERY_RARE_GEM,    ASTEROID_VERY_RARE_GEM_LARGE,
+                             ASTEROID_WRECK_POD,      ASTEROID_DRIVE_POD,        ASTEROID_EQUIPMENT_POD,
+                             ASTEROID_CREW_MAN};
     for (int32_t kind : kinds)
         hold.Add(CCollectable(kind, -1));
     EXPECT_EQ(harness.GetGame().GetRun().survivalScore, 1 + 2 + 3 + 4 + 5 + 6 + 20 + 30 + 10);

@@ -14,8 +14,8 @@ std::vector<SPartSpec> RingParts(int count, float distance, int32_t health)
     for (int i = 0; i < count; ++i)
     {
         const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
-        parts.push_back({CVector2D(std::round(std::cos(angle) * distance), std::round(std::sin(angle) * distance)),
-                         health});
+        parts.push_back(
+            {CVector2D(std::round(std::cos(angle) * distance), std::round(std::sin(angle) * distance)), health});
     }
     return parts;
 }
@@ -40,10 +40,10 @@ std::string Vec(const CVector2D& v)
 std::string CarrierBody(int32_t health, float radius, const std::vector<SPartSpec>& parts, bool core)
 {
     const int shapes = 1 + static_cast<int>(parts.size()) + (core ? 1 : 0);
-    std::string text = "mass 500; health " + std::to_string(health) +
-                       "; inertialDamping 0.98; velocitylimit 100; bodySprite { spriteFile dummy } collision { numObj " +
-                       std::to_string(shapes) + "; c0 { type rootCircle; radius " + std::to_string(radius) +
-                       "; offset 0, 0 } ";
+    std::string text =
+        "mass 500; health " + std::to_string(health) +
+        "; inertialDamping 0.98; velocitylimit 100; bodySprite { spriteFile dummy } collision { numObj " +
+        std::to_string(shapes) + "; c0 { type rootCircle; radius " + std::to_string(radius) + "; offset 0, 0 } ";
     for (size_t i = 0; i < parts.size(); ++i)
         text += "c" + std::to_string(i + 1) + " { type circle; radius 8; offset " + Vec(parts[i].pos) +
                 "; collisionTag " + PartTag(static_cast<int>(i)) + " } ";
@@ -55,8 +55,8 @@ std::string CarrierBody(int32_t health, float radius, const std::vector<SPartSpe
         text += "extraSprites { numDefs 1; def0 { spriteFile dummy } numSprites " + std::to_string(parts.size()) + "; ";
         for (size_t i = 0; i < parts.size(); ++i)
             text += "sprite" + std::to_string(i) + " { defIdx 0; relativePos true; pos " + Vec(parts[i].pos) +
-                    "; collisionTag " + PartTag(static_cast<int>(i)) + "; health " +
-                    std::to_string(parts[i].health) + " } ";
+                    "; collisionTag " + PartTag(static_cast<int>(i)) + "; health " + std::to_string(parts[i].health) +
+                    " } ";
         text += "} ";
     }
     return text;
@@ -106,7 +106,7 @@ void AimHitAt(CGameObject& object, const std::string& tag)
 std::string WriteFighterFile(CEnemyScene& scene, const std::string& name)
 {
     scene.Effects().Dir().WriteFile(
-        name, DefinitionText(EnemySection("ENEMY_FIGHTER", "armRange 300; defensiveRange 100; engineForce 20", 30, 10,
-                                          8.0f)));
+        name, DefinitionText(
+                  EnemySection("ENEMY_FIGHTER", "armRange 300; defensiveRange 100; engineForce 20", 30, 10, 8.0f)));
     return scene.Effects().Dir().Join(name);
 }

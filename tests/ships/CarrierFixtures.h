@@ -25,8 +25,8 @@ std::vector<SPartSpec> RingParts(int count, float distance, int32_t health);
 // tag and health, and with `core` a circle tagged "CORE" at the centre.
 std::string CarrierBody(int32_t health, float radius, const std::vector<SPartSpec>& parts, bool core);
 // A whole section.
-std::string CarrierSection(const std::string& name, const std::string& keys, int32_t health = 100,
-                           float radius = 60.0f, const std::vector<SPartSpec>& parts = {}, bool core = false);
+std::string CarrierSection(const std::string& name, const std::string& keys, int32_t health = 100, float radius = 60.0f,
+                           const std::vector<SPartSpec>& parts = {}, bool core = false);
 // A "turretGroup" block without sprites, in compact text: one turret per entry, each
 // with health 10 unless its keys say otherwise ("range 500; fireRate 2").
 std::string TurretGroupKeys(const std::vector<std::string>& turretKeys);

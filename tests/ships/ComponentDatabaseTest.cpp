@@ -117,7 +117,8 @@ TEST(ComponentDatabase, OptionalKeysKeepTheirDefaults)
     EXPECT_EQ(battery->m_maxEnergy, 0.0f);
     EXPECT_EQ(battery->m_chargeRateSec, 0.0f);
     EXPECT_EQ(battery->m_energyRequirement, 0);
-    EXPECT_FALSE(static_cast<const CGravityBeamDef*>(database.GetComponentDef(COMPONENT_GRAVITY_BEAM, 0))->m_gemCollision);
+    EXPECT_FALSE(
+        static_cast<const CGravityBeamDef*>(database.GetComponentDef(COMPONENT_GRAVITY_BEAM, 0))->m_gemCollision);
     const auto* free = static_cast<const CDroneDef*>(database.GetComponentDef(COMPONENT_DRONE, 0));
     const auto* withAmmo = static_cast<const CDroneDef*>(database.GetComponentDef(COMPONENT_DRONE, 1));
     EXPECT_FALSE(free->m_usesAmmo);
@@ -142,13 +143,11 @@ TEST(ComponentDatabase, OptionalKeysKeepTheirDefaults)
 TEST(ComponentDatabase, TypeTextsPickTheClassInTheirOwnOrder)
 {
     CShipComponentDatabase database;
-    ASSERT_TRUE(Load(database, ComponentSection("CARGO_HOLD", "cargo_long", "") +
-                                   ComponentSection("GRAVITY_BEAMX", "not_a_beam", "") +
-                                   ComponentSection("NONE", "nothing", "") +
-                                   ComponentSection("ANY_WEAPON", "any", "") +
-                                   ComponentSection("SOMETHING", "unknown", "") +
-                                   ComponentSection("STATION_VAC", "vac", "") +
-                                   ComponentSection("AMMO_BOMB", "mines", "ammo\t7\n")))
+    ASSERT_TRUE(Load(
+        database, ComponentSection("CARGO_HOLD", "cargo_long", "") +
+                      ComponentSection("GRAVITY_BEAMX", "not_a_beam", "") + ComponentSection("NONE", "nothing", "") +
+                      ComponentSection("ANY_WEAPON", "any", "") + ComponentSection("SOMETHING", "unknown", "") +
+                      ComponentSection("STATION_VAC", "vac", "") + ComponentSection("AMMO_BOMB", "mines", "ammo\t7\n")))
         << database.DescribeProblems();
     EXPECT_EQ(database.GetCategory(COMPONENT_CARGO)->m_defCount, 1);
     EXPECT_EQ(database.GetCategory(COMPONENT_GRAVITY_BEAM)->m_defCount, 0);
@@ -194,7 +193,8 @@ TEST(ComponentDatabase, MissingRequiredKeysAndUnknownNamesFailNamingTheKey)
         {ReplaceLine(hull, "numPods", "numPods\t5"), "\"pod4\""},
         {ReplaceLine(hull, "numPods", "numPods\t36"), "36"},
         {ReplaceLine(hull, "pos", ""), "missing key \"pos\" in block \"pod0\""},
-        {ReplaceLine(hull, "exclude", "exclude\tWINGS"), "unknown component kind \"WINGS\" in \"exclude\" (block \"pod0\")"},
+        {ReplaceLine(hull, "exclude", "exclude\tWINGS"),
+         "unknown component kind \"WINGS\" in \"exclude\" (block \"pod0\")"},
         {ReplaceLine(hull, "specific", ""), "missing key \"specific\" in block \"pod0\""},
         {ReplaceLine(hull, "deathEffect", ""), "\"deathEffect\""},
         {ReplaceLine(hull, "collisionContactEffect", ""), "\"collisionContactEffect\""},
@@ -241,7 +241,7 @@ TEST(ComponentDatabase, IdentLengthsAndLongTextsAreBounded)
     // A value line holds at most 256 characters; the field takes them all.
     section = ReplaceLine(section, "description", "description\t" + std::string(256, 'd'));
     ASSERT_TRUE(Load(database, section + ComponentSection("WEAPON_LASER", "laser_x",
-                                                    "weaponEffect\t" + std::string(80, 'e') + "\n")))
+                                                          "weaponEffect\t" + std::string(80, 'e') + "\n")))
         << database.DescribeProblems();
     ASSERT_NE(database.GetComponentDef(COMPONENT_CARGO, 0), nullptr);
     EXPECT_EQ(database.GetComponentDef(COMPONENT_CARGO, 0)->m_ident, ident48);

@@ -16,11 +16,13 @@ std::string PortText(const std::string& name, float pushOnExit, const std::strin
     // The given lines come first: the getters take the first of a name.
     return name + "\n{\n" + extra +
            "anims\n{\n"
-                  "sprites\n{\n"
-                  "numSpriteDefs 1\n"
-                  "def0\n{\nspriteFile " + spriteFile + "\n}\n"
-                  "numSprites 2\n"
-                  "sinst0\n{\ndefIdx 0\ncollisionTag " +
+           "sprites\n{\n"
+           "numSpriteDefs 1\n"
+           "def0\n{\nspriteFile " +
+           spriteFile +
+           "\n}\n"
+           "numSprites 2\n"
+           "sinst0\n{\ndefIdx 0\ncollisionTag " +
            tag + "\nnumCollisionTags " + std::to_string(tagCount) +
            "\n}\n"
            "sinst1\n{\ndefIdx 0\n}\n"

@@ -62,8 +62,8 @@ public:
 // units a second; path 1, the entrance, leads from the owner's middle 100 units
 // straight up at 250 a second (10 a frame) to the catchment (0, -100).
 // Animations: 0 opens, 1 carries objects, 2 is a standby light on path 2.
-std::string PortText(const std::string& name, float pushOnExit, const std::string& extra = "",
-                     int tagCount = 1, const std::string& spriteFile = "dummy");
+std::string PortText(const std::string& name, float pushOnExit, const std::string& extra = "", int tagCount = 1,
+                     const std::string& spriteFile = "dummy");
 
 // A sprite file of five 8 x 8 frames in a temporary folder, for sprites that must
 // be seen (a "dummy" sprite has no instance to show or hide).

@@ -137,11 +137,10 @@ TEST_F(DockingPortTest, LaunchOpensRidesOutAndClosesWhenAsked)
                 EXPECT_FLOAT_EQ(DoorPosition().x, OWNER_X + 16.0f);
             }
         }
-        const std::vector<int> expected = closeWhenDone
-                                              ? std::vector<int>{PORT_CLOSED, PORT_OPENING, PORT_OPEN, PORT_LAUNCHING,
-                                                                 PORT_OPEN, PORT_CLOSING, PORT_CLOSED}
-                                              : std::vector<int>{PORT_CLOSED, PORT_OPENING, PORT_OPEN, PORT_LAUNCHING,
-                                                                 PORT_OPEN};
+        const std::vector<int> expected =
+            closeWhenDone ? std::vector<int>{PORT_CLOSED, PORT_OPENING, PORT_OPEN,  PORT_LAUNCHING,
+                                             PORT_OPEN,   PORT_CLOSING, PORT_CLOSED}
+                          : std::vector<int>{PORT_CLOSED, PORT_OPENING, PORT_OPEN, PORT_LAUNCHING, PORT_OPEN};
         EXPECT_EQ(trace, expected);
         CDockableObject* launched = Object(ship);
         EXPECT_FALSE(launched->IsFrozen());
@@ -422,7 +421,7 @@ TEST_F(DockingPortTest, HitOnPortMatchesTheSpritesTags)
         bool onPort;
     };
     const SCase cases[] = {
-        {1, "DOOR", true}, {1, "DOOX", false}, {3, "0000", true}, {3, "2000", true},
+        {1, "DOOR", true},  {1, "DOOX", false}, {3, "0000", true}, {3, "2000", true},
         {3, "3000", false}, {3, "D000", false}, {1, "", false},
     };
     for (const SCase& c : cases)

@@ -59,8 +59,8 @@ TEST(EnemyDefinition, EachEnemyReadsItsOwnSectionOfAFile)
 {
     CEnemyScene scene;
     const std::string text =
-        DefinitionText(EnemySection("ENEMY_FIGHTER", "armRange 600", 30) + EnemySection("Enemy_Drone", "detonateRange 33", 15) +
-                       EnemySection("WORM", "", 45));
+        DefinitionText(EnemySection("ENEMY_FIGHTER", "armRange 600", 30) +
+                       EnemySection("Enemy_Drone", "detonateRange 33", 15) + EnemySection("WORM", "", 45));
     ASSERT_TRUE(scene.Effects().Dir().WriteFile("enemies.txt", text));
     struct SCase
     {

@@ -65,7 +65,8 @@ TEST(EnemyDrone, HomesOnTheNearerTargetAndDetonatesOnIt)
         const int32_t ship = scene.SpawnPlayerShip(c.ship.x, c.ship.y);
         const int32_t station = scene.SpawnStation(c.station.x, c.station.y);
         CEnemyDrone* drone = scene.SpawnEnemy<CEnemyDrone>(
-            OBJECT_ENEMY_DRONE, 1150, 1250, Drone("config suicide; detonateRange 20; armRange 150; detonateEffect droneBlast"));
+            OBJECT_ENEMY_DRONE, 1150, 1250,
+            Drone("config suicide; detonateRange 20; armRange 150; detonateEffect droneBlast"));
         ASSERT_NE(drone, nullptr);
         const int32_t handle = drone->GetHandle();
         const CVector2D target = c.shipIsNearer ? c.ship : c.station;
@@ -257,8 +258,8 @@ TEST(EnemyDrone, BeaconShowsWithinTheArmRange)
     EXPECT_EQ(body.GetStartFrame(), 0u);
 
     // One frame cannot be halved: no beacon.
-    CEnemyDrone* single = scene.SpawnEnemy<CEnemyDrone>(
-        OBJECT_ENEMY_DRONE, 1400, 1200, Drone("config suicide; beacon { swapMainSprite true }"));
+    CEnemyDrone* single = scene.SpawnEnemy<CEnemyDrone>(OBJECT_ENEMY_DRONE, 1400, 1200,
+                                                        Drone("config suicide; beacon { swapMainSprite true }"));
     EXPECT_FALSE(single->SwapsMainSprite());
 }
 
@@ -281,12 +282,9 @@ TEST(EnemyDrone, HitsCountByKindAndSide)
         int32_t health;
     };
     const SCase cases[] = {
-        {OBJECT_PLAYER_SHIP, shipObject, 0, 3, false, 14},
-        {OBJECT_PLAYER_SHIP, shipObject, 1, 3, false, 17},
-        {OBJECT_ENEMY_FIGHTER, nullptr, 2, 3, false, 17},
-        {OBJECT_ENEMY_DRONE, nullptr, 2, 3, false, 20},
-        {OBJECT_ENEMY_FIGHTER, other, 1, 3, false, 20},
-        {OBJECT_PLAYER_SHIP, shipObject, 1, 3, true, 20},
+        {OBJECT_PLAYER_SHIP, shipObject, 0, 3, false, 14}, {OBJECT_PLAYER_SHIP, shipObject, 1, 3, false, 17},
+        {OBJECT_ENEMY_FIGHTER, nullptr, 2, 3, false, 17},  {OBJECT_ENEMY_DRONE, nullptr, 2, 3, false, 20},
+        {OBJECT_ENEMY_FIGHTER, other, 1, 3, false, 20},    {OBJECT_PLAYER_SHIP, shipObject, 1, 3, true, 20},
     };
     for (const SCase& c : cases)
     {
@@ -297,8 +295,8 @@ TEST(EnemyDrone, HitsCountByKindAndSide)
     }
 
     CRecordedEffects effects;
-    CEnemyDrone* drone = scene.SpawnEnemy<CEnemyDrone>(OBJECT_ENEMY_DRONE, 2000, 2000,
-                                                       Drone("config mine; deathEffect droneDeath"));
+    CEnemyDrone* drone =
+        scene.SpawnEnemy<CEnemyDrone>(OBJECT_ENEMY_DRONE, 2000, 2000, Drone("config mine; deathEffect droneDeath"));
     EXPECT_TRUE(drone->TakeDamage(OBJECT_PLAYER_SHIP, shipObject, 0, 10));
     EXPECT_EQ(scene.Harness().GetCampaign().m_kills, 1);
     EXPECT_EQ(scene.Harness().GetCampaign().m_score, 1);

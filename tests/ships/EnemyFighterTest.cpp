@@ -364,8 +364,8 @@ TEST(EnemyFighter, QueenIsFrozenOnceAndDiesOnlyOnCue)
     scene.SpawnPlayerShip(1200, 1000);
     CEnemyFighter* queen = scene.SpawnEnemy<CEnemyFighter>(OBJECT_ENEMY_FIGHTER, 1000, 1000, Fighter(30));
     queen->SetQueen(true);
-    CEnemyDrone* drone = scene.SpawnEnemy<CEnemyDrone>(OBJECT_ENEMY_DRONE, 3800, 3800,
-                                                       EnemySection("ENEMY_DRONE", "config mine"));
+    CEnemyDrone* drone =
+        scene.SpawnEnemy<CEnemyDrone>(OBJECT_ENEMY_DRONE, 3800, 3800, EnemySection("ENEMY_DRONE", "config mine"));
     const int32_t droneHandle = drone->GetHandle();
 
     EXPECT_FALSE(queen->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 1, 15));

@@ -23,8 +23,8 @@
 std::string BodyKeys(int32_t health = 20, int32_t mass = 10, float radius = 8.0f,
                      const std::string& spriteFile = "dummy");
 // A whole section: NAME { body keys; own keys }.
-std::string EnemySection(const std::string& name, const std::string& ownKeys, int32_t health = 20,
-                         int32_t mass = 10, float radius = 8.0f, const std::string& spriteFile = "dummy");
+std::string EnemySection(const std::string& name, const std::string& ownKeys, int32_t health = 20, int32_t mass = 10,
+                         float radius = 8.0f, const std::string& spriteFile = "dummy");
 
 class CEnemyScene
 {

@@ -23,8 +23,8 @@ protected:
     // Engines of compact text: "engine0 { angle 90; fallOff 45 }".
     bool Parse(const std::string& engines, int count)
     {
-        std::unique_ptr<CDataTree> node = ParseBlock(DefinitionText(
-            "engines { numEngines " + std::to_string(count) + "; sprite { spriteFile dummy } " + engines + " }"));
+        std::unique_ptr<CDataTree> node = ParseBlock(DefinitionText("engines { numEngines " + std::to_string(count) +
+                                                                    "; sprite { spriteFile dummy } " + engines + " }"));
         CDefinitionProblems problems;
         return node && m_flames.Parse(*node, *m_harness.Find(m_owner), problems);
     }
@@ -49,7 +49,7 @@ TEST_F(EngineFlameSetTest, LightsWithinTheFallOffOfItsAngle)
         bool lit;
     };
     // 45 and 135 themselves are the edges (float headings land either side of them).
-    const SCase cases[] = {{44.5f, false}, {45.5f, true}, {90.0f, true}, {134.5f, true},
+    const SCase cases[] = {{44.5f, false},  {45.5f, true},   {90.0f, true}, {134.5f, true},
                            {135.5f, false}, {270.0f, false}, {0.0f, false}};
     for (const SCase& c : cases)
     {

@@ -95,8 +95,7 @@ TEST_F(CGravityBeamGemsTest, GemsInTheBeamArePulledIntoTheHold)
     EXPECT_EQ(held->GetBody().health, 50);
     EXPECT_TRUE(held->IsDamageableByAsteroids()) << "this beam lets gems collide";
 
-    for (int frame = 0; frame < 150 && (m_harness.Find(gems[0]) || m_harness.Find(gems[1]) ||
-                                         m_harness.Find(gems[2]));
+    for (int frame = 0; frame < 150 && (m_harness.Find(gems[0]) || m_harness.Find(gems[1]) || m_harness.Find(gems[2]));
          ++frame)
         m_harness.RunFrame();
     for (int32_t handle : gems)

@@ -62,9 +62,8 @@ void SendLaunchedAway(CEnemyScene& scene)
 {
     CWorld& world = scene.Harness().GetWorld();
     for (int32_t slot = 0; slot < world.GetSlotCount(); ++slot)
-        if (CGameObject* object = world.GetSlot(slot);
-            object && object->GetType() == OBJECT_ENEMY_FIGHTER && !object->GetInfo().frozen &&
-            object->GetPosition().x < 3000.0f)
+        if (CGameObject* object = world.GetSlot(slot); object && object->GetType() == OBJECT_ENEMY_FIGHTER &&
+                                                       !object->GetInfo().frozen && object->GetPosition().x < 3000.0f)
             scene.Place(object->GetHandle(), 3500.0f, 500.0f + 60.0f * static_cast<float>(slot));
 }
 } // namespace
@@ -77,8 +76,10 @@ TEST(Mothership, LaunchesTwoAtATimeUntilSpent)
     CEnemyScene scene;
     const std::string fighters = WriteFighterFile(scene);
     CEnemyMothership* carrier = SpawnCarrier(
-        scene, "config minelayer; defensiveRange 300; launchDelay 0; resource { maxFighters 3; fighterType ENEMY_FIGHTER; "
-               "launchDelayS 2; launchAmount 2; fighterIniFile " + fighters + " }");
+        scene,
+        "config minelayer; defensiveRange 300; launchDelay 0; resource { maxFighters 3; fighterType ENEMY_FIGHTER; "
+        "launchDelayS 2; launchAmount 2; fighterIniFile " +
+            fighters + " }");
     ASSERT_NE(carrier, nullptr);
     carrier->GetBody().mass = 100000000; // its patrol leaves it where it is
     EXPECT_EQ(carrier->GetLauncher().GetRemaining(), 3);
@@ -125,7 +126,8 @@ TEST(Mothership, BlockedEntranceHoldsTheLaunch)
     const int32_t rock = scene.Effects().SpawnTarget(2000, 1800, 10, ASTEROID_TEAM, 100, OBJECT_DUMB);
     CEnemyMothership* carrier = SpawnCarrier(
         scene, "config drone; launchDelay 0; resource { maxFighters 1; fighterType ENEMY_FIGHTER; launchDelayS 0; "
-               "launchAmount 1; fighterIniFile " + fighters + " }");
+               "launchAmount 1; fighterIniFile " +
+                   fighters + " }");
     ASSERT_NE(carrier, nullptr);
     scene.RunFrames(100);
     EXPECT_EQ(carrier->GetLauncher().GetRemaining(), 1);
@@ -195,7 +197,8 @@ TEST(Mothership, DropsGemsByConfigAndZone)
         int wreckPods; // the zone's last mining barge leaves one
     };
     const SCase cases[] = {
-        {"drone", 0, 14, 0}, {"mining", 3, 18, 1}, {"crusher", 1, 15, 0}, {"interdictor", 4, 10, 0}, {"tronboss", 0, 0, 0},
+        {"drone", 0, 14, 0},       {"mining", 3, 18, 1},  {"crusher", 1, 15, 0},
+        {"interdictor", 4, 10, 0}, {"tronboss", 0, 0, 0},
     };
     for (const SCase& c : cases)
     {
@@ -317,7 +320,8 @@ TEST(Mothership, MiningDifficultyByZone)
     CEnemyScene scene;
     scene.Harness().GetZones().m_zone = 3;
     CEnemyMothership* barge = scene.SpawnEnemy<CEnemyMothership>(
-        OBJECT_ENEMY_MOTHERSHIP, 1000, 1000, CarrierSection("ENEMY_MOTHERSHIP", "config mining", 100, 60, RingParts(13, 40, 10)));
+        OBJECT_ENEMY_MOTHERSHIP, 1000, 1000,
+        CarrierSection("ENEMY_MOTHERSHIP", "config mining", 100, 60, RingParts(13, 40, 10)));
     ASSERT_NE(barge, nullptr);
     EXPECT_EQ(barge->GetPart(0)->m_health, 20);
     EXPECT_EQ(barge->GetPart(11)->m_health, 20);
@@ -414,7 +418,9 @@ TEST(Mothership, CrusherGravityTimings)
     auto* gravity = static_cast<CCrusherGravityBehaviour*>(crusher->GetArbiter().GetBehaviour(2));
     ASSERT_EQ(gravity->GetKey(), MOTHERSHIP_CRUSHER_GRAVITY);
     EXPECT_EQ(gravity->GetArmTime(), made + 30000);
-    auto current = [&] { return crusher->GetArbiter().GetBehaviour(crusher->GetArbiter().GetCurrentIndex())->GetKey(); };
+    auto current = [&] {
+        return crusher->GetArbiter().GetBehaviour(crusher->GetArbiter().GetCurrentIndex())->GetKey();
+    };
 
     ASSERT_TRUE(RunUntil(scene, 900, [&] { return current() == MOTHERSHIP_CRUSHER_GRAVITY; }));
     const uint32_t started = scene.Game().GetTime() - 40;
@@ -579,8 +585,12 @@ TEST(Mothership, NamedCarrierAndLastBargeLeaveAWreckPod)
         int32_t payload; // 0: no pod
     };
     const SCase cases[] = {
-        {"minelayer", 0, 1 * 256 + 7}, {"drone", 1, 0 * 256 + 7},    {"crusher", 2, 7 * 256 + 7},
-        {"interdictor", 3, 8 * 256 + 7}, {"spiral", 4, 9 * 256 + 7}, {"drone", 0, 0},
+        {"minelayer", 0, 1 * 256 + 7},
+        {"drone", 1, 0 * 256 + 7},
+        {"crusher", 2, 7 * 256 + 7},
+        {"interdictor", 3, 8 * 256 + 7},
+        {"spiral", 4, 9 * 256 + 7},
+        {"drone", 0, 0},
         {"crusher", 4, 0},
     };
     auto podsAfterDeath = [](CEnemyScene& scene, const std::string& config) {

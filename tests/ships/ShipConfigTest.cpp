@@ -55,8 +55,7 @@ class ShipConfigTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string extra = HullSection("hull_b", 50) +
-                            ComponentSection("GUN_PLACEHOLDER", "skip", "") +
+        std::string extra = HullSection("hull_b", 50) + ComponentSection("GUN_PLACEHOLDER", "skip", "") +
                             ComponentSection("WEAPON_PROJECTILE_GUN", "gun_b", "energyRequirement\t3\n", 7) +
                             ComponentSection("STATION_VAC", "vac_a", "");
         m_database.SetStringTable(&GetFixtureStrings());
@@ -71,10 +70,10 @@ protected:
 
 TEST_F(ShipConfigTest, ReadsEveryKeyAndNamesResolveToIndices)
 {
-    ASSERT_TRUE(LoadDesigns(Design("Second", 2,
-                                   {"0, 0|WEAPON_PROJECTILE_GUN|gun_b", "1, 0|STATION_VAC|vac_a", "0, 1|ENGINE|engine_a",
-                                    "1, 1|NONE|"},
-                                   {0}, {1}, "hull_b")));
+    ASSERT_TRUE(LoadDesigns(
+        Design("Second", 2,
+               {"0, 0|WEAPON_PROJECTILE_GUN|gun_b", "1, 0|STATION_VAC|vac_a", "0, 1|ENGINE|engine_a", "1, 1|NONE|"},
+               {0}, {1}, "hull_b")));
     const CShipConfig* config = m_database.GetShipConfig(2);
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->m_ident, "Second");
@@ -94,7 +93,8 @@ TEST_F(ShipConfigTest, ReadsEveryKeyAndNamesResolveToIndices)
 
 TEST_F(ShipConfigTest, UnknownHullAndComponentIdentsGiveTheFirstDefinition)
 {
-    ASSERT_TRUE(LoadDesigns(Design("Odd", 1, {"0, 0|WEAPON_PROJECTILE_GUN|gun_zz", "1, 0|ENGINE|"}, {}, {}, "hull_zz")));
+    ASSERT_TRUE(
+        LoadDesigns(Design("Odd", 1, {"0, 0|WEAPON_PROJECTILE_GUN|gun_zz", "1, 0|ENGINE|"}, {}, {}, "hull_zz")));
     const CShipConfig* config = m_database.GetShipConfig(1);
     EXPECT_EQ(config->m_hull, 0);
     EXPECT_EQ(config->m_pods[0].m_defIndex, 0);
@@ -103,9 +103,9 @@ TEST_F(ShipConfigTest, UnknownHullAndComponentIdentsGiveTheFirstDefinition)
 
 TEST_F(ShipConfigTest, DesignsWriteAndReadBackIdenticalPlainAndScrambled)
 {
-    ASSERT_TRUE(LoadDesigns(FullDesign(1) +
-                            Design("Vac ship", 6, {"1, 1|STATION_VAC|vac_a", "0, 0|WEAPON_PROJECTILE_GUN|gun_b"}, {1},
-                                   {0}, "hull_b")));
+    ASSERT_TRUE(LoadDesigns(FullDesign(1) + Design("Vac ship", 6,
+                                                   {"1, 1|STATION_VAC|vac_a", "0, 0|WEAPON_PROJECTILE_GUN|gun_b"}, {1},
+                                                   {0}, "hull_b")));
     CTempDir dir;
     CCurrentDir inside(dir.GetPath());
     for (bool scrambled : {false, true})
@@ -294,10 +294,9 @@ TEST_F(ShipConfigTest, MassIsHullPlusEveryFittedDefinition)
 TEST_F(ShipConfigTest, TheLastEngineAndGeneratorDecideTheFlightCheck)
 {
     // Engines need 20 (engine_a); generator_a gives 30; "gen10" gives 10, "gen20" 20.
-    ASSERT_TRUE(m_database.LoadComponentNodes(
-        ParseText(ComponentSection("GENERATOR", "gen10", "outputPerSec\t10\n") +
-                  ComponentSection("GENERATOR", "gen20", "outputPerSec\t20\n")),
-        "more"));
+    ASSERT_TRUE(m_database.LoadComponentNodes(ParseText(ComponentSection("GENERATOR", "gen10", "outputPerSec\t10\n") +
+                                                        ComponentSection("GENERATOR", "gen20", "outputPerSec\t20\n")),
+                                              "more"));
     struct SCase
     {
         std::vector<std::string> pods;
@@ -307,13 +306,15 @@ TEST_F(ShipConfigTest, TheLastEngineAndGeneratorDecideTheFlightCheck)
     const SCase cases[] = {
         {{"0, 0|WEAPON_PROJECTILE_GUN|gun_a", "1, 0|GENERATOR|generator_a", "0, 1|ENGINE|engine_a",
           "1, 1|GRAVITY_BEAM|beam_a"},
-         true, true},
+         true,
+         true},
         // Output equal to the requirement passes.
         {{"1, 0|GENERATOR|gen20", "0, 1|ENGINE|engine_a"}, false, true},
         // Below it: both false, even with a beam and a weapon.
         {{"0, 0|WEAPON_PROJECTILE_GUN|gun_a", "1, 0|GENERATOR|gen10", "0, 1|ENGINE|engine_a",
           "1, 1|GRAVITY_BEAM|beam_a"},
-         false, false},
+         false,
+         false},
         // The last generator counts, not the strongest.
         {{"1, 0|GENERATOR|generator_a", "1, 1|GENERATOR|gen10", "0, 1|ENGINE|engine_a"}, false, false},
         {{"1, 1|GENERATOR|gen10", "1, 0|GENERATOR|generator_a", "0, 1|ENGINE|engine_a"}, false, true},

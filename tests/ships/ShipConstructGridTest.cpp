@@ -18,9 +18,9 @@ namespace
 //   (10,1): beyond the grid, never used.
 // Its bounding box on the grid is x 1..3, y 1..3.
 const char* const GRID_SLOTS[][5] = {
-    {"2, 1", "NONE", "NONE", "YES"},       {"1, 1", "NONE", "NONE", "NO"},  {"3, 1", "NONE", "NONE", "NO"},
-    {"1, 2", "NONE", "NONE", "YES"},       {"2, 2", "NONE", "NONE", "YES"}, {"3, 2", "NONE", "DRONE", "NO"},
-    {"1, 3", "NONE", "ANY_WEAPON", "NO"},  {"2, 3", "NONE", "ENGINE", "NO"}, {"3, 3", "BOMB", "NONE", "NO"},
+    {"2, 1", "NONE", "NONE", "YES"},      {"1, 1", "NONE", "NONE", "NO"},   {"3, 1", "NONE", "NONE", "NO"},
+    {"1, 2", "NONE", "NONE", "YES"},      {"2, 2", "NONE", "NONE", "YES"},  {"3, 2", "NONE", "DRONE", "NO"},
+    {"1, 3", "NONE", "ANY_WEAPON", "NO"}, {"2, 3", "NONE", "ENGINE", "NO"}, {"3, 3", "BOMB", "NONE", "NO"},
     {"10, 1", "NONE", "NONE", "NO"},
 };
 
@@ -63,13 +63,13 @@ std::string GridComponents()
     std::string text = HullWithSlots("grid_hull", slots) + HullWithSlots("big_hull", big) +
                        HullWithSlots("sparse_hull", {SlotBlock("0, 0", "NONE", "NONE", "NO"),
                                                      SlotBlock("2, 2", "NONE", "NONE", "NO")});
-    text += Shaped("WEAPON_PROJECTILE_GUN", "gun_one", "ONE");         // gun 0
-    text += Shaped("WEAPON_PROJECTILE_GUN", "gun_wide", "TWO_HORIZ");  // gun 1
+    text += Shaped("WEAPON_PROJECTILE_GUN", "gun_one", "ONE");        // gun 0
+    text += Shaped("WEAPON_PROJECTILE_GUN", "gun_wide", "TWO_HORIZ"); // gun 1
     text += Shaped("WEAPON_LASER", "laser_tall", "TWO_VERT");
     text += Shaped("ENGINE", "engine_one", "ONE",
                    "thrust\t1\ninertialDampening\t1\nemergencyBoost\t1\nmassDampingRated\t1\nvelocityLimit\t1\n"
                    "energyRequirement\t1\n");
-    text += Shaped("ENGINE", "engine_wide", "TWO_HORIZ",  // engine 1
+    text += Shaped("ENGINE", "engine_wide", "TWO_HORIZ", // engine 1
                    "thrust\t1\ninertialDampening\t1\nemergencyBoost\t1\nmassDampingRated\t1\nvelocityLimit\t1\n"
                    "energyRequirement\t1\n");
     text += Shaped("GENERATOR", "generator_square", "TWO_BY_TWO", "outputPerSec\t1\n");
@@ -108,11 +108,12 @@ protected:
         SetRealTimeClock(&m_clock);
         m_clock.Set(10000);
         m_database.SetStringTable(&GetFixtureStrings());
-        ASSERT_TRUE(m_database.LoadComponentNodes(ParseText(GridComponents()), "grid")) << m_database.DescribeProblems();
-        ASSERT_TRUE(m_database.LoadShipConfigNodes(
-            ParseText(Design("Grid", 2, {}, {}, {}, "grid_hull") + Design("Big", 3, {}, {}, {}, "big_hull") +
-                      Design("Sparse", 4, {}, {}, {}, "sparse_hull")),
-            "designs"))
+        ASSERT_TRUE(m_database.LoadComponentNodes(ParseText(GridComponents()), "grid"))
+            << m_database.DescribeProblems();
+        ASSERT_TRUE(m_database.LoadShipConfigNodes(ParseText(Design("Grid", 2, {}, {}, {}, "grid_hull") +
+                                                             Design("Big", 3, {}, {}, {}, "big_hull") +
+                                                             Design("Sparse", 4, {}, {}, {}, "sparse_hull")),
+                                                   "designs"))
             << m_database.DescribeProblems();
         m_grid.SetDatabase(&m_database);
         m_grid.SetStore(&m_store);
@@ -223,9 +224,9 @@ TEST_F(ShipConstructGridTest, FootprintsOfTheFourShapesCoverTheirCells)
         design.m_pods[pod].m_defIndex = def;
     };
     fit(1, 1, COMPONENT_PROJECTILE_GUN, 1); // TWO_HORIZ: (1,1) (2,1)
-    fit(3, 1, COMPONENT_LASER, 0);           // TWO_VERT: (3,1) (3,2)
-    fit(1, 2, COMPONENT_GENERATOR, 0);       // TWO_BY_TWO: (1,2) (2,2) (1,3) (2,3)
-    fit(3, 3, COMPONENT_BOMB, 0);            // ONE: (3,3)
+    fit(3, 1, COMPONENT_LASER, 0);          // TWO_VERT: (3,1) (3,2)
+    fit(1, 2, COMPONENT_GENERATOR, 0);      // TWO_BY_TWO: (1,2) (2,2) (1,3) (2,3)
+    fit(3, 3, COMPONENT_BOMB, 0);           // ONE: (3,3)
     bool covered[10][10] = {};
     for (auto cell : {std::pair{1, 1}, {2, 1}, {3, 1}, {3, 2}, {1, 2}, {2, 2}, {1, 3}, {2, 3}, {3, 3}})
         covered[cell.second][cell.first] = true;
@@ -245,8 +246,11 @@ TEST_F(ShipConstructGridTest, PlacingTakesOneUnitAndJoinsTheKindsWeaponGroup)
         int x, y;
         EComponentKind kind;
         int group;
-    } cases[] = {{1, 1, COMPONENT_PROJECTILE_GUN, 1}, {1, 3, COMPONENT_MISSILE, 2}, {2, 2, COMPONENT_BOMB, 2},
-                 {3, 2, COMPONENT_DRONE, 1}, {2, 3, COMPONENT_ENGINE, 0}};
+    } cases[] = {{1, 1, COMPONENT_PROJECTILE_GUN, 1},
+                 {1, 3, COMPONENT_MISSILE, 2},
+                 {2, 2, COMPONENT_BOMB, 2},
+                 {3, 2, COMPONENT_DRONE, 1},
+                 {2, 3, COMPONENT_ENGINE, 0}};
     for (const auto& c : cases)
         m_store.m_items[{c.kind, 0}] = 2;
     for (const auto& c : cases)

@@ -48,12 +48,21 @@ const CStringTable& GetFixtureStrings()
 std::string ComponentSection(const std::string& type, const std::string& ident, const std::string& ownKeys,
                              unsigned mass, unsigned health)
 {
-    return "SHIP_COMPONENT_" + ident.substr(0, 16) + "\n{\n"
-           "type\t" + type + "\n"
-           "ident\t" + ident + "\n"
+    return "SHIP_COMPONENT_" + ident.substr(0, 16) +
+           "\n{\n"
+           "type\t" +
+           type +
+           "\n"
+           "ident\t" +
+           ident +
+           "\n"
            "description\tA part\n"
-           "mass\t" + std::to_string(mass) + "\n"
-           "health\t" + std::to_string(health) + "\n"
+           "mass\t" +
+           std::to_string(mass) +
+           "\n"
+           "health\t" +
+           std::to_string(health) +
+           "\n"
            "podRequirements\tONE\n"
            "iconFrame\t2\n"
            "cost\t1, 2, 3\n"
@@ -64,18 +73,19 @@ std::string ComponentSection(const std::string& type, const std::string& ident, 
 
 std::string HullSection(const std::string& ident, unsigned mass)
 {
-    return ComponentSection("HULL", ident,
-                            "gridSize\t2, 2\n"
-                            "numPods\t4\n"
-                            "pod0\n{\npos\t0, 0\nexclude\tNONE\nspecific\tANY_WEAPON\ninternal\tNO\nlaunchOffset\t12, -8\n}\n"
-                            "pod1\n{\npos\t1, 0\nexclude\tENGINE\nspecific\tNONE\ninternal\tYES\nlaunchOffset\t5, 5\n}\n"
-                            "pod2\n{\npos\t0, 1\nexclude\tNONE\nspecific\tENGINE\ninternal\tNO\nlaunchOffset\t-16, 0\n}\n"
-                            "pod3\n{\npos\t1, 1\nexclude\tANY_WEAPON\nspecific\tNONE\ninternal\tYES\n}\n"
-                            "bodySprite\n{\nspriteFile\tdummy\nwidth\t32\nheight\t32\nnumFrames\t16\n}\n"
-                            "collision\n{\nnumObj\t1\nc0\n{\ntype\trootCircle\nradius\t16\noffset\t0, 0\n}\n}\n"
-                            "deathEffect\tboom\n"
-                            "collisionContactEffect\tspark\n",
-                            mass, 150);
+    return ComponentSection(
+        "HULL", ident,
+        "gridSize\t2, 2\n"
+        "numPods\t4\n"
+        "pod0\n{\npos\t0, 0\nexclude\tNONE\nspecific\tANY_WEAPON\ninternal\tNO\nlaunchOffset\t12, -8\n}\n"
+        "pod1\n{\npos\t1, 0\nexclude\tENGINE\nspecific\tNONE\ninternal\tYES\nlaunchOffset\t5, 5\n}\n"
+        "pod2\n{\npos\t0, 1\nexclude\tNONE\nspecific\tENGINE\ninternal\tNO\nlaunchOffset\t-16, 0\n}\n"
+        "pod3\n{\npos\t1, 1\nexclude\tANY_WEAPON\nspecific\tNONE\ninternal\tYES\n}\n"
+        "bodySprite\n{\nspriteFile\tdummy\nwidth\t32\nheight\t32\nnumFrames\t16\n}\n"
+        "collision\n{\nnumObj\t1\nc0\n{\ntype\trootCircle\nradius\t16\noffset\t0, 0\n}\n}\n"
+        "deathEffect\tboom\n"
+        "collisionContactEffect\tspark\n",
+        mass, 150);
 }
 
 std::string StandardComponents()
@@ -184,7 +194,7 @@ int CountDroppedPods(CWorld& world)
     int pods = 0;
     for (int32_t slot = 0; slot < world.GetSlotCount(); ++slot)
         if (const CGameObject* object = world.GetSlot(slot))
-            pods += object->GetAsteroidKind() == ASTEROID_EQUIPMENT_POD && object->GetSpawnerType() == OBJECT_PLAYER_SHIP;
+            pods +=
+                object->GetAsteroidKind() == ASTEROID_EQUIPMENT_POD && object->GetSpawnerType() == OBJECT_PLAYER_SHIP;
     return pods;
 }
-

@@ -47,9 +47,8 @@ public:
             << m_database.DescribeProblems();
         std::vector<std::string> placed;
         for (size_t i = 0; i < pods.size(); ++i)
-            placed.push_back(pods[i].find(',') == std::string::npos
-                                 ? std::to_string(10 + i) + ", 10|" + pods[i]
-                                 : pods[i]);
+            placed.push_back(pods[i].find(',') == std::string::npos ? std::to_string(10 + i) + ", 10|" + pods[i]
+                                                                    : pods[i]);
         ASSERT_TRUE(m_database.LoadShipConfigNodes(ParseText(Design("T", 1, placed, group1, group2)), "designs"))
             << m_database.DescribeProblems();
         ASSERT_TRUE(m_runtime.Build(*m_database.GetShipConfig(1), m_database, m_ship));
@@ -97,55 +96,236 @@ struct SEnergyCase
     float energyLeft;
 };
 
-const std::vector<std::string> GUNS4 = {"GENERATOR|generator_a",     "BATTERY|battery_a",
+const std::vector<std::string> GUNS4 = {"GENERATOR|generator_a",       "BATTERY|battery_a",
                                         "WEAPON_PROJECTILE_GUN|gun_a", "WEAPON_PROJECTILE_GUN|gun_a",
                                         "WEAPON_PROJECTILE_GUN|gun_a", "WEAPON_PROJECTILE_GUN|gun_a"};
 
 const SEnergyCase ENERGY_CASES[] = {
     // Generation pays first; what is left charges the battery at its rate.
-    {"generation first", {"ENGINE|engine_a", "GENERATOR|generator_a", "BATTERY|battery_a"}, {50}, 0,
-     true, false, false, false, true, false, false, 0, {50.4f}, 0, 0.0f},
+    {"generation first",
+     {"ENGINE|engine_a", "GENERATOR|generator_a", "BATTERY|battery_a"},
+     {50},
+     0,
+     true,
+     false,
+     false,
+     false,
+     true,
+     false,
+     false,
+     0,
+     {50.4f},
+     0,
+     0.0f},
     // Boost costs half the demand again: 0.8 + 0.4 takes the whole 1.2.
-    {"boost", {"ENGINE|engine_a", "GENERATOR|generator_a", "BATTERY|battery_a"}, {50}, 0,
-     true, true, false, false, true, true, false, 0, {50}, 0, 0.0f},
+    {"boost",
+     {"ENGINE|engine_a", "GENERATOR|generator_a", "BATTERY|battery_a"},
+     {50},
+     0,
+     true,
+     true,
+     false,
+     false,
+     true,
+     true,
+     false,
+     0,
+     {50},
+     0,
+     0.0f},
     // Without generation the batteries pay.
-    {"batteries pay", {"ENGINE|engine_a", "BATTERY|battery_a"}, {50}, 0,
-     true, false, false, false, true, false, false, 0, {49.2f}, 0, 0.0f},
+    {"batteries pay",
+     {"ENGINE|engine_a", "BATTERY|battery_a"},
+     {50},
+     0,
+     true,
+     false,
+     false,
+     false,
+     true,
+     false,
+     false,
+     0,
+     {49.2f},
+     0,
+     0.0f},
     // A demand equal to the energy there is still thrusts.
-    {"equal demand thrusts", {"ENGINE|engine_a", "BATTERY|battery_a"}, {0.8f}, 0,
-     true, false, false, false, true, false, false, 0, {0}, 0, 0.0f},
+    {"equal demand thrusts",
+     {"ENGINE|engine_a", "BATTERY|battery_a"},
+     {0.8f},
+     0,
+     true,
+     false,
+     false,
+     false,
+     true,
+     false,
+     false,
+     0,
+     {0},
+     0,
+     0.0f},
     // A demand above it switches thrust and boost off and costs nothing.
-    {"demand above stops", {"ENGINE|engine_a", "BATTERY|battery_a"}, {0.79f}, 0,
-     true, true, false, false, false, false, false, 0, {0.79f}, 0, 0.0f},
+    {"demand above stops",
+     {"ENGINE|engine_a", "BATTERY|battery_a"},
+     {0.79f},
+     0,
+     true,
+     true,
+     false,
+     false,
+     false,
+     false,
+     false,
+     0,
+     {0.79f},
+     0,
+     0.0f},
     // Boost that cannot be covered goes off alone.
-    {"boost unaffordable", {"ENGINE|engine_a", "BATTERY|battery_a"}, {1.0f}, 0,
-     true, true, false, false, true, false, false, 0, {0.2f}, 0, 0.0f},
-    {"reverse affordable", {"ENGINE|engine_a", "BATTERY|battery_a"}, {0.8f}, 0,
-     false, false, true, false, false, false, true, 0, {0}, 0, 0.0f},
-    {"reverse unaffordable", {"ENGINE|engine_a", "BATTERY|battery_a"}, {0.5f}, 0,
-     false, false, true, false, false, false, false, 0, {0.5f}, 0, 0.0f},
+    {"boost unaffordable",
+     {"ENGINE|engine_a", "BATTERY|battery_a"},
+     {1.0f},
+     0,
+     true,
+     true,
+     false,
+     false,
+     true,
+     false,
+     false,
+     0,
+     {0.2f},
+     0,
+     0.0f},
+    {"reverse affordable",
+     {"ENGINE|engine_a", "BATTERY|battery_a"},
+     {0.8f},
+     0,
+     false,
+     false,
+     true,
+     false,
+     false,
+     false,
+     true,
+     0,
+     {0},
+     0,
+     0.0f},
+    {"reverse unaffordable",
+     {"ENGINE|engine_a", "BATTERY|battery_a"},
+     {0.5f},
+     0,
+     false,
+     false,
+     true,
+     false,
+     false,
+     false,
+     false,
+     0,
+     {0.5f},
+     0,
+     0.0f},
     // A weapon fires only on strictly more than its cost, and pays anyway.
-    {"weapon needs more than its cost", {"BATTERY|battery_a", "WEAPON_PROJECTILE_GUN|gun_a"}, {0.4f}, 0,
-     false, false, false, true, false, false, false, 0, {0}, 0, 0.0f},
+    {"weapon needs more than its cost",
+     {"BATTERY|battery_a", "WEAPON_PROJECTILE_GUN|gun_a"},
+     {0.4f},
+     0,
+     false,
+     false,
+     false,
+     true,
+     false,
+     false,
+     false,
+     0,
+     {0},
+     0,
+     0.0f},
     // Four guns (1.6) on 1.2 + 0.3: three fire, and both sources end at exactly 0.
-    {"group drains to zero", GUNS4, {0.3f}, 0,
-     false, false, false, true, false, false, false, 3, {0}, 0, 0.0f},
+    {"group drains to zero", GUNS4, {0.3f}, 0, false, false, false, true, false, false, false, 3, {0}, 0, 0.0f},
     // The shield tops up by its rate from generation; the full battery takes nothing.
-    {"shield tops up", {"GENERATOR|generator_a", "BATTERY|battery_a", "SHIELD|shield_a"}, {100}, 45,
-     false, false, false, false, false, false, false, 0, {100}, 45.4f, 0.8f},
+    {"shield tops up",
+     {"GENERATOR|generator_a", "BATTERY|battery_a", "SHIELD|shield_a"},
+     {100},
+     45,
+     false,
+     false,
+     false,
+     false,
+     false,
+     false,
+     false,
+     0,
+     {100},
+     45.4f,
+     0.8f},
     // ... no further than its capacity, the battery paying.
-    {"shield up to capacity", {"BATTERY|battery_a", "SHIELD|shield_a"}, {10}, 49.9f,
-     false, false, false, false, false, false, false, 0, {9.9f}, 50, 0.0f},
+    {"shield up to capacity",
+     {"BATTERY|battery_a", "SHIELD|shield_a"},
+     {10},
+     49.9f,
+     false,
+     false,
+     false,
+     false,
+     false,
+     false,
+     false,
+     0,
+     {9.9f},
+     50,
+     0.0f},
     // ... and no further than the energy there is.
-    {"shield runs the energy out", {"BATTERY|battery_a", "SHIELD|shield_a"}, {0.1f}, 0,
-     false, false, false, false, false, false, false, 0, {0}, 0.1f, 0.0f},
+    {"shield runs the energy out",
+     {"BATTERY|battery_a", "SHIELD|shield_a"},
+     {0.1f},
+     0,
+     false,
+     false,
+     false,
+     false,
+     false,
+     false,
+     false,
+     0,
+     {0},
+     0.1f,
+     0.0f},
     // A battery charges at most to its maximum; generation nothing takes is left.
-    {"battery charge capped", {"GENERATOR|generator_a", "BATTERY|battery_a"}, {99.9f}, 0,
-     false, false, false, false, false, false, false, 0, {100}, 0, 1.1f},
+    {"battery charge capped",
+     {"GENERATOR|generator_a", "BATTERY|battery_a"},
+     {99.9f},
+     0,
+     false,
+     false,
+     false,
+     false,
+     false,
+     false,
+     false,
+     0,
+     {100},
+     0,
+     1.1f},
     // The pool goes back into the batteries in their order, then the one below its
     // maximum charges: 130 becomes 100 + 30, and 30 + 0.4.
-    {"pool poured in order", {"ENGINE|engine_a", "GENERATOR|generator_a", "BATTERY|battery_a", "BATTERY|battery_a"},
-     {30, 100}, 0, true, false, false, false, true, false, false, 0, {100, 30.4f}, 0, 0.0f},
+    {"pool poured in order",
+     {"ENGINE|engine_a", "GENERATOR|generator_a", "BATTERY|battery_a", "BATTERY|battery_a"},
+     {30, 100},
+     0,
+     true,
+     false,
+     false,
+     false,
+     true,
+     false,
+     false,
+     0,
+     {100, 30.4f},
+     0,
+     0.0f},
 };
 } // namespace
 
@@ -254,7 +434,11 @@ TEST(ShipRuntime, MassOverloadAndDamping)
         // Without an engine: no overload, damping 1, no speed limit.
         {"no engine", {"CARGO|anvil_a"}, 280, 0.0f, 1.0f, 0},
         // The first engine's dampening and limit, the sum of the ratings.
-        {"two engines", {"ENGINE|engine_loose", "ENGINE|engine_a", "CARGO|anvil_a"}, 320, (320.0f - 300) / 300, 1.2f,
+        {"two engines",
+         {"ENGINE|engine_loose", "ENGINE|engine_a", "CARGO|anvil_a"},
+         320,
+         (320.0f - 300) / 300,
+         1.2f,
          150},
     };
     for (const SCase& test : cases)
@@ -277,11 +461,9 @@ TEST(ShipRuntime, AmmoWarningsAreWhatEachStepFinds)
         int32_t launcher, pod;
         bool low, empty;
     } cases[] = {
-        {4, 6, false, false},
-        {5, 0, false, false}, // half is not below half
-        {4, 0, true, false},  // 40 %
-        {0, 1, true, false},
-        {0, 0, true, true},
+        {4, 6, false, false}, {5, 0, false, false}, // half is not below half
+        {4, 0, true, false},                        // 40 %
+        {0, 1, true, false},  {0, 0, true, true},
     };
     for (const SCase& test : cases)
     {
@@ -328,7 +510,9 @@ TEST(ShipRuntime, BuildFindsLaunchOffsetsShieldAndBuiltInBeam)
     rig.Build({"0, 0|WEAPON_PROJECTILE_GUN|gun_a", "1, 0|WEAPON_MISSILE|missile_a", "-1, 1|WEAPON_PROJECTILE_GUN|gun_a",
                "1, 1|SHIELD|shield_a", "4, 4|SHIELD|shield_a", "5, 5|CARGO|cargo_a"});
     CShipRuntime& runtime = rig.m_runtime;
-    auto offset = [&runtime](int pod) { return static_cast<CWeaponComponent*>(runtime.GetInstance(pod))->GetLaunchOffset(); };
+    auto offset = [&runtime](int pod) {
+        return static_cast<CWeaponComponent*>(runtime.GetInstance(pod))->GetLaunchOffset();
+    };
     // Its own edge cell.
     EXPECT_FLOAT_EQ(offset(0).x, 12.0f);
     EXPECT_FLOAT_EQ(offset(0).y, -8.0f);
@@ -354,11 +538,12 @@ TEST(ShipRuntime, NoBeamDefinitionMeansNoBuiltInBeam)
 {
     CShipComponentDatabase database;
     database.SetStringTable(&GetFixtureStrings());
-    ASSERT_TRUE(database.LoadComponentNodes(ParseText(HullSection() + ComponentSection("ENGINE", "engine_a",
-                                                                                       "thrust\t1\ninertialDampening\t0.9\n"
-                                                                                       "emergencyBoost\t0\nmassDampingRated\t1\n"
-                                                                                       "velocityLimit\t1\nenergyRequirement\t1\n")),
-                                            "parts"))
+    ASSERT_TRUE(database.LoadComponentNodes(
+        ParseText(HullSection() + ComponentSection("ENGINE", "engine_a",
+                                                   "thrust\t1\ninertialDampening\t0.9\n"
+                                                   "emergencyBoost\t0\nmassDampingRated\t1\n"
+                                                   "velocityLimit\t1\nenergyRequirement\t1\n")),
+        "parts"))
         << database.DescribeProblems();
     ASSERT_TRUE(database.LoadShipConfigNodes(ParseText(Design("T", 1, {"0, 1|ENGINE|engine_a"})), "designs"));
     CDumbObject ship;

@@ -33,9 +33,9 @@ TEST(StationRulesTest, HitsAreHalvedOrMultipliedBySource)
         return h;
     };
     const SCase cases[] = {
-        {hit(1, true, OBJECT_ENEMY_FIGHTER), 1},             // 1 + trunc(0.5)
-        {hit(0, true, OBJECT_ENEMY_FIGHTER), 1},             // halving rounds 0 up
-        {hit(7, true, OBJECT_MOUNTED_PART), 4},              // halving wins over the part
+        {hit(1, true, OBJECT_ENEMY_FIGHTER), 1}, // 1 + trunc(0.5)
+        {hit(0, true, OBJECT_ENEMY_FIGHTER), 1}, // halving rounds 0 up
+        {hit(7, true, OBJECT_MOUNTED_PART), 4},  // halving wins over the part
         {hit(7, false, OBJECT_MOUNTED_PART), 140},
         {hit(7, false, OBJECT_MAGMA_BOSS, true), 350},
         {hit(7, false, OBJECT_MAGMA_BOSS, false), 7},
@@ -50,8 +50,8 @@ TEST(StationRulesTest, HitsAreHalvedOrMultipliedBySource)
 
 TEST(StationRulesTest, RepairIsDueBelowAFifth)
 {
-    EXPECT_EQ(GetEmergencyRepairCost(190, 1000), 1);  // trunc(10 x 0.1)
-    EXPECT_EQ(GetEmergencyRepairCost(199, 1000), 1);  // at least 1
+    EXPECT_EQ(GetEmergencyRepairCost(190, 1000), 1); // trunc(10 x 0.1)
+    EXPECT_EQ(GetEmergencyRepairCost(199, 1000), 1); // at least 1
     EXPECT_EQ(GetEmergencyRepairCost(100, 1000), 10);
     EXPECT_EQ(GetEmergencyRepairCost(200, 1000), 0);
     EXPECT_EQ(GetEmergencyRepairCost(0, 0), 0) << "no maximum, no division";
@@ -83,18 +83,13 @@ TEST(StationRulesTest, TheFirstAlienNodeCallsFromItsFirstChatUntilItsBusinessIsD
         bool calls;
     };
     const SCase cases[] = {
-        {0, false, false, false, false}, // the alien has not spoken yet
-        {0, true, false, false, true},
-        {0, true, false, true, true},    // aliens brought in, the thanks not yet shown
-        {0, true, true, false, true},    // a later chat alone is not the business
-        {0, true, true, true, false},
-        {2, false, false, true, false},
-        {2, true, false, true, true},
-        {2, true, true, true, false},
-        {3, true, true, false, true},
-        {4, true, false, false, false},  // the last zone's one chat is its business
-        {4, false, false, false, false},
-        {5, true, false, false, false},  // no such zone
+        {0, false, false, false, false},                               // the alien has not spoken yet
+        {0, true, false, false, true},   {0, true, false, true, true}, // aliens brought in, the thanks not yet shown
+        {0, true, true, false, true},                                  // a later chat alone is not the business
+        {0, true, true, true, false},    {2, false, false, true, false},
+        {2, true, false, true, true},    {2, true, true, true, false},
+        {3, true, true, false, true},    {4, true, false, false, false}, // the last zone's one chat is its business
+        {4, false, false, false, false}, {5, true, false, false, false}, // no such zone
         {-1, true, false, false, false},
     };
     for (const SCase& c : cases)
@@ -114,8 +109,8 @@ TEST(StationRulesTest, KeepClearAndDockScores)
     {
         float distance, score;
     };
-    const SCase cases[] = {{0.0f, 1.0f}, {299.0f, 1.0f}, {300.0f, 1.0f}, {400.0f, 0.5f}, {500.0f, 0.0f},
-                           {600.0f, 0.0f}};
+    const SCase cases[] = {{0.0f, 1.0f},   {299.0f, 1.0f}, {300.0f, 1.0f},
+                           {400.0f, 0.5f}, {500.0f, 0.0f}, {600.0f, 0.0f}};
     for (const SCase& c : cases)
         EXPECT_NEAR(GetDockScore(c.distance), c.score, 1e-5f) << c.distance;
 }

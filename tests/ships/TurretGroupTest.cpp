@@ -129,8 +129,8 @@ TEST(TurretGeometryTest, ArcsRunCounterClockwiseFromTheirMinimum)
         bool inside;
     };
     const SCase cases[] = {
-        {0.0f, 300.0f, 60.0f, true},     {59.0f, 300.0f, 60.0f, true},  {61.0f, 300.0f, 60.0f, false},
-        {299.0f, 300.0f, 60.0f, false},  {180.0f, 300.0f, 60.0f, false}, {90.0f, 45.0f, 135.0f, true},
+        {0.0f, 300.0f, 60.0f, true},    {59.0f, 300.0f, 60.0f, true},   {61.0f, 300.0f, 60.0f, false},
+        {299.0f, 300.0f, 60.0f, false}, {180.0f, 300.0f, 60.0f, false}, {90.0f, 45.0f, 135.0f, true},
         {200.0f, 45.0f, 135.0f, false}, {45.0f, 45.0f, 135.0f, true},
     };
     for (const SCase& c : cases)
@@ -173,9 +173,9 @@ TEST_F(TurretGroupTest, EachKindOfTurretTakesWhatItsRuleAllows)
 
 TEST_F(TurretGroupTest, TwoVacuumsNeverChaseOneGem)
 {
-    ASSERT_TRUE(Parse({Turret(0, "range 500; fireRate 1; gemSuck true"),
-                       Turret(1, "range 500; fireRate 1; gemSuck true"),
-                       Turret(2, "range 500; fireRate 1; gemSuck true")}))
+    ASSERT_TRUE(
+        Parse({Turret(0, "range 500; fireRate 1; gemSuck true"), Turret(1, "range 500; fireRate 1; gemSuck true"),
+               Turret(2, "range 500; fireRate 1; gemSuck true")}))
         << m_problems.Describe("turrets");
     const int32_t near = Rock(ASTEROID_NORMAL_GEM, OWNER_X + 100, OWNER_Y);
     const int32_t farther = Rock(ASTEROID_VERY_RARE_GEM, OWNER_X + 300, OWNER_Y);
@@ -228,8 +228,8 @@ TEST_F(TurretGroupTest, FiresAtItsRateAndGlowsForTheChargeBeforeEachShot)
 TEST_F(TurretGroupTest, BrokenRatesAndChargesAreSafe)
 {
     // No fire rate never fires; a charge longer than the interval glows at once after a shot.
-    ASSERT_TRUE(Parse({Turret(0, "range 500; fireRate 0"),
-                       Turret(1, "range 500; fireRate 5; chargeTime 2; notFiringEffect glow")}))
+    ASSERT_TRUE(Parse(
+        {Turret(0, "range 500; fireRate 0"), Turret(1, "range 500; fireRate 5; chargeTime 2; notFiringEffect glow")}))
         << m_problems.Describe("turrets");
     const int32_t enemy = m_scene.Effects().SpawnTarget(OWNER_X + 200, OWNER_Y, 10, BAD_TEAM, 10);
     m_group.ChooseTargets(Owner(), {enemy}, false);
@@ -336,7 +336,8 @@ TEST_F(TurretGroupTest, AStationVacuumFillsTheStocksWithinTheirLimits)
     CStocks stocks;
     std::unique_ptr<CDataTree> node =
         ParseBlock(DefinitionText("turretGroup { numTurrets 2; turret0 { turretPos 0, 0 } }"));
-    ASSERT_TRUE(node && m_group.ParseStation(*node, Owner(), fitted, &stocks, m_problems)) << m_problems.Describe("turrets");
+    ASSERT_TRUE(node && m_group.ParseStation(*node, Owner(), fitted, &stocks, m_problems))
+        << m_problems.Describe("turrets");
     EXPECT_EQ(m_group.GetTurret(1)->health, 0) << "an empty mount is a dead turret";
 
     struct SCase
@@ -347,9 +348,9 @@ TEST_F(TurretGroupTest, AStationVacuumFillsTheStocksWithinTheirLimits)
         int32_t after; // -1: left in space
     };
     const SCase cases[] = {
-        {ASTEROID_NORMAL_GEM, 1, 99, 100},       {ASTEROID_NORMAL_GEM, 1, 100, -1},
-        {ASTEROID_NORMAL_GEM_LARGE, 1, 94, 99},  {ASTEROID_NORMAL_GEM_LARGE, 1, 95, -1},
-        {ASTEROID_RARE_GEM_LARGE, 2, 0, 5},      {ASTEROID_VERY_RARE_GEM, 3, 50, 51},
+        {ASTEROID_NORMAL_GEM, 1, 99, 100},      {ASTEROID_NORMAL_GEM, 1, 100, -1},
+        {ASTEROID_NORMAL_GEM_LARGE, 1, 94, 99}, {ASTEROID_NORMAL_GEM_LARGE, 1, 95, -1},
+        {ASTEROID_RARE_GEM_LARGE, 2, 0, 5},     {ASTEROID_VERY_RARE_GEM, 3, 50, 51},
     };
     for (const SCase& c : cases)
     {

@@ -32,9 +32,9 @@ std::string WeaponComponents()
 std::string WeaponDesign()
 {
     return Design("Armed", 1,
-                  {"0, 0|WEAPON_MISSILE|missile_a", "7, 7|BOMB|bomb_a", "8, 8|DRONE|drone_a", "9, 9|WEAPON_PINBEAM|dud_a",
-                   "1, 0|GENERATOR|generator_a", "1, 1|BATTERY|battery_a", "5, 5|AMMO_MISSILE|rounds_a",
-                   "6, 6|AMMO_BOMB|bombs_a"},
+                  {"0, 0|WEAPON_MISSILE|missile_a", "7, 7|BOMB|bomb_a", "8, 8|DRONE|drone_a",
+                   "9, 9|WEAPON_PINBEAM|dud_a", "1, 0|GENERATOR|generator_a", "1, 1|BATTERY|battery_a",
+                   "5, 5|AMMO_MISSILE|rounds_a", "6, 6|AMMO_BOMB|bombs_a"},
                   {0, 1, 2, 3});
 }
 
@@ -58,7 +58,10 @@ protected:
         ASSERT_TRUE(m_ship->ApplyConfig(1));
     }
 
-    CWeaponComponent& Weapon(int pod) { return static_cast<CWeaponComponent&>(*m_ship->GetRuntime()->GetInstance(pod)); }
+    CWeaponComponent& Weapon(int pod)
+    {
+        return static_cast<CWeaponComponent&>(*m_ship->GetRuntime()->GetInstance(pod));
+    }
     int32_t& Rounds(int pod) { return m_ship->GetRuntime()->GetInstance(pod)->m_ammo; }
 
     CShipWorldHarness m_harness;
@@ -68,8 +71,8 @@ protected:
 
 TEST_F(CWeaponFiringTest, RoundsComeFromTheWeaponThenItsPodsAndCadenceByButton)
 {
-    Rounds(0) = 1; // launcher
-    Rounds(1) = 1; // bomb bay
+    Rounds(0) = 1;           // launcher
+    Rounds(1) = 1;           // bomb bay
     m_harness.RunFrames(10); // 0 to 360 ms; the drone flies out meanwhile
     m_harness.ScriptKey(10, Key(0), true);
     m_harness.RunFrame(); // 400 ms: the press

@@ -96,8 +96,9 @@ TEST(Worm, ChainKeepsItsSpacingWhileItHunts)
         for (size_t i = 1; i < handles.size(); ++i)
         {
             // Held to 32..96 by its own move; the one in front may move 10 after it.
-            const float gap = (scene.Find<CWorm>(handles[i])->GetPosition() -
-                               scene.Find<CWorm>(handles[i - 1])->GetPosition()).Length();
+            const float gap =
+                (scene.Find<CWorm>(handles[i])->GetPosition() - scene.Find<CWorm>(handles[i - 1])->GetPosition())
+                    .Length();
             ASSERT_GE(gap, 32.0f - 10.5f) << "frame " << frame << " segment " << i;
             ASSERT_LE(gap, 96.0f + 10.5f) << "frame " << frame << " segment " << i;
         }

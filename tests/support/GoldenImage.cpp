@@ -86,7 +86,7 @@ bool WriteImageTga(const std::string& path, uint32_t width, uint32_t height, con
     bytes[14] = static_cast<char>(height & 0xFF);
     bytes[15] = static_cast<char>(height >> 8);
     bytes[16] = 32;
-    bytes[17] = 0x28;  // top-left origin, 8 alpha bits
+    bytes[17] = 0x28; // top-left origin, 8 alpha bits
     for (uint32_t y = 0; y < height; ++y)
         EncodeRow(bytes, argb.data() + size_t{y} * width, width);
     const std::string temporary = path + ".tmp";
@@ -142,8 +142,8 @@ bool ReadImageTga(const std::string& path, uint32_t& width, uint32_t& height, st
         return ::testing::AssertionFailure() << "no golden image " << goldenPath << "; wrote " << actualPath;
     }
     if (goldenWidth != width || goldenHeight != height)
-        return ::testing::AssertionFailure() << name << ": size " << width << "x" << height << ", golden "
-                                             << goldenWidth << "x" << goldenHeight;
+        return ::testing::AssertionFailure()
+               << name << ": size " << width << "x" << height << ", golden " << goldenWidth << "x" << goldenHeight;
     size_t differing = 0;
     size_t first = 0;
     for (size_t i = 0; i < argb.size(); ++i)
@@ -165,7 +165,6 @@ bool ReadImageTga(const std::string& path, uint32_t& width, uint32_t& height, st
     WriteImageTga(actualPath, width, height, argb);
     char pixel[64];
     std::snprintf(pixel, sizeof(pixel), "%08X, golden %08X", argb[first], golden[first]);
-    return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, first at ("
-                                         << first % width << ", " << first / width << "): " << pixel
-                                         << "; wrote " << actualPath;
+    return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, first at (" << first % width
+                                         << ", " << first / width << "): " << pixel << "; wrote " << actualPath;
 }

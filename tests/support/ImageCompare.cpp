@@ -70,7 +70,7 @@ SImageDifference CompareImages(const std::vector<uint32_t>& actual, const std::v
 }
 
 ::testing::AssertionResult IsNearRendererGolden(const std::string& folder, const std::string& name,
-                                               const std::vector<uint32_t>& actual)
+                                                const std::vector<uint32_t>& actual)
 {
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> golden;
@@ -78,7 +78,7 @@ SImageDifference CompareImages(const std::vector<uint32_t>& actual, const std::v
                       golden))
         return ::testing::AssertionFailure() << "the golden picture " << name << " cannot be read";
     if (actual.size() != golden.size())
-        return ::testing::AssertionFailure() << name << ": " << actual.size() << " pixels drawn, " << golden.size()
-                                             << " in the golden picture";
+        return ::testing::AssertionFailure()
+               << name << ": " << actual.size() << " pixels drawn, " << golden.size() << " in the golden picture";
     return IsNearRendererPicture(name, actual, golden, width);
 }

@@ -10,8 +10,8 @@
 // How far two images of width x height are apart in red, green and blue.
 struct SImageDifference
 {
-    int maxChannel = 0;         // the largest difference in any channel of any pixel
-    double differingShare = 0;  // share of pixels with any channel more than `tolerance` apart
+    int maxChannel = 0;        // the largest difference in any channel of any pixel
+    double differingShare = 0; // share of pixels with any channel more than `tolerance` apart
     // Share of pixels that are also more than `neighbourTolerance` apart from every neighbour
     // of the expected pixel: what remains when an edge or texel boundary may move by one
     // pixel (the neighbour's vertex colour may differ a little, hence its own tolerance).
@@ -38,4 +38,4 @@ constexpr double RENDERER_DIFFERING_SHARE = 0.10;
 // The same against the golden picture tests/<folder>/golden/<name>.tga of the software
 // device (the picture must have the golden's size).
 ::testing::AssertionResult IsNearRendererGolden(const std::string& folder, const std::string& name,
-                                               const std::vector<uint32_t>& actual);
+                                                const std::vector<uint32_t>& actual);

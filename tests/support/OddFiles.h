@@ -12,7 +12,7 @@
 struct SOddFile
 {
     const char* what;
-    EFileRefusal refusal;  // what the file layer must say about it
+    EFileRefusal refusal; // what the file layer must say about it
 };
 
 // Every odd kind but the oversized file (whose size depends on the format).

@@ -11,8 +11,8 @@ struct SPackRecordBytes
     std::string extra;
     std::string signature = std::string("PK\x03\x04", 4);
     uint16_t method = 0;
-    int64_t sizeField = -1;           // the size at offset 18; -1 = the data's size
-    uint32_t uncompressedField = 0;   // offset 22
+    int64_t sizeField = -1;         // the size at offset 18; -1 = the data's size
+    uint32_t uncompressedField = 0; // offset 22
 };
 
 std::string MakePackRecord(const SPackRecordBytes& record);

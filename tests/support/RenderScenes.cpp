@@ -13,8 +13,8 @@ uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 
 // Two triangles covering [x0, x1) x [y0, y1), one colour per corner: top-left, top-right,
 // bottom-left, bottom-right.
-void AddQuad(SSceneDraw& draw, float x0, float y0, float x1, float y1, const uint32_t (&colours)[4],
-             float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1, float z = 0)
+void AddQuad(SSceneDraw& draw, float x0, float y0, float x1, float y1, const uint32_t (&colours)[4], float u0 = 0,
+             float v0 = 0, float u1 = 1, float v1 = 1, float z = 0)
 {
     const SSceneVertex a{x0, y0, z, colours[0], u0, v0};
     const SSceneVertex b{x1, y0, z, colours[1], u1, v0};
@@ -23,8 +23,8 @@ void AddQuad(SSceneDraw& draw, float x0, float y0, float x1, float y1, const uin
     draw.vertices.insert(draw.vertices.end(), {a, b, c, c, b, d});
 }
 
-void AddQuad(SSceneDraw& draw, float x0, float y0, float x1, float y1, uint32_t colour, float u0 = 0,
-             float v0 = 0, float u1 = 1, float v1 = 1, float z = 0)
+void AddQuad(SSceneDraw& draw, float x0, float y0, float x1, float y1, uint32_t colour, float u0 = 0, float v0 = 0,
+             float u1 = 1, float v1 = 1, float z = 0)
 {
     const uint32_t colours[4] = {colour, colour, colour, colour};
     AddQuad(draw, x0, y0, x1, y1, colours, u0, v0, u1, v1, z);
@@ -93,8 +93,8 @@ SRenderScene MakeStageOps()
     scene.textures.push_back(MakeChecker());
     const uint32_t corners[4] = {Argb(255, 255, 64, 64), Argb(160, 64, 255, 64), Argb(96, 64, 64, 255),
                                  Argb(255, 255, 255, 255)};
-    const ESceneStageOp ops[4] = {ESceneStageOp::Modulate, ESceneStageOp::Decal,
-                                  ESceneStageOp::ColourFromVertex, ESceneStageOp::Untextured};
+    const ESceneStageOp ops[4] = {ESceneStageOp::Modulate, ESceneStageOp::Decal, ESceneStageOp::ColourFromVertex,
+                                  ESceneStageOp::Untextured};
     for (int i = 0; i < 4; ++i)
     {
         SSceneDraw draw;
@@ -289,10 +289,9 @@ SRenderScene MakeTriangles()
     scene.draws.push_back(small);
     return scene;
 }
-}  // namespace
+} // namespace
 
 std::vector<SRenderScene> MakeRenderScenes()
 {
-    return {MakeStageOps(), MakeBlending(), MakeAlphaTest(), MakeFiltering(), MakeLinesAndDepth(),
-            MakeTriangles()};
+    return {MakeStageOps(), MakeBlending(), MakeAlphaTest(), MakeFiltering(), MakeLinesAndDepth(), MakeTriangles()};
 }

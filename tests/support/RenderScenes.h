@@ -24,15 +24,15 @@ struct SSceneTexture
 {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint32_t> argb;  // rows top first
+    std::vector<uint32_t> argb; // rows top first
 };
 
 enum class ESceneStageOp
 {
-    Modulate,          // colour and alpha: texture x vertex
-    Decal,             // colour and alpha: texture
-    ColourFromVertex,  // colour: vertex, alpha: texture
-    Untextured,        // colour and alpha: vertex
+    Modulate,         // colour and alpha: texture x vertex
+    Decal,            // colour and alpha: texture
+    ColourFromVertex, // colour: vertex, alpha: texture
+    Untextured,       // colour and alpha: vertex
 };
 
 enum class EScenePrimitive
@@ -44,7 +44,7 @@ enum class EScenePrimitive
 
 struct SSceneDraw
 {
-    int texture = -1;  // index into the scene's textures
+    int texture = -1; // index into the scene's textures
     ESceneStageOp op = ESceneStageOp::Modulate;
     bool linear = false;
     bool wrap = false;
@@ -53,12 +53,12 @@ struct SSceneDraw
     int destBlend = 0;
     bool alphaTest = false;
     int alphaFunction = 3;
-    float alphaReference = 0.0f;  // 0..1
-    bool depthTest = false;       // less or equal
+    float alphaReference = 0.0f; // 0..1
+    bool depthTest = false;      // less or equal
     bool depthWrite = false;
     EScenePrimitive primitive = EScenePrimitive::TriangleList;
     std::vector<SSceneVertex> vertices;
-    std::vector<uint16_t> indices;  // empty: draw the vertices in order
+    std::vector<uint16_t> indices; // empty: draw the vertices in order
 };
 
 struct SRenderScene
@@ -66,7 +66,7 @@ struct SRenderScene
     std::string name;
     uint32_t width = 64;
     uint32_t height = 64;
-    uint32_t clearArgb = 0xFF000000;  // depth clears to 1
+    uint32_t clearArgb = 0xFF000000; // depth clears to 1
     std::vector<SSceneTexture> textures;
     std::vector<SSceneDraw> draws;
 };

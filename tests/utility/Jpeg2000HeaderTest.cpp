@@ -45,10 +45,10 @@ SSizeMarker WithOrigin(SSizeMarker marker, uint32_t x0, uint32_t y0, uint32_t ti
 
 const SHeaderCase kHeaderCases[] = {
     {"one tile, three components", Marker(64, 48, 64, 48), false, nullptr, 64, 48, 1},
-    {"four components, picture off the origin", WithOrigin(Marker(110, 70, 128, 128, {k8Bit, k8Bit, k8Bit, k8Bit}), 10, 20, 0, 0),
-     false, nullptr, 100, 50, 1},
-    {"a fifth component is allowed", Marker(8, 8, 8, 8, {k8Bit, k8Bit, k8Bit, k8Bit, {15, 1, 1}}), false, nullptr, 8,
-     8, 1},
+    {"four components, picture off the origin",
+     WithOrigin(Marker(110, 70, 128, 128, {k8Bit, k8Bit, k8Bit, k8Bit}), 10, 20, 0, 0), false, nullptr, 100, 50, 1},
+    {"a fifth component is allowed", Marker(8, 8, 8, 8, {k8Bit, k8Bit, k8Bit, k8Bit, {15, 1, 1}}), false, nullptr, 8, 8,
+     1},
     {"1-bit colours", Marker(8, 8, 8, 8, {{0, 1, 1}, {0, 1, 1}, {0, 1, 1}}), false, nullptr, 8, 8, 1},
     // 64 / 2 = 32 tiles a side: 1024 in all, the most taken; 66 wide needs 33 x 32.
     {"the largest tile grid", Marker(64, 64, 2, 2), false, nullptr, 64, 64, 1024},
@@ -59,9 +59,9 @@ const SHeaderCase kHeaderCases[] = {
     {"a side too large", Marker(16385, 1, 16385, 1), false, "too large", 0, 0, 0},
     {"empty picture", WithOrigin(Marker(64, 64, 64, 64), 64, 0, 0, 0), false, "empty", 0, 0, 0},
     {"tile of width 0", Marker(64, 64, 0, 64), false, "tile grid", 0, 0, 0},
-    {"tile grid starts right of the picture", WithOrigin(Marker(64, 64, 64, 64), 4, 0, 8, 0), false, "tile grid", 0, 0, 0},
-    {"first tile ends before the picture", WithOrigin(Marker(64, 64, 4, 64), 8, 0, 0, 0), false, "tile grid", 0, 0,
+    {"tile grid starts right of the picture", WithOrigin(Marker(64, 64, 64, 64), 4, 0, 8, 0), false, "tile grid", 0, 0,
      0},
+    {"first tile ends before the picture", WithOrigin(Marker(64, 64, 4, 64), 8, 0, 0, 0), false, "tile grid", 0, 0, 0},
     {"two components", Marker(8, 8, 8, 8, {k8Bit, k8Bit}), false, "fewer than three", 0, 0, 0},
     {"seventeen components", Marker(8, 8, 8, 8, SComponents(17, k8Bit)), false, "too many components", 0, 0, 0},
     {"12-bit colour", Marker(8, 8, 8, 8, {k8Bit, {11, 1, 1}, k8Bit}), false, "at most 8 bits", 0, 0, 0},
@@ -72,8 +72,8 @@ const SHeaderCase kHeaderCases[] = {
      "subsampled", 0, 0, 0},
     // Components of ceil(65 / 2) = 33 by 32 samples.
     {"subsampled alike", Marker(65, 64, 65, 64, {kHalf, kHalf, kHalf}), true, nullptr, 33, 32, 1},
-    {"subsampled alike with a full-resolution fifth", Marker(64, 64, 64, 64, {kHalf, kHalf, kHalf, kHalf, k8Bit}),
-     true, "larger than the picture", 0, 0, 0},
+    {"subsampled alike with a full-resolution fifth", Marker(64, 64, 64, 64, {kHalf, kHalf, kHalf, kHalf, k8Bit}), true,
+     "larger than the picture", 0, 0, 0},
     {"one colour subsampled", Marker(64, 64, 64, 64, {k8Bit, kHalf, k8Bit}), true, "differ in size", 0, 0, 0},
     {"subsampled to nothing", WithOrigin(Marker(2, 64, 2, 64, {{7, 4, 1}, {7, 4, 1}, {7, 4, 1}}), 1, 0, 0, 0), true,
      "empty", 0, 0, 0},

@@ -89,8 +89,8 @@ TEST_F(PackArchiveInFolder, EmptyMainPackStillEnablesPatches)
 TEST(PackArchive, NamesMatchWithEitherSeparatorAndAnyCase)
 {
     CTempDir dir;
-    ASSERT_TRUE(dir.WriteFile("p", MakeStoredRecord("data/foo.txt", "foo") +
-                                       MakeStoredRecord("data\\gui\\Skin.txt", "skin")));
+    ASSERT_TRUE(
+        dir.WriteFile("p", MakeStoredRecord("data/foo.txt", "foo") + MakeStoredRecord("data\\gui\\Skin.txt", "skin")));
     CPackArchive archive;
     ASSERT_TRUE(archive.MountMainPack(dir.Join("p").c_str()));
     for (const char* query : {"data/foo.txt", "DATA\\Foo.TXT", "Data/FOO.txt"})
@@ -289,7 +289,7 @@ TEST(PackArchive, WholeFileSizeComesFromTheCompressedSizeField)
     SPackRecordBytes record;
     record.name = "x";
     record.data = "twelve bytes";
-    record.uncompressedField = 0;  // as the unpacker writes it
+    record.uncompressedField = 0; // as the unpacker writes it
     CTempDir dir;
     ASSERT_TRUE(dir.WriteFile("p", MakePackRecord(record)));
     CPackArchive archive;

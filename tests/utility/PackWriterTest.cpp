@@ -46,11 +46,11 @@ TEST(PackWriter, HeadersCarryTheSizeTheReaderUses)
         ASSERT_EQ(bytes.size(), 30u + 12u + 3u);
         EXPECT_EQ(bytes.substr(0, 4), c.magic);
         EXPECT_EQ(Le32(bytes, 4) & 0xFFFF, c.version);
-        EXPECT_EQ(Le32(bytes, 8), 0u);  // method 0, time 0
+        EXPECT_EQ(Le32(bytes, 8), 0u); // method 0, time 0
         EXPECT_EQ(Le32(bytes, 14), c.crc);
         EXPECT_EQ(Le32(bytes, 18), 3u);
         EXPECT_EQ(Le32(bytes, 22), c.uncompressed);
-        EXPECT_EQ(Le32(bytes, 26), 12u);  // name length 12, extra length 0
+        EXPECT_EQ(Le32(bytes, 26), 12u); // name length 12, extra length 0
         EXPECT_EQ(bytes.substr(30), "data/abc.txtabc");
     }
 }
@@ -68,7 +68,7 @@ TEST(PackWriter, StreamedEntriesReadBackThroughTheArchive)
     ASSERT_TRUE(writer.WriteEntry("data/empty.bin", nullptr, 0));
     std::string big(100000, 'q');
     ASSERT_TRUE(writer.WriteEntry("data/big.bin", big.data(), static_cast<uint32_t>(big.size())));
-    EXPECT_FALSE(writer.EndEntry());  // no entry open
+    EXPECT_FALSE(writer.EndEntry()); // no entry open
     EXPECT_FALSE(writer.BeginEntry(""));
     EXPECT_EQ(writer.GetEntryCount(), 3u);
     ASSERT_TRUE(writer.Close());

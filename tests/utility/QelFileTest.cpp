@@ -82,7 +82,7 @@ TEST_F(FileLayer, WholeFileFromDiskIsACopy)
     const uint8_t* buffer = nullptr;
     uint32_t size = 0;
     bool isCopy = false;
-    EXPECT_FALSE(file.ReadWholeFile("data\\game1.txt", buffer, size, isCopy));  // needs an open object
+    EXPECT_FALSE(file.ReadWholeFile("data\\game1.txt", buffer, size, isCopy)); // needs an open object
     ASSERT_TRUE(file.Open("", "data/game1.txt", FILE_OPEN_READ));
     ASSERT_TRUE(file.ReadWholeFile("data\\game1.txt", buffer, size, isCopy));
     EXPECT_TRUE(isCopy);
@@ -180,7 +180,9 @@ TEST(QelFile, TypedValuesAreLittleEndianAndRoundTrip)
     const std::string expected = std::string("\xAB\x34\x12\xEF\xBE\xAD\xDE\xFE\xFF\xFF\xFF\x00\x00\x80\x3F", 15) +
                                  std::string("\x00\x00\x20\xC0\x00\x00\x00\x3F", 8) +
                                  std::string("\x00\x00\x80\x3F\x00\x00\x00\x40\x00\x00\x40\x40", 12) +
-                                 std::string("\x04\x00\x00\x00" "abc\x00", 8);
+                                 std::string("\x04\x00\x00\x00"
+                                             "abc\x00",
+                                             8);
     EXPECT_EQ(bytes, expected);
 
     CQelFile in;
@@ -232,12 +234,32 @@ TEST(QelFile, ReadStringChecksTheStoredLength)
         std::string text;
     };
     const SCase cases[] = {
-        {"fits exactly", std::string("\x04\0\0\0" "abc\0", 8), 4, true, "abc"},
-        {"longer than the buffer", std::string("\x05\0\0\0" "abcd\0", 9), 4, false, ""},
+        {"fits exactly",
+         std::string("\x04\0\0\0"
+                     "abc\0",
+                     8),
+         4, true, "abc"},
+        {"longer than the buffer",
+         std::string("\x05\0\0\0"
+                     "abcd\0",
+                     9),
+         4, false, ""},
         {"zero length", std::string("\0\0\0\0", 4), 4, false, ""},
-        {"short data", std::string("\x06\0\0\0" "ab", 6), 8, false, ""},
-        {"no NUL, room to add one", std::string("\x03\0\0\0" "xyz", 7), 8, true, "xyz"},
-        {"no NUL and no room", std::string("\x03\0\0\0" "xyz", 7), 3, false, ""},
+        {"short data",
+         std::string("\x06\0\0\0"
+                     "ab",
+                     6),
+         8, false, ""},
+        {"no NUL, room to add one",
+         std::string("\x03\0\0\0"
+                     "xyz",
+                     7),
+         8, true, "xyz"},
+        {"no NUL and no room",
+         std::string("\x03\0\0\0"
+                     "xyz",
+                     7),
+         3, false, ""},
         {"length cut short", std::string("\x03\0", 2), 8, false, ""},
     };
     for (const SCase& c : cases)
@@ -255,7 +277,9 @@ TEST(QelFile, ReadStringChecksTheStoredLength)
     }
     // A refused length leaves the text unread.
     CTempDir dir;
-    ASSERT_TRUE(dir.WriteFile("s", std::string("\x09\0\0\0" "ABCDxxxx\0", 13)));
+    ASSERT_TRUE(dir.WriteFile("s", std::string("\x09\0\0\0"
+                                               "ABCDxxxx\0",
+                                               13)));
     CQelFile file;
     ASSERT_TRUE(file.Open((dir.GetPath() + "/").c_str(), "s", FILE_OPEN_READ));
     char small[4];
@@ -349,7 +373,7 @@ TEST(QelFile, WritingReplacesALinkAndNeverItsTarget)
     struct stat info;
     ASSERT_EQ(lstat(dir.Join("user/Link.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0644u);  // not the target's permissions either
+    EXPECT_EQ(info.st_mode & 0777, 0644u); // not the target's permissions either
     std::string bytes;
     ASSERT_TRUE(dir.ReadFile("user/Link.cfg", bytes));
     EXPECT_EQ(bytes, "n");

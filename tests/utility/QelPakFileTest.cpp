@@ -166,10 +166,12 @@ TEST_F(PakFileTest, BadHeadsCountsAndNamesAreRefused)
         {"folder named ..", head + FolderHeader("..", 0, 1) + good},
         {"name size 0", head + FolderHeader("data", 0, 1) + U32(2) + U32(0) + "hi"},
         {"name without its NUL", head + FolderHeader("data", 0, 1) + U32(2) + U32(5) + "a.txt" + "hi"},
-        {"NUL inside the name", head + FolderHeader("data", 0, 1) + U32(2) + U32(6) + std::string("a\0txt\0", 6) + "hi"},
+        {"NUL inside the name",
+         head + FolderHeader("data", 0, 1) + U32(2) + U32(6) + std::string("a\0txt\0", 6) + "hi"},
         {"name with a separator", head + FolderHeader("data", 0, 1) + FileRecord("..\\a.txt", "hi")},
         {"file named .", head + FolderHeader("data", 0, 1) + FileRecord(".", "hi")},
-        {"data size past the end", head + FolderHeader("data", 0, 1) + U32(1000) + U32(6) + std::string("a.txt\0hi", 8)},
+        {"data size past the end",
+         head + FolderHeader("data", 0, 1) + U32(1000) + U32(6) + std::string("a.txt\0hi", 8)},
         {"name size past the end", head + FolderHeader("data", 0, 1) + U32(0) + U32(0xFFFFFFFF) + "a.txt"},
         {"path too long", head + FolderHeader("data", 0, 1) + FileRecord(std::string(260, 'p'), "hi")},
     };
@@ -303,8 +305,8 @@ TEST_F(PakFileTest, ReleasedFileDataLeavesMemoryAndStaysReadable)
         first[i] = static_cast<char>(i * 7);
         second[i] = static_cast<char>(i * 13 + 1);
     }
-    const std::string bytes = PackHead() + FolderHeader("data", 0, 2) + FileRecord("a.bin", first) +
-                              FileRecord("b.bin", second);
+    const std::string bytes =
+        PackHead() + FolderHeader("data", 0, 2) + FileRecord("a.bin", first) + FileRecord("b.bin", second);
     ASSERT_TRUE(OpenBytes(bytes));
     const CQelPakFileFolder* root = nullptr;
     ASSERT_TRUE(m_pak.GetRootFolder(root));

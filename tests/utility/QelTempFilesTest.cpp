@@ -32,9 +32,9 @@ TEST(TempFiles, OnlyTheWritesOwnPatternIsATemporaryName)
         {"save0zone.bin.tmpA1b2C3", true},
         {"records.bin.tmpzzzzzz", true},
         {"x.tmp000000", true},
-        {".tmpAbCdEf", false},             // nothing before the suffix
+        {".tmpAbCdEf", false}, // nothing before the suffix
         {"save0zone.bin", false},
-        {"save0zone.bin.tmpA1b2C", false},  // five characters
+        {"save0zone.bin.tmpA1b2C", false},   // five characters
         {"save0zone.bin.tmpA1b2C3D", false}, // seven
         {"save0zone.bin.tmpA1-2C3", false},  // not a letter or digit
         {"save0zone.bin.TMPA1b2C3", false},  // the suffix in other letters
@@ -79,8 +79,8 @@ TEST(TempFiles, RemovingTakesOnlyTemporaryFilesOfTheFolderItself)
 
     // The folder is found in any letter case, as the game names it.
     EXPECT_EQ(RemoveTemporaryFiles((dir.GetPath() + "/saves/").c_str()), 2u);
-    const std::set<std::string> left = {"save0zone.bin", "notes.txt", "notes.txt.tmpA1b2C", "old",
-                                        "folder.tmpABCDEF", "link.bin.tmpLINK00"};
+    const std::set<std::string> left = {"save0zone.bin", "notes.txt",        "notes.txt.tmpA1b2C",
+                                        "old",           "folder.tmpABCDEF", "link.bin.tmpLINK00"};
     EXPECT_EQ(ListFolder(dir.Join("Saves")), left);
     struct stat info;
     EXPECT_EQ(stat(dir.Join("Saves/old/save1zone.bin.tmpZZZZZZ").c_str(), &info), 0);

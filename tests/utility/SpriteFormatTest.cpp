@@ -47,8 +47,8 @@ TEST_P(SpriteFormatRoundTrip, ParsesWhatWasWritten)
         size_t pixels = 0;
         for (const SSpritePageData& page : file.pages)
             pixels += size_t(page.width) * page.height;
-        EXPECT_EQ(bytes.size(), 20 + 12 * file.pages.size() + pixels * (c.format >= 2 ? 4 : 3) + 4 +
-                                    12 * file.frames.size());
+        EXPECT_EQ(bytes.size(),
+                  20 + 12 * file.pages.size() + pixels * (c.format >= 2 ? 4 : 3) + 4 + 12 * file.frames.size());
     }
 
     SSpriteFileData read;
@@ -219,8 +219,8 @@ TEST(SpriteFormat, JpegPagesThatDoNotFitTheirPageAreRefused)
     {
         SSpriteFileData file = MakeSpriteData(c.format, spritefile::kStorageJpeg2000);
         std::vector<uint8_t> other = MakePixels(c.encodedWidth, c.encodedHeight, 9);
-        ASSERT_TRUE(EncodeJpeg2000(other.data(), c.encodedWidth, c.encodedHeight, c.encodedAlpha, true,
-                                   file.pages[0].encoded));
+        ASSERT_TRUE(
+            EncodeJpeg2000(other.data(), c.encodedWidth, c.encodedHeight, c.encodedAlpha, true, file.pages[0].encoded));
         if (c.subsampled)
         {
             ASSERT_TRUE(SubsampleJpeg2000Alike(file.pages[0].encoded));

@@ -23,7 +23,10 @@ public:
     }
 
     void Add(const std::string& text) { m_problems.push_back(m_where + text); }
-    void SetWhere(const char* kind, size_t index) { m_where = std::string(kind) + " track " + std::to_string(index) + ": "; }
+    void SetWhere(const char* kind, size_t index)
+    {
+        m_where = std::string(kind) + " track " + std::to_string(index) + ": ";
+    }
 
     // Keys the player shows otherwise than a reader of the list would expect.
     template <typename TKey>

@@ -78,9 +78,9 @@ int Info(const std::string& path)
     for (size_t i = 0; i < animation.m_soundTracks.size(); ++i)
     {
         const SCasSoundTrack& t = animation.m_soundTracks[i];
-        std::printf("sound %zu: %s length %u loop %d keys pan %zu volume %zu play %zu\n", i,
-                    Text(t.m_fileName).c_str(), t.m_clock.m_length, t.m_loop ? 1 : 0, t.m_pan.m_keys.size(),
-                    t.m_volume.m_keys.size(), t.m_play.m_keys.size());
+        std::printf("sound %zu: %s length %u loop %d keys pan %zu volume %zu play %zu\n", i, Text(t.m_fileName).c_str(),
+                    t.m_clock.m_length, t.m_loop ? 1 : 0, t.m_pan.m_keys.size(), t.m_volume.m_keys.size(),
+                    t.m_play.m_keys.size());
     }
     return 0;
 }

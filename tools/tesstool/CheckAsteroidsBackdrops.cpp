@@ -60,7 +60,7 @@ void CheckStarfield(const CDataTree& section, CDefinitionProblems& problems)
             char file[DATA_VALUE_MAX + 1] = "";
             if (item->GetString("spriteFile", file, sizeof(file)))
                 CheckSpriteFile(strcasecmp(file, CBackdrop::ZONE_BACKDROP_WORD) == 0 ? CBackdrop::ZONE_BACKDROP_FILE
-                                                                                      : file,
+                                                                                     : file,
                                 item->FindChild("spriteFile"), problems);
             if (const CDataTree* sprite = item->FindBlock("sprite"))
                 CheckNamedSpriteFiles(*sprite, problems);

@@ -69,8 +69,8 @@ private:
         const int frames = SpriteFrames(file);
         if (frames < 0)
             return;
-        const int32_t last = appearance.GetKind() == APPEARANCE_SPRITE ? appearance.GetStartFrame()
-                                                                       : appearance.GetEndFrame();
+        const int32_t last =
+            appearance.GetKind() == APPEARANCE_SPRITE ? appearance.GetStartFrame() : appearance.GetEndFrame();
         if (appearance.GetStartFrame() >= frames || last >= frames)
             Add("frames " + std::to_string(appearance.GetStartFrame()) + " to " + std::to_string(last) +
                 " of a sprite with " + std::to_string(frames));

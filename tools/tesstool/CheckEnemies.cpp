@@ -25,9 +25,9 @@ const char* const ENEMY_FOLDER = "data/enemies/";
 std::unique_ptr<CEnemyObject> MakeEnemyFor(const CDataNode& node)
 {
     std::unique_ptr<CEnemyObject> enemies[] = {
-        std::make_unique<CEnemyDrone>(), std::make_unique<CEnemyFighter>(), std::make_unique<CWorm>(),
-        std::make_unique<CEnemyMothership>(), std::make_unique<CStarBoss>(), std::make_unique<CMagmaBoss>(),
-        std::make_unique<CRainBoss>(), std::make_unique<CTronBoss>(), std::make_unique<CDiscBoss>()};
+        std::make_unique<CEnemyDrone>(),      std::make_unique<CEnemyFighter>(), std::make_unique<CWorm>(),
+        std::make_unique<CEnemyMothership>(), std::make_unique<CStarBoss>(),     std::make_unique<CMagmaBoss>(),
+        std::make_unique<CRainBoss>(),        std::make_unique<CTronBoss>(),     std::make_unique<CDiscBoss>()};
     for (auto& enemy : enemies)
         if (IsDefinitionSection(node, enemy->GetSectionName()))
             return std::move(enemy);

@@ -53,8 +53,8 @@ void CheckFont(CDataCheckReport& report, const std::string& file)
             report.Add(path, 0, "font page does not read as a TGA image");
             return;
         }
-        pages.push_back(SFontPage{image.width, image.height, -1, 1.0f / float(image.width),
-                                  1.0f / float(image.height)});
+        pages.push_back(
+            SFontPage{image.width, image.height, -1, 1.0f / float(image.width), 1.0f / float(image.height)});
     }
     std::vector<uint8_t> bytes;
     std::vector<SFontRange> ranges;

@@ -42,8 +42,8 @@ void CheckHudParts(const CDataNodeList& nodes, const SHudFileDesc& desc, CDefini
         const SHudBarDesc& bar = desc.gauges[gauge];
         int32_t frames = 0;
         if (desc.hasGauge[gauge] && CountFrames(bar.iconBlock, frames) && bar.startFrame >= frames)
-            problems.AddWarning(bar.iconBlock, "%s shows frame %d of an icon file of %d frames",
-                                GetHudPartName(gauge), static_cast<int>(bar.startFrame), static_cast<int>(frames));
+            problems.AddWarning(bar.iconBlock, "%s shows frame %d of an icon file of %d frames", GetHudPartName(gauge),
+                                static_cast<int>(bar.startFrame), static_cast<int>(frames));
     }
     int32_t frames = 0;
     if (!desc.hasStationIcons || !CountFrames(desc.stationIcons.block, frames))

@@ -36,7 +36,8 @@ void CheckWarpOverlay(CDefinitionProblems& problems)
     else if (!file.Read(bytes.data(), bytes.size(), error))
         problems.AddAtLine(0, false, "the station's warp picture %s does not read: %s", WARP_OVERLAY, error.c_str());
     else if (file.m_pixelFormat != ALPHA_BLENDED)
-        problems.AddAtLine(0, false, "the station's warp picture %s has pixel format %d, not the alpha-blended %d its fades need",
+        problems.AddAtLine(0, false,
+                           "the station's warp picture %s has pixel format %d, not the alpha-blended %d its fades need",
                            WARP_OVERLAY, static_cast<int>(file.m_pixelFormat), ALPHA_BLENDED);
 }
 

@@ -90,8 +90,9 @@ bool RenderCell(FT_Face face, uint32_t code, int ascent, int lineHeight, SCell& 
         const unsigned char* source = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
         for (unsigned column = 0; column < bitmap.width; ++column)
         {
-            uint8_t value = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((source[column / 8] >> (7 - column % 8)) & 1) * 255
-                                                                    : source[column];
+            uint8_t value = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                ? ((source[column / 8] >> (7 - column % 8)) & 1) * 255
+                                : source[column];
             cell.coverage[size_t(y) * size_t(cell.width) + size_t(left) + column] = value;
         }
     }
@@ -183,8 +184,8 @@ bool BakeFont(const SFontBakeOptions& options, SBakedFont& font, std::string& re
         if (code == CURSOR_CODE)
         {
             SCell digit;
-            int advance = RenderCell(face, '0', font.ascent, font.lineHeight, digit) ? digit.advance
-                                                                                    : options.pixelSize / 2;
+            int advance =
+                RenderCell(face, '0', font.ascent, font.lineHeight, digit) ? digit.advance : options.pixelSize / 2;
             cells.push_back(MakeCursorCell(advance, font.ascent, font.lineHeight));
         }
         else if (RenderCell(face, code, font.ascent, font.lineHeight, cell))

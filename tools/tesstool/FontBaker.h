@@ -32,8 +32,8 @@ struct SBakedFont
 {
     int lineHeight = 0;
     int ascent = 0;
-    std::vector<SBakedGlyph> glyphs;           // by code
-    std::vector<std::vector<uint8_t>> pages;   // pageSide x pageSide, blue-green-red-alpha rows from the top
+    std::vector<SBakedGlyph> glyphs;         // by code
+    std::vector<std::vector<uint8_t>> pages; // pageSide x pageSide, blue-green-red-alpha rows from the top
 };
 
 // The codes the game's texts need: the cursor (1), printable ASCII and Latin-1.

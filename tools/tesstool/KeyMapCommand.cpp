@@ -11,9 +11,9 @@
 
 namespace
 {
-const char* const ACTION_NAMES[CControls::ACTION_COUNT] = {
-    "fire group 1", "fire group 2", "gravity beam", "call the station", "thrust",
-    "reverse",      "turn left",    "turn right",   "confirm"};
+const char* const ACTION_NAMES[CControls::ACTION_COUNT] = {"fire group 1",     "fire group 2", "gravity beam",
+                                                           "call the station", "thrust",       "reverse",
+                                                           "turn left",        "turn right",   "confirm"};
 
 // print FILE: what the game takes from the file on a machine without joysticks.
 int Print(const std::string& path)

@@ -151,9 +151,9 @@ void PrintControl(const SPrinter& printer, const SGuiLayoutControl& control, int
 void PrintWindow(const SPrinter& printer, const SGuiLayoutWindow& window, int depth, const SPoint& origin)
 {
     const SPoint screen{origin.x + window.x, origin.y + window.y};
-    std::printf("%*s%s id %d at %d,%d size %dx%d screen %d,%d", depth * 2, "", window.window3d ? "window (3D)" : "window",
-                int(window.controlId), int(window.x), int(window.y), int(window.w), int(window.h), int(screen.x),
-                int(screen.y));
+    std::printf("%*s%s id %d at %d,%d size %dx%d screen %d,%d", depth * 2, "",
+                window.window3d ? "window (3D)" : "window", int(window.controlId), int(window.x), int(window.y),
+                int(window.w), int(window.h), int(screen.x), int(screen.y));
     if (depth == 0)
         std::printf(" layer %d", window.layer);
     if (window.captioned)

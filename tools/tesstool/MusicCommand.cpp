@@ -63,8 +63,7 @@ int Check(const std::vector<std::string>& args)
             continue;
         }
         std::printf("%s: %d bars at %.0f beats a minute, %.3f s, %zu voices, %zu drums\n", args[i].c_str(),
-                    source.GetBarCount(), source.tempo, source.GetSeconds(), source.voices.size(),
-                    source.drums.size());
+                    source.GetBarCount(), source.tempo, source.GetSeconds(), source.voices.size(), source.drums.size());
     }
     return status;
 }

@@ -169,8 +169,8 @@ double ToneHz(const SMusicSource& source, int bar, int octave, int tone)
 {
     const int chord = bar % static_cast<int>(source.chordRoots.size());
     const int intervals[3] = {0, source.chordMinor[static_cast<size_t>(chord)] ? 3 : 4, 7};
-    const int midi = 12 * (octave + 1) + source.chordRoots[static_cast<size_t>(chord)] + intervals[tone % 3] +
-                     12 * (tone / 3);
+    const int midi =
+        12 * (octave + 1) + source.chordRoots[static_cast<size_t>(chord)] + intervals[tone % 3] + 12 * (tone / 3);
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
@@ -231,7 +231,8 @@ bool ParseMusicSource(const std::string& text, SMusicSource& source, std::string
         {
             const double high = w[0] == "tempo" ? 300.0 : w[0] == "repeat" ? 16.0 : 8.0;
             const double low = w[0] == "tempo" ? 20.0 : 1.0;
-            if (w.size() != 2 || !ParseNumber(w[1], low, high, value) || (w[0] != "tempo" && value != std::floor(value)))
+            if (w.size() != 2 || !ParseNumber(w[1], low, high, value) ||
+                (w[0] != "tempo" && value != std::floor(value)))
                 return fail(w[0] + " needs one number from " + std::to_string(int(low)) + " to " +
                             std::to_string(int(high)));
             if (w[0] == "tempo")

@@ -33,8 +33,8 @@ namespace
 {
 void PrintPilot(const char* indent, const SPilotRecord& pilot)
 {
-    std::printf("%s\"%s\" score %u difficulty %d reached zone %d play time %u ms\n", indent, pilot.name,
-                pilot.score, pilot.difficulty, pilot.reachedZone, pilot.playTime);
+    std::printf("%s\"%s\" score %u difficulty %d reached zone %d play time %u ms\n", indent, pilot.name, pilot.score,
+                pilot.difficulty, pilot.reachedZone, pilot.playTime);
     std::printf("%s  kills %d, gems collected %d, ships built %d, saves %d; crew beyond the first %d\n", indent,
                 pilot.progress[PILOT_KILLS], pilot.progress[PILOT_GEMS_COLLECTED], pilot.progress[PILOT_SHIPS_BUILT],
                 pilot.progress[PILOT_SAVES], pilot.campaignValue);
@@ -43,7 +43,9 @@ void PrintPilot(const char* indent, const SPilotRecord& pilot)
         const SPilotShipEntry& ship = pilot.ships[i];
         if (ship.status != PILOT_SHIP_REMOVED || ship.name[0])
             std::printf("%s  ship \"%s\" kills %d flight %u ms %s\n", indent, ship.name, ship.value, ship.secondValue,
-                        ship.status == PILOT_SHIP_LISTED ? "listed" : ship.status == PILOT_SHIP_LOST ? "lost" : "removed");
+                        ship.status == PILOT_SHIP_LISTED ? "listed"
+                        : ship.status == PILOT_SHIP_LOST ? "lost"
+                                                         : "removed");
     }
 }
 

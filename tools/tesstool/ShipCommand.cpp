@@ -79,7 +79,8 @@ void PrintDesigns(const CShipComponentDatabase& database)
             const SShipPod& pod = config->m_pods[i];
             const CShipComponentDef* def = database.GetComponentDef(pod.m_kind, pod.m_defIndex);
             std::printf("    pod %d (%g, %g) %s %s\n", i, pod.m_topLeft.x, pod.m_topLeft.y,
-                        GetComponentKindName(pod.m_kind), pod.m_kind != COMPONENT_NONE && def ? def->m_ident.c_str() : "-");
+                        GetComponentKindName(pod.m_kind),
+                        pod.m_kind != COMPONENT_NONE && def ? def->m_ident.c_str() : "-");
         }
         PrintGroup(*config, 1);
         PrintGroup(*config, 2);

@@ -46,9 +46,23 @@ const SScheme CHAT_SCHEME{Rgb(112, 222, 142), Rgb(40, 92, 60), Rgb(10, 30, 22, 2
 // What part of a panel a piece is.
 enum EPart
 {
-    PART_TL, PART_TR, PART_BL, PART_BR, PART_TOP, PART_LEFT, PART_RIGHT, PART_BOTTOM,
-    PART_CLOSEBOX, PART_CAPTION, PART_BACKGROUND, PART_SPEECH_BR, PART_FLASHY,
-    PART_MOUSE_NORMAL, PART_MOUSE_WAIT, PART_LEFT_ARROW, PART_RIGHT_ARROW,
+    PART_TL,
+    PART_TR,
+    PART_BL,
+    PART_BR,
+    PART_TOP,
+    PART_LEFT,
+    PART_RIGHT,
+    PART_BOTTOM,
+    PART_CLOSEBOX,
+    PART_CAPTION,
+    PART_BACKGROUND,
+    PART_SPEECH_BR,
+    PART_FLASHY,
+    PART_MOUSE_NORMAL,
+    PART_MOUSE_WAIT,
+    PART_LEFT_ARROW,
+    PART_RIGHT_ARROW,
 };
 
 struct SPieceSpec
@@ -194,8 +208,8 @@ SColour PaintPoint(const SPieceSpec& spec, float x, float y)
     }
     case PART_MOUSE_NORMAL:
     {
-        static const float arrow[] = {1.0f, 1.0f, 1.0f, 14.0f, 4.5f, 10.8f, 7.2f, 15.2f,
-                                      9.3f, 14.2f, 6.8f, 10.0f, 11.2f, 10.0f};
+        static const float arrow[] = {1.0f,  1.0f, 1.0f,  14.0f, 4.5f,  10.8f, 7.2f,
+                                      15.2f, 9.3f, 14.2f, 6.8f,  10.0f, 11.2f, 10.0f};
         const float sx = 16.0f / w, sy = 16.0f / h;
         auto inside = [&](float px, float py) { return InsidePolygon(px * sx, py * sy, arrow, 7); };
         return OutlinedShape(inside, x, y, 1.0f, WHITE, BLACK);
@@ -229,20 +243,19 @@ std::vector<SColour> PaintPiece(const SPieceSpec& spec)
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx)
                 {
-                    SColour c = PaintPoint(spec, float(x) + (float(sx) + 0.5f) / 4.0f,
-                                           float(y) + (float(sy) + 0.5f) / 4.0f);
+                    SColour c =
+                        PaintPoint(spec, float(x) + (float(sx) + 0.5f) / 4.0f, float(y) + (float(sy) + 0.5f) / 4.0f);
                     r += c.r * c.a;
                     g += c.g * c.a;
                     b += c.b * c.a;
                     a += c.a;
                 }
-            out[size_t(y) * spec.w + x] =
-                a > 0.0f ? SColour{r / a, g / a, b / a, a / 16.0f} : CLEAR;
+            out[size_t(y) * spec.w + x] = a > 0.0f ? SColour{r / a, g / a, b / a, a / 16.0f} : CLEAR;
         }
     return out;
 }
 
-constexpr int MARGIN = 2; // texels copied from a piece's edge around it
+constexpr int MARGIN = 2;  // texels copied from a piece's edge around it
 constexpr int STRETCH = 4; // length of edges, captions and backgrounds, which are drawn stretched
 
 // The pieces in the skin's order with their parts, schemes and sizes.
@@ -385,8 +398,8 @@ std::string FormatSkinPieces(const SGuiSkinPiece pieces[GUI_PIECE_COUNT])
         }
         char line[160];
         std::snprintf(line, sizeof(line), "%s%s\t%d, %d, %d, %d\n", block.empty() ? "\t" : "\t\t",
-                      name.substr(dot == std::string::npos ? 0 : dot + 1).c_str(), int(pieces[i].x),
-                      int(pieces[i].y), int(pieces[i].w), int(pieces[i].h));
+                      name.substr(dot == std::string::npos ? 0 : dot + 1).c_str(), int(pieces[i].x), int(pieces[i].y),
+                      int(pieces[i].w), int(pieces[i].h));
         text += line;
     }
     if (!openBlock.empty())

@@ -64,8 +64,7 @@ int Draw(const std::string& source, const std::string& folder)
     // What the game will read must be a whole skin whose pieces lie on the texture.
     SGuiSkinDefinition made;
     const std::vector<uint8_t> skinBytes(text.begin(), text.end());
-    if (!ReadSkinText(skinBytes, &made, sizes, problems) ||
-        !CheckGuiSkinPieces(made, atlas.width, atlas.height, error))
+    if (!ReadSkinText(skinBytes, &made, sizes, problems) || !CheckGuiSkinPieces(made, atlas.width, atlas.height, error))
     {
         std::fprintf(stderr, "tesstool skin: the skin made from %s does not read back: %s%s\n", source.c_str(),
                      problems.Describe("skin").c_str(), error.c_str());

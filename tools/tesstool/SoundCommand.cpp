@@ -170,8 +170,7 @@ int Sweep(const std::vector<std::string>& args)
         return 2;
     const uint32_t rate = static_cast<uint32_t>(numbers[0]);
     const double from = numbers[1], to = numbers[2], seconds = numbers[3], level = numbers[4];
-    if (rate < 100 || rate > 200000 || from <= 0 || to <= 0 || seconds <= 0 || seconds > 60 || level < 0 ||
-        level > 1)
+    if (rate < 100 || rate > 200000 || from <= 0 || to <= 0 || seconds <= 0 || seconds > 60 || level < 0 || level > 1)
     {
         std::fprintf(stderr, "tesstool: a sweep needs a rate of 100 to 200000 Hz, pitches above 0, up to 60 s and "
                              "a level of 0 to 1\n");

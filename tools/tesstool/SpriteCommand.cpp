@@ -179,8 +179,7 @@ int Info(const std::vector<std::string>& args)
         const SSpritePageData& page = file.pages[frame.page];
         float right = frame.leftU + static_cast<float>(file.frameWidth) / static_cast<float>(page.width);
         float bottom = frame.topV + static_cast<float>(file.frameHeight) / static_cast<float>(page.height);
-        std::printf("frame %zu: page %u, u %g..%g, v %g..%g\n", f, frame.page, frame.leftU, right, frame.topV,
-                    bottom);
+        std::printf("frame %zu: page %u, u %g..%g, v %g..%g\n", f, frame.page, frame.leftU, right, frame.topV, bottom);
     }
     return 0;
 }

@@ -19,7 +19,7 @@ enum class EShape
 struct SShape
 {
     EShape kind;
-    float colour[4]; // red, green, blue, alpha, 0..1
+    float colour[4];           // red, green, blue, alpha, 0..1
     std::vector<float> points; // polygon: x, y pairs; circle and glow: x, y, r
     // Text: the coverage of the frame's pixels (0..255), a row after another.
     std::vector<uint8_t> coverage;
@@ -32,8 +32,8 @@ struct SShape
 
 // The words' glyphs laid out from the cell's top-left corner at (x, y) into a
 // coverage map of the frame; false with a reason when the font cannot be baked.
-bool LayOutText(const std::string& fontFile, int pixels, float x, float y, const std::string& words,
-                uint32_t width, uint32_t height, SShape& shape, std::string& error)
+bool LayOutText(const std::string& fontFile, int pixels, float x, float y, const std::string& words, uint32_t width,
+                uint32_t height, SShape& shape, std::string& error)
 {
     SFontBakeOptions options;
     options.fontFile = fontFile;
@@ -313,7 +313,7 @@ bool DrawShapeSource(const std::string& text, bool keepAlpha, SShapeFrames& out,
     }
     for (const std::vector<SShape>& shapes : frames)
         for (uint32_t t = 0; t < turns; ++t)
-            out.frames.push_back(Rasterise(shapes, out.width, out.height,
-                                           static_cast<float>(2.0 * M_PI * t / turns), keepAlpha));
+            out.frames.push_back(
+                Rasterise(shapes, out.width, out.height, static_cast<float>(2.0 * M_PI * t / turns), keepAlpha));
     return true;
 }

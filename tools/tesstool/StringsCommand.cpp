@@ -116,7 +116,8 @@ int Dump(const std::string& path)
             for (size_t position = 0; position < entries.size(); ++position)
             {
                 const SStringTableEntry& entry = entries[position];
-                std::printf("0x%08x\t%s\t%s", CStringTable::MakeId(static_cast<uint8_t>(bucket), static_cast<uint32_t>(position)),
+                std::printf("0x%08x\t%s\t%s",
+                            CStringTable::MakeId(static_cast<uint8_t>(bucket), static_cast<uint32_t>(position)),
                             Printable(entry.key).c_str(), Printable(entry.text).c_str());
                 if (!entry.secondText.IsEmpty())
                     std::printf("\t| %s", Printable(entry.secondText).c_str());

@@ -16,11 +16,16 @@ const char* KindName(const STgaHeader& header)
 {
     switch (header.imageType)
     {
-    case 1: return "colour-mapped";
-    case 2: return "true colour";
-    case 9: return "colour-mapped, run-length";
-    case 10: return "true colour, run-length";
-    default: return "unsupported";
+    case 1:
+        return "colour-mapped";
+    case 2:
+        return "true colour";
+    case 9:
+        return "colour-mapped, run-length";
+    case 10:
+        return "true colour, run-length";
+    default:
+        return "unsupported";
     }
 }
 
@@ -40,8 +45,8 @@ int Info(const std::string& path)
     }
     STgaImage image;
     bool readable = DecodeTga(bytes.data(), bytes.size(), image);
-    std::printf("%s: %u x %u, %u bits, %s origin, %s%s\n", path.c_str(), header.width, header.height,
-                header.pixelDepth, header.IsTopLeft() ? "top-left" : "bottom-left", KindName(header),
+    std::printf("%s: %u x %u, %u bits, %s origin, %s%s\n", path.c_str(), header.width, header.height, header.pixelDepth,
+                header.IsTopLeft() ? "top-left" : "bottom-left", KindName(header),
                 readable ? "" : " (the game refuses it)");
     return readable ? 0 : 1;
 }

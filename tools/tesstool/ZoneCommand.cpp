@@ -72,8 +72,8 @@ void PrintZone(int32_t index, const CZoneDefinition& zone)
         const SAttackGroup& group = zone.m_attackGroups[i];
         std::printf("  group %zu: %d objects, chance at start %g, delay %d s and up to %d s more, radius %g%s:", i,
                     group.totalCount, static_cast<double>(group.probAtStart), group.spawnDelayS,
-                    group.spawnDelayMaxS > 0 ? group.spawnDelayMaxS - 1 : 0,
-                    static_cast<double>(group.deployRadius), group.containsMiningBarge ? ", barge" : "");
+                    group.spawnDelayMaxS > 0 ? group.spawnDelayMaxS - 1 : 0, static_cast<double>(group.deployRadius),
+                    group.containsMiningBarge ? ", barge" : "");
         PrintEntries("infinite", group.infinite);
         PrintEntries("fixed", group.fixed);
         std::printf("\n");

@@ -70,8 +70,8 @@ void ReportAssert(const char* expression, const char* file, int line, const char
     Ask(FormatAssertText(nullptr, expression, file, line, function), ignore);
 }
 
-void ReportAssertMessage(const char* message, const char* expression, const char* file, int line,
-                         const char* function, bool* ignore)
+void ReportAssertMessage(const char* message, const char* expression, const char* file, int line, const char* function,
+                         bool* ignore)
 {
     if (ignore && *ignore)
         return;

@@ -7,9 +7,9 @@
 
 enum class EAssertAnswer
 {
-    Abort,    // end the program with exit status 1
-    Retry,    // go on
-    Ignore,   // go on
+    Abort,        // end the program with exit status 1
+    Retry,        // go on
+    Ignore,       // go on
     IgnoreAlways, // go on and never report this site again
 };
 
@@ -27,31 +27,30 @@ std::string FormatAssertText(const char* message, const char* expression, const 
 // Formats, passes the text to the error log and asks the handler. A set ignore
 // flag skips everything.
 void ReportAssert(const char* expression, const char* file, int line, const char* function, bool* ignore);
-void ReportAssertMessage(const char* message, const char* expression, const char* file, int line,
-                         const char* function, bool* ignore);
+void ReportAssertMessage(const char* message, const char* expression, const char* file, int line, const char* function,
+                         bool* ignore);
 
-#define QEL_ASSERT(expression)                                                      \
-    do                                                                              \
-    {                                                                               \
-        static bool s_qelAssertIgnore = false;                                      \
-        if (!(expression) && !s_qelAssertIgnore)                                    \
-            ReportAssert(#expression, __FILE__, __LINE__, __func__, &s_qelAssertIgnore); \
+#define QEL_ASSERT(expression)                                                                                         \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        static bool s_qelAssertIgnore = false;                                                                         \
+        if (!(expression) && !s_qelAssertIgnore)                                                                       \
+            ReportAssert(#expression, __FILE__, __LINE__, __func__, &s_qelAssertIgnore);                               \
     } while (0)
 
 // As QEL_ASSERT, reporting the given text as the expression.
-#define QEL_ASSERT_AS(expression, text)                                             \
-    do                                                                              \
-    {                                                                               \
-        static bool s_qelAssertIgnore = false;                                      \
-        if (!(expression) && !s_qelAssertIgnore)                                    \
-            ReportAssert(text, __FILE__, __LINE__, __func__, &s_qelAssertIgnore);   \
+#define QEL_ASSERT_AS(expression, text)                                                                                \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        static bool s_qelAssertIgnore = false;                                                                         \
+        if (!(expression) && !s_qelAssertIgnore)                                                                       \
+            ReportAssert(text, __FILE__, __LINE__, __func__, &s_qelAssertIgnore);                                      \
     } while (0)
 
-#define QEL_ASSERT_MSG(expression, message)                                         \
-    do                                                                              \
-    {                                                                               \
-        static bool s_qelAssertIgnore = false;                                      \
-        if (!(expression) && !s_qelAssertIgnore)                                    \
-            ReportAssertMessage(message, #expression, __FILE__, __LINE__, __func__, \
-                                &s_qelAssertIgnore);                                \
+#define QEL_ASSERT_MSG(expression, message)                                                                            \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        static bool s_qelAssertIgnore = false;                                                                         \
+        if (!(expression) && !s_qelAssertIgnore)                                                                       \
+            ReportAssertMessage(message, #expression, __FILE__, __LINE__, __func__, &s_qelAssertIgnore);               \
     } while (0)

@@ -31,7 +31,7 @@ struct SFileDate
 
 constexpr uint32_t FILE_OPEN_READ = 0x1;
 constexpr uint32_t FILE_OPEN_WRITE = 0x2;
-constexpr uint32_t FILE_OPEN_KEEP = 0x4;  // writing: keep an existing file's contents
+constexpr uint32_t FILE_OPEN_KEEP = 0x4; // writing: keep an existing file's contents
 constexpr size_t FILE_PATH_SIZE = 512;
 constexpr const char* FILE_TEMP_SUFFIX = ".tmp";
 constexpr size_t FILE_TEMP_UNIQUE_LENGTH = 6;
@@ -140,7 +140,7 @@ private:
     bool m_inPack = false;
     bool m_writeFailed = false;
     EFileRefusal m_refusal = EFileRefusal::None;
-    char m_tempPath[FILE_PATH_SIZE + 16] = {};  // set while writing under a temporary name
+    char m_tempPath[FILE_PATH_SIZE + 16] = {}; // set while writing under a temporary name
     char m_finalPath[FILE_PATH_SIZE] = {};
     CZipFileView* m_view = nullptr;
 };

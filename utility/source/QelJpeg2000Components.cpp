@@ -46,8 +46,7 @@ bool DecodeComponent(const SComponentPass& pass, uint32_t component, Use use)
     int threads = 1;
     if (!OpenJpeg2000Session(session, pass.data, pass.size, pass.threadCount, threads, nullptr) ||
         !opj_set_decoded_components(session.codec, 1, &component, OPJ_FALSE) ||
-        !opj_decode(session.codec, session.stream, session.image) ||
-        !opj_end_decompress(session.codec, session.stream))
+        !opj_decode(session.codec, session.stream, session.image) || !opj_end_decompress(session.codec, session.stream))
         return false;
     const opj_image_t& image = *session.image;
     if (image.numcomps != 1 || !image.comps)
@@ -104,8 +103,7 @@ bool DecodeJpeg2000ByComponents(const uint8_t* data, size_t size, int threadCoun
             return false;
     }
     std::vector<uint8_t> alpha;
-    if (header.componentCount == 4 && bytesPerPixel == 4 &&
-        !DecodeComponent(pass, 3, [&](const int32_t* samples) {
+    if (header.componentCount == 4 && bytesPerPixel == 4 && !DecodeComponent(pass, 3, [&](const int32_t* samples) {
             alpha.resize(count);
             for (size_t i = 0; i < count; ++i)
                 alpha[i] = static_cast<uint8_t>(samples[i]);

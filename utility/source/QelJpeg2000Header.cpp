@@ -61,18 +61,19 @@ bool WalkJp2Boxes(const uint8_t* data, size_t size, Visit visit)
         if (length < headerSize)
             return false;
         const size_t kept = size_t(std::min<uint64_t>(length, size - position));
-        if (visit(type, data + position + headerSize, kept - headerSize, data + position + 4) || length > size - position)
+        if (visit(type, data + position + headerSize, kept - headerSize, data + position + 4) ||
+            length > size - position)
             break;
         position += size_t(length);
     }
     return true;
 }
 
-const uint32_t kJp2HeaderBox = 0x6A703268;    // "jp2h"
-const uint32_t kCodeStreamBox = 0x6A703263;   // "jp2c"
-const uint32_t kPaletteBox = 0x70636C72;      // "pclr"
-const uint32_t kMappingBox = 0x636D6170;      // "cmap"
-const uint32_t kChannelsBox = 0x63646566;     // "cdef"
+const uint32_t kJp2HeaderBox = 0x6A703268;  // "jp2h"
+const uint32_t kCodeStreamBox = 0x6A703263; // "jp2c"
+const uint32_t kPaletteBox = 0x70636C72;    // "pclr"
+const uint32_t kMappingBox = 0x636D6170;    // "cmap"
+const uint32_t kChannelsBox = 0x63646566;   // "cdef"
 
 // The main header after the size marker, marker segment by marker segment up to the first
 // tile: a second size marker would make the decoder size its tables twice.
@@ -113,14 +114,15 @@ bool FindJpeg2000CodeStream(const uint8_t* data, size_t size, const uint8_t*& st
     // The first code-stream box, as the decoder finds it; a cut-short file keeps what it
     // has and the decoder finds the rest missing.
     bool found = false;
-    const bool walked = WalkJp2Boxes(data, size, [&](uint32_t type, const uint8_t* contents, size_t length, const uint8_t*) {
-        if (type != kCodeStreamBox)
-            return false;
-        stream = contents;
-        streamSize = length;
-        found = true;
-        return true;
-    });
+    const bool walked =
+        WalkJp2Boxes(data, size, [&](uint32_t type, const uint8_t* contents, size_t length, const uint8_t*) {
+            if (type != kCodeStreamBox)
+                return false;
+            stream = contents;
+            streamSize = length;
+            found = true;
+            return true;
+        });
     if (!walked)
         return Refuse(reason, "a JP2 box is shorter than its own header");
     return found || Refuse(reason, "the JP2 file holds no code stream");
@@ -290,16 +292,18 @@ bool CanDecodeJpeg2000ByComponents(const uint8_t* data, size_t size, SJpeg2000Co
         bool remaps = false;
         WalkJp2Boxes(data, size, [&](uint32_t type, const uint8_t* contents, size_t length, const uint8_t*) {
             if (type == kJp2HeaderBox)
-                WalkJp2Boxes(contents, length, [&](uint32_t inner, const uint8_t* box, size_t boxLength, const uint8_t* typeField) {
-                    if (inner == kChannelsBox && !plan.channelsTypeAt)
-                    {
-                        remaps = !IsChannelOrderKept(box, boxLength, header.componentCount);
-                        plan.channelsTypeAt = size_t(typeField - data);
-                    }
-                    else
-                        remaps = remaps || inner == kPaletteBox || inner == kMappingBox || inner == kChannelsBox;
-                    return remaps;
-                });
+                WalkJp2Boxes(contents, length,
+                             [&](uint32_t inner, const uint8_t* box, size_t boxLength, const uint8_t* typeField) {
+                                 if (inner == kChannelsBox && !plan.channelsTypeAt)
+                                 {
+                                     remaps = !IsChannelOrderKept(box, boxLength, header.componentCount);
+                                     plan.channelsTypeAt = size_t(typeField - data);
+                                 }
+                                 else
+                                     remaps = remaps || inner == kPaletteBox || inner == kMappingBox ||
+                                              inner == kChannelsBox;
+                                 return remaps;
+                             });
             return remaps || type == kCodeStreamBox;
         });
         if (remaps)

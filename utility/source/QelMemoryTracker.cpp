@@ -27,8 +27,8 @@ int CMemoryTrackerAllocContainer::GetListIndex(const void* address)
     return static_cast<int>((value ^ (value >> 8) ^ (value >> 16)) & (kListCount - 1));
 }
 
-bool CMemoryTrackerAllocContainer::Allocate(const void* address, const char* typeName, size_t size,
-                                            const char* file, int line)
+bool CMemoryTrackerAllocContainer::Allocate(const void* address, const char* typeName, size_t size, const char* file,
+                                            int line)
 {
     SMemoryTrackerAlloc* record = new (std::nothrow) SMemoryTrackerAlloc;
     QEL_ASSERT(record);

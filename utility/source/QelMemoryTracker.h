@@ -63,24 +63,23 @@ void QelDebugDelete(const void* pointer, const char* file, int line);
 void* QelRealloc(void* pointer, size_t size, const char* file, int line);
 
 // Tracked allocation and release. Allocation failure gives null, never an exception.
-#define QEL_NEW(Type) \
+#define QEL_NEW(Type)                                                                                                  \
     static_cast<Type*>(QelDebugNew(new (std::nothrow) Type(), #Type, sizeof(Type), __FILE__, __LINE__))
-#define QEL_NEW_WITH(Type, ...) \
+#define QEL_NEW_WITH(Type, ...)                                                                                        \
     static_cast<Type*>(QelDebugNew(new (std::nothrow) Type(__VA_ARGS__), #Type, sizeof(Type), __FILE__, __LINE__))
-#define QEL_NEW_ARRAY(Type, count)                                                        \
-    static_cast<Type*>(QelDebugNew(new (std::nothrow) Type[count](), #Type, sizeof(Type) * (count), \
-                                   __FILE__, __LINE__))
-#define QEL_DELETE(pointer)                              \
-    do                                                   \
-    {                                                    \
-        if (pointer)                                     \
-            QelDebugDelete(pointer, __FILE__, __LINE__); \
-        delete (pointer);                                \
+#define QEL_NEW_ARRAY(Type, count)                                                                                     \
+    static_cast<Type*>(QelDebugNew(new (std::nothrow) Type[count](), #Type, sizeof(Type) * (count), __FILE__, __LINE__))
+#define QEL_DELETE(pointer)                                                                                            \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (pointer)                                                                                                   \
+            QelDebugDelete(pointer, __FILE__, __LINE__);                                                               \
+        delete (pointer);                                                                                              \
     } while (0)
-#define QEL_DELETE_ARRAY(pointer)                        \
-    do                                                   \
-    {                                                    \
-        if (pointer)                                     \
-            QelDebugDelete(pointer, __FILE__, __LINE__); \
-        delete[] (pointer);                              \
+#define QEL_DELETE_ARRAY(pointer)                                                                                      \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (pointer)                                                                                                   \
+            QelDebugDelete(pointer, __FILE__, __LINE__);                                                               \
+        delete[](pointer);                                                                                             \
     } while (0)

@@ -22,10 +22,10 @@ constexpr unsigned PACK_BUCKET_COUNT = 256;
 // One indexed entry; every pointer points into a mapping of the archive.
 struct SPackEntry
 {
-    std::string name;            // as stored, "\" turned to "/"
-    const uint8_t* record;       // the local header
-    const uint8_t* data;         // the stored bytes
-    uint32_t size;               // the compressed size (offset 18)
+    std::string name;      // as stored, "\" turned to "/"
+    const uint8_t* record; // the local header
+    const uint8_t* data;   // the stored bytes
+    uint32_t size;         // the compressed size (offset 18)
 };
 
 // How the walk of one mounted pack file ended. A walk that stops before the file's
@@ -34,9 +34,9 @@ struct SPackEntry
 struct SPackMountReport
 {
     std::string path;
-    uint64_t size = 0;     // bytes in the file
-    uint64_t end = 0;      // where the walk stopped
-    uint32_t entries = 0;  // records indexed
+    uint64_t size = 0;    // bytes in the file
+    uint64_t end = 0;     // where the walk stopped
+    uint32_t entries = 0; // records indexed
     bool damaged = false;
     bool cutShort = false; // the record at `end` runs past the end of the file
 };
@@ -81,7 +81,7 @@ private:
 
     std::vector<std::unique_ptr<CQelMappedFile>> m_views;
     std::vector<SPackMountReport> m_reports;
-    std::vector<SPackEntry> m_buckets[PACK_BUCKET_COUNT];  // newest last
+    std::vector<SPackEntry> m_buckets[PACK_BUCKET_COUNT]; // newest last
 };
 
 // The process's archive; null when no main pack was mounted.
@@ -103,8 +103,8 @@ class CZipFileView
 public:
     enum EReadResult
     {
-        READ_PAST_END = -1,  // the cursor was beyond the end
-        READ_SHORT = 0,      // the rest of the entry (possibly nothing) was copied
+        READ_PAST_END = -1, // the cursor was beyond the end
+        READ_SHORT = 0,     // the rest of the entry (possibly nothing) was copied
         READ_FULL = 1,
     };
 

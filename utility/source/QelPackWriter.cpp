@@ -62,7 +62,7 @@ bool CPackArchiveWriter::WriteHeader()
     std::memcpy(header, zip ? "PK\x03\x04" : "QUAR", 4);
     if (zip)
     {
-        Put16(header + 4, 10);  // version needed: 1.0, stored
+        Put16(header + 4, 10); // version needed: 1.0, stored
         Put32(header + 14, m_crc);
         Put32(header + 22, m_dataSize);
     }

@@ -15,8 +15,8 @@ class CPackArchiveWriter
 public:
     enum class ESignature
     {
-        Zip,   // "PK\3\4" headers with version 1.0 and the CRC and both sizes filled
-        Quar,  // "QUAR" headers: every field 0 but the size at offset 18 and the name length
+        Zip,  // "PK\3\4" headers with version 1.0 and the CRC and both sizes filled
+        Quar, // "QUAR" headers: every field 0 but the size at offset 18 and the name length
     };
 
     explicit CPackArchiveWriter(ESignature signature = ESignature::Zip) : m_signature(signature) {}

@@ -21,8 +21,7 @@ void AppendU32(std::string& bytes, uint32_t value)
 // The reader's limits (CQelPakFileFolder): depth below the root, and the length
 // of each file's path with the root's name first. A pack beyond them would be
 // written only to be refused when opened.
-bool AppendFolder(const SPakSourceFolder& folder, std::string& bytes, std::string& error, int depth,
-                  size_t pathLength)
+bool AppendFolder(const SPakSourceFolder& folder, std::string& bytes, std::string& error, int depth, size_t pathLength)
 {
     if (folder.m_name.size() >= 64 || !IsValidPakName(folder.m_name.data(), folder.m_name.size()))
     {

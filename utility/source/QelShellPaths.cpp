@@ -97,8 +97,7 @@ bool ReapOpener(pid_t pid, const std::string& address)
     if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
         std::fprintf(stderr, "Cannot open %s: no program to show it is set up on this desktop\n", address.c_str());
     else if (WIFEXITED(status))
-        std::fprintf(stderr, "Cannot open %s: %s ended with status %d\n", address.c_str(), OPENER,
-                     WEXITSTATUS(status));
+        std::fprintf(stderr, "Cannot open %s: %s ended with status %d\n", address.c_str(), OPENER, WEXITSTATUS(status));
     else
         std::fprintf(stderr, "Cannot open %s: %s was ended by a signal\n", address.c_str(), OPENER);
     return false;

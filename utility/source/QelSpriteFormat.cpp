@@ -122,8 +122,8 @@ bool CheckDecodedSize(CQelMemoryReader reader, int32_t pixelFormat, uint32_t pag
     for (uint32_t p = 0; p < pageCount; ++p)
     {
         uint32_t width, height, storage, length;
-        if (!reader.ReadU32(width) || !reader.ReadU32(height) || !reader.ReadU32(storage) ||
-            width > kMaxPageSide || height > kMaxPageSide)
+        if (!reader.ReadU32(width) || !reader.ReadU32(height) || !reader.ReadU32(storage) || width > kMaxPageSide ||
+            height > kMaxPageSide)
             return true;
         total += uint64_t(width) * height * 4;
         if (total > kMaxDecodedBytes)
@@ -162,8 +162,7 @@ bool ParseInto(const uint8_t* data, size_t size, SSpriteFileData& out, std::stri
     out.pixelFormat = static_cast<int32_t>(format);
     if (out.pixelFormat < 0 || out.pixelFormat >= kFormatCount)
         return Fail(error, "unknown pixel format " + std::to_string(out.pixelFormat));
-    if (out.frameWidth == 0 || out.frameHeight == 0 || out.frameWidth > kMaxPageSide ||
-        out.frameHeight > kMaxPageSide)
+    if (out.frameWidth == 0 || out.frameHeight == 0 || out.frameWidth > kMaxPageSide || out.frameHeight > kMaxPageSide)
         return Fail(error, "bad frame size");
     // Every page record takes at least 12 bytes, so the count is bounded by the file too.
     if (pageCount == 0 || pageCount > kMaxPages || pageCount > reader.GetRemaining() / 12)
@@ -208,8 +207,8 @@ bool ParseInto(const uint8_t* data, size_t size, SSpriteFileData& out, std::stri
         ReadFloat(reader, frame.topV);
         ReadFloat(reader, frame.leftU);
         if (frame.page >= pageCount)
-            return Fail(error, "frame " + std::to_string(f) + " names page " + std::to_string(frame.page) +
-                                   " of " + std::to_string(pageCount));
+            return Fail(error, "frame " + std::to_string(f) + " names page " + std::to_string(frame.page) + " of " +
+                                   std::to_string(pageCount));
         if (!IsUnitCoordinate(frame.topV) || !IsUnitCoordinate(frame.leftU))
             return Fail(error, "frame " + std::to_string(f) + " lies outside its page");
     }

@@ -66,7 +66,7 @@ struct SAsteroidSpawnSite
 {
     CVector2D initVelMin;
     CVector2D initVelMax;
-    CVector2D centre; // fractions of the world width
+    CVector2D centre;    // fractions of the world width
     float radius = 0.0f; // fraction of the world width
     bool randomVel = false;
 };

@@ -108,15 +108,15 @@ int32_t FieldSizeIndex(const CAsteroidTable& table, int32_t kind, bool restraine
 
 // Whether a draw can ever give a kind that has an entry: otherwise generation
 // would draw for ever.
-bool CanMakeAnyEntry(const CAsteroidTable& table, const SAsteroidFieldRequest& request, bool dangerous,
-                     bool restrained)
+bool CanMakeAnyEntry(const CAsteroidTable& table, const SAsteroidFieldRequest& request, bool dangerous, bool restrained)
 {
     for (int32_t step = 1; step <= 100; ++step)
     {
         const float r = static_cast<float>(step) * 0.01f;
-        int32_t kind = r < request.ratioSmall ? ASTEROID_SMALL
-                                              : (r < request.ratioMedium ? ASTEROID_MEDIUM
-                                                                         : (dangerous ? ASTEROID_EXPLOSIVE : ASTEROID_LARGE));
+        int32_t kind =
+            r < request.ratioSmall
+                ? ASTEROID_SMALL
+                : (r < request.ratioMedium ? ASTEROID_MEDIUM : (dangerous ? ASTEROID_EXPLOSIVE : ASTEROID_LARGE));
         const int32_t count = table.GetCount(kind);
         int32_t size = restrained ? 0 : (count < 3 ? (IsRockKind(kind) ? 1 : 0) : 1);
         if (table.GetEntry(kind, size))
@@ -126,8 +126,7 @@ bool CanMakeAnyEntry(const CAsteroidTable& table, const SAsteroidFieldRequest& r
 }
 } // namespace
 
-CAsteroid* SpawnAsteroid(bool recorded, int32_t kind, CGameObject* parent, const CVector2D* point,
-                         int32_t spawnerType)
+CAsteroid* SpawnAsteroid(bool recorded, int32_t kind, CGameObject* parent, const CVector2D* point, int32_t spawnerType)
 {
     CGame* game = GetGame();
     CWorld* world = game ? game->GetWorld() : nullptr;
@@ -223,18 +222,17 @@ void PlaceSectorAsteroids()
         else
         {
             const float radius = asteroid->GetBody().radius;
-            place = SearchPlace(table.GetSites(), width, def->GetFrameWidth(), def->GetFrameHeight(), random,
-                                [&](const CVector2D& at) {
-                                    for (int32_t slot = 0; slot < world->GetSlotCount(); ++slot)
-                                    {
-                                        const CGameObject* other = world->GetSlot(slot);
-                                        if (other && other != asteroid &&
-                                            DistanceBetween(at, other->GetPosition()) <
-                                                radius * 1.1f + other->GetBody().radius)
-                                            return true;
-                                    }
-                                    return false;
-                                });
+            place = SearchPlace(
+                table.GetSites(), width, def->GetFrameWidth(), def->GetFrameHeight(), random, [&](const CVector2D& at) {
+                    for (int32_t slot = 0; slot < world->GetSlotCount(); ++slot)
+                    {
+                        const CGameObject* other = world->GetSlot(slot);
+                        if (other && other != asteroid &&
+                            DistanceBetween(at, other->GetPosition()) < radius * 1.1f + other->GetBody().radius)
+                            return true;
+                    }
+                    return false;
+                });
             entry.word = SetAsteroidWordPosition(entry.word, place);
         }
         PlaceAt(*asteroid, place);
@@ -267,10 +265,10 @@ int32_t GenerateAsteroidMap(const CAsteroidTable& table, const SAsteroidFieldReq
     do
     {
         const float r = static_cast<float>(random.Below(100) + 1) * 0.01f;
-        const int32_t kind = r < request.ratioSmall
-                                 ? ASTEROID_SMALL
-                                 : (r < request.ratioMedium ? ASTEROID_MEDIUM
-                                                            : (dangerous ? ASTEROID_EXPLOSIVE : ASTEROID_LARGE));
+        const int32_t kind =
+            r < request.ratioSmall
+                ? ASTEROID_SMALL
+                : (r < request.ratioMedium ? ASTEROID_MEDIUM : (dangerous ? ASTEROID_EXPLOSIVE : ASTEROID_LARGE));
         const int32_t size = FieldSizeIndex(table, kind, restrained, random);
         if (size < 0)
             continue; // drawn again
@@ -280,23 +278,24 @@ int32_t GenerateAsteroidMap(const CAsteroidTable& table, const SAsteroidFieldReq
         budget -= def.mass;
 
         const float height = static_cast<float>(def.GetFrameHeight());
-        const CVector2D place = SearchPlace(
-            table.GetSites(), request.worldWidth, def.GetFrameWidth(), def.GetFrameHeight(), random,
-            [&](const CVector2D& at) {
-                // Every earlier entry but the one just before.
-                for (int32_t j = 0; j + 1 < count; ++j)
-                {
-                    const uint32_t word = map[j].word;
-                    const SAsteroidDef* earlier = table.GetEntry(GetAsteroidWordKind(word), GetAsteroidWordSize(word));
-                    const float reach = 0.5f * static_cast<float>(earlier ? earlier->GetFrameHeight() : 0) +
-                                        0.55f * height;
-                    const CVector2D stored(static_cast<float>(GetAsteroidWordX(word)),
-                                           static_cast<float>(GetAsteroidWordY(word)));
-                    if (DistanceBetween(at, stored) < reach)
-                        return true;
-                }
-                return false;
-            });
+        const CVector2D place =
+            SearchPlace(table.GetSites(), request.worldWidth, def.GetFrameWidth(), def.GetFrameHeight(), random,
+                        [&](const CVector2D& at) {
+                            // Every earlier entry but the one just before.
+                            for (int32_t j = 0; j + 1 < count; ++j)
+                            {
+                                const uint32_t word = map[j].word;
+                                const SAsteroidDef* earlier =
+                                    table.GetEntry(GetAsteroidWordKind(word), GetAsteroidWordSize(word));
+                                const float reach =
+                                    0.5f * static_cast<float>(earlier ? earlier->GetFrameHeight() : 0) + 0.55f * height;
+                                const CVector2D stored(static_cast<float>(GetAsteroidWordX(word)),
+                                                       static_cast<float>(GetAsteroidWordY(word)));
+                                if (DistanceBetween(at, stored) < reach)
+                                    return true;
+                            }
+                            return false;
+                        });
         entry.word = SetAsteroidWordPosition(entry.word, place);
         ++count;
     } while (budget >= 1 && count < ASTEROID_MAP_SIZE);

@@ -34,15 +34,15 @@ void PlaceSectorAsteroids();
 // What a node's map is made from.
 struct SAsteroidFieldRequest
 {
-    int32_t totalMass = 0;      // the level's totalAsteroidMass
-    float ratioSmall = 0.0f;    // a draw r of 0.01 to 1.00: small below ratioSmall,
-    float ratioMedium = 0.0f;   // medium below ratioMedium, else large (explosive
-                                // at a dangerous node)
+    int32_t totalMass = 0;    // the level's totalAsteroidMass
+    float ratioSmall = 0.0f;  // a draw r of 0.01 to 1.00: small below ratioSmall,
+    float ratioMedium = 0.0f; // medium below ratioMedium, else large (explosive
+                              // at a dangerous node)
     float worldWidth = 0.0f;
     int32_t nodeKind = 0;
     int32_t zoneIndex = 0;
     int32_t nodeIndex = 0;
-    bool restrained = false;    // small fields of size-0 rocks (outside danger nodes)
+    bool restrained = false; // small fields of size-0 rocks (outside danger nodes)
 };
 
 // Fills the map (emptied first) until the budget is spent or all 200 entries are

@@ -5,10 +5,24 @@
 namespace
 {
 const char* const kNames[ASTEROID_KIND_COUNT] = {
-    "small",       "medium",          "large",       "normalGem",           "normalGemLarge",
-    "rareGem",     "rareGemLarge",    "veryRareGem", "veryRareGemLarge",    "explosive",
-    "crewSite",    "crewMan",         "wreckPod",    "drivePod",            "friendlyAlienStation",
-    "brokenAlienStation", "friendlyAlien", "equipmentPod",
+    "small",
+    "medium",
+    "large",
+    "normalGem",
+    "normalGemLarge",
+    "rareGem",
+    "rareGemLarge",
+    "veryRareGem",
+    "veryRareGemLarge",
+    "explosive",
+    "crewSite",
+    "crewMan",
+    "wreckPod",
+    "drivePod",
+    "friendlyAlienStation",
+    "brokenAlienStation",
+    "friendlyAlien",
+    "equipmentPod",
 };
 } // namespace
 

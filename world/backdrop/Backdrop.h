@@ -57,10 +57,10 @@ public:
     struct SItem
     {
         CAnimatedSprite sprite;
-        uint16_t spin = 0;      // the rate s: s x 0.025 degrees a frame
+        uint16_t spin = 0; // the rate s: s x 0.025 degrees a frame
         bool forwards = true;
-        float angle = 0.0f;     // degrees
-        float halfSize = 0.0f;  // for random placement
+        float angle = 0.0f;    // degrees
+        float halfSize = 0.0f; // for random placement
         bool randomlyPlaced = false;
     };
 

@@ -164,10 +164,10 @@ void CProceduralBackdrop::MakeTiles(SLayer& layer, CRandom& random)
             {
                 tile.instance->m_flags |= SPRITE_VIRTUAL;
                 tile.instance->m_frame = static_cast<uint32_t>(layer.frame < 0 ? 0 : layer.frame);
-                tile.instance->m_x = x + (static_cast<float>(column) - (static_cast<float>(columns) - 1.0f) * 0.5f) *
-                                             layer.tileWidth;
-                tile.instance->m_y = y + (static_cast<float>(row) - (static_cast<float>(rows) - 1.0f) * 0.5f) *
-                                             layer.tileHeight;
+                tile.instance->m_x =
+                    x + (static_cast<float>(column) - (static_cast<float>(columns) - 1.0f) * 0.5f) * layer.tileWidth;
+                tile.instance->m_y =
+                    y + (static_cast<float>(row) - (static_cast<float>(rows) - 1.0f) * 0.5f) * layer.tileHeight;
             }
             layer.tiles.push_back(tile);
         }

@@ -186,8 +186,8 @@ CEffectDef* CEffectCache::GetDefinition(int32_t index) const
     return index >= 0 && index < GetDefinitionCount() ? m_definitions[static_cast<size_t>(index)].get() : nullptr;
 }
 
-CEffect* CEffectCache::SpawnEffect(const char* name, CGameObject* owner, bool recyclable,
-                                   bool forceRecyclableUntracked, bool untracked)
+CEffect* CEffectCache::SpawnEffect(const char* name, CGameObject* owner, bool recyclable, bool forceRecyclableUntracked,
+                                   bool untracked)
 {
     return SpawnEffect(name, SEffectOwner::Of(owner), recyclable, forceRecyclableUntracked, untracked);
 }

@@ -21,7 +21,9 @@ void UpperCaseEffectName(const char* name, char* out, size_t size)
     out[i] = '\0';
 }
 
-CEffectDef::CEffectDef(CEffectCache& cache) : m_cache(cache) {}
+CEffectDef::CEffectDef(CEffectCache& cache) : m_cache(cache)
+{
+}
 
 CEffectDef::~CEffectDef()
 {

@@ -23,7 +23,9 @@ bool ReadTrue(const CDataTree& block, const char* key)
 }
 } // namespace
 
-CEmitter::CEmitter(CEffectDef& definition) : m_definition(definition) {}
+CEmitter::CEmitter(CEffectDef& definition) : m_definition(definition)
+{
+}
 
 CEmitter::~CEmitter()
 {
@@ -111,8 +113,7 @@ CEffect* CEmitter::AcquireEffect(const SEffectOwner& owner)
     CEffect* oldest = nullptr;
     for (const std::unique_ptr<CEffect>& effect : m_pool)
     {
-        if (effect->IsRecyclable() && !effect->IsBusy() &&
-            (!oldest || effect->GetUseStamp() < oldest->GetUseStamp()))
+        if (effect->IsRecyclable() && !effect->IsBusy() && (!oldest || effect->GetUseStamp() < oldest->GetUseStamp()))
             oldest = effect.get();
     }
     if (!oldest)

@@ -14,9 +14,8 @@
 
 namespace
 {
-const char* const EVENT_WORDS[EMITTER_EVENT_KIND_COUNT] = {
-    "EMITTER_START", "EMITTER_STOP", "EMITTER_CREATE_PARTICLE", "EMITTER_PARTICLE_COLLISION",
-    "EMITTER_PARTICLE_EXPIRE"};
+const char* const EVENT_WORDS[EMITTER_EVENT_KIND_COUNT] = {"EMITTER_START", "EMITTER_STOP", "EMITTER_CREATE_PARTICLE",
+                                                           "EMITTER_PARTICLE_COLLISION", "EMITTER_PARTICLE_EXPIRE"};
 
 // The longest delay a trigger may ask for.
 constexpr float MAX_DELAY_SECONDS = 600.0f;
@@ -180,8 +179,7 @@ void CEmitterEvent::ClearDelayed()
         slot = SDelayed();
 }
 
-void CEmitterEvent::Trigger(CEffect* effect, const SEffectOwner& owner, SParticle* particle,
-                            const CVector2D& position)
+void CEmitterEvent::Trigger(CEffect* effect, const SEffectOwner& owner, SParticle* particle, const CVector2D& position)
 {
     // Effects whose start spawns effects whose start spawns... stop here.
     if (s_nesting >= MAX_NESTING)

@@ -69,8 +69,8 @@ bool CStraightLaserEffect::StartHoming()
             continue;
         beam.points = 0;
         AppendPoint(beam, m_position);
-        AppendPoint(beam, m_position + Unit(m_heading + static_cast<float>(k) * 360.0f / static_cast<float>(count)) *
-                                           segment);
+        AppendPoint(beam, m_position +
+                              Unit(m_heading + static_cast<float>(k) * 360.0f / static_cast<float>(count)) * segment);
         beam.turn = 0.01f;
         beam.active = true;
         beam.hit = false;
@@ -161,8 +161,7 @@ void CStraightLaserEffect::StepHoming(SBeam& beam, const CGameObject* target)
     const CVector2D direction = Normalised(last + (wanted - last) * beam.turn);
     if (beam.turn < 0.25f)
         beam.turn += 0.0001f + static_cast<float>(GameRand() % 100) * 0.00001f;
-    const CVector2D next =
-        head + direction * (emitter.GetBeamLength() / static_cast<float>(emitter.GetMaxSegments()));
+    const CVector2D next = head + direction * (emitter.GetBeamLength() / static_cast<float>(emitter.GetMaxSegments()));
     if (beam.points > CStraightLaserEmitter::CHAIN_POINTS - 1 || beam.points > emitter.GetMaxSegments())
         DropOldestPoint(beam);
     AppendPoint(beam, next);

@@ -15,12 +15,12 @@ struct SParticle
 {
     // World position; for owner-relative emitters the offset from the effect.
     CVector2D position;
-    CVector2D direction;         // unit
-    float rotationRate = 0.0f;   // degrees per millisecond
-    float spin = 0.0f;           // the sprite's own turn, degrees
-    float speed = 0.0f;          // units per second
-    uint16_t life = 0;           // ms
-    uint16_t remaining = 0;      // ms
+    CVector2D direction;               // unit
+    float rotationRate = 0.0f;         // degrees per millisecond
+    float spin = 0.0f;                 // the sprite's own turn, degrees
+    float speed = 0.0f;                // units per second
+    uint16_t life = 0;                 // ms
+    uint16_t remaining = 0;            // ms
     SSpriteInstance* sprite = nullptr; // none for DUMMY appearances
     // ANIM_SPRITE: frames per second (negative: backwards), the time a frame shows, and
     // the time gathered towards the next frame.
@@ -33,7 +33,7 @@ struct SParticle
     uint16_t remainingAtSearch = 0;
 
     // Pool bookkeeping.
-    CEffect* effect = nullptr;   // the effect it lives in; null while free
+    CEffect* effect = nullptr; // the effect it lives in; null while free
     SParticle* prev = nullptr;
     SParticle* next = nullptr;
     uint32_t serial = 0;

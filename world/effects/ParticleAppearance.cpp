@@ -119,15 +119,14 @@ void CAppearance::Read(const CDataTree& block, CDefinitionProblems& problems)
                                  key = {values[0], values[1], values[2], values[3]};
                                  return true;
                              });
-    m_alphaCount = ReadKeys(block.FindBlock("alphaKeys"), m_alphas, problems,
-                            [](const CDataTree& keys, const char* name, SAlphaKey& key) {
-                                CVector2D values;
-                                if (!keys.GetVec2(name, values) || !IsSaneEffectNumber(values.x) ||
-                                    !IsSaneEffectNumber(values.y))
-                                    return false;
-                                key = {values.x, values.y};
-                                return true;
-                            });
+    m_alphaCount = ReadKeys(
+        block.FindBlock("alphaKeys"), m_alphas, problems, [](const CDataTree& keys, const char* name, SAlphaKey& key) {
+            CVector2D values;
+            if (!keys.GetVec2(name, values) || !IsSaneEffectNumber(values.x) || !IsSaneEffectNumber(values.y))
+                return false;
+            key = {values.x, values.y};
+            return true;
+        });
     m_scaleCount = ReadKeys(block.FindBlock("scaleKeys"), m_scales, problems,
                             [](const CDataTree& keys, const char* name, SScaleKey& key) {
                                 CVector3 values;
@@ -276,8 +275,9 @@ void CAnimSpriteAppearance::Read(const CDataTree& block, CDefinitionProblems& pr
     block.GetBool("randomPlayDirection", m_randomDirection);
     ReadEffectPair(block, "randomPlayRate", m_playRate, problems);
     if (!(m_playRate.x > 0.0f) || m_playRate.y < m_playRate.x)
-        problems.AddWarning(&block, "randomPlayRate %g, %g: the rate must be above 0 and its maximum not below "
-                                    "its minimum; the frames stand still",
+        problems.AddWarning(&block,
+                            "randomPlayRate %g, %g: the rate must be above 0 and its maximum not below "
+                            "its minimum; the frames stand still",
                             static_cast<double>(m_playRate.x), static_cast<double>(m_playRate.y));
 }
 
@@ -285,8 +285,8 @@ void CAnimSpriteAppearance::ShowNew(SParticle& particle, const CVector2D& place,
 {
     int32_t frame = m_startFrame;
     if (m_randomStart)
-        frame += static_cast<int32_t>(GameRand() % static_cast<uint32_t>(std::max<int32_t>(
-                                                       m_endFrame - m_startFrame + 1, 1)));
+        frame += static_cast<int32_t>(GameRand() %
+                                      static_cast<uint32_t>(std::max<int32_t>(m_endFrame - m_startFrame + 1, 1)));
     int direction = 1;
     if (m_randomDirection && GameRand() % 2 == 0)
         direction = -1;

@@ -174,9 +174,8 @@ void CAttractionController::SetUpParticle(const CEffect& effect, SParticle& part
     if (m_circularPlacement)
     {
         // On a ring round the point, far enough to reach it as its life ends.
-        const float distance = m_fixedDistance != 0.0f
-                                   ? m_fixedDistance
-                                   : particle.speed * static_cast<float>(particle.life) * 0.001f;
+        const float distance =
+            m_fixedDistance != 0.0f ? m_fixedDistance : particle.speed * static_cast<float>(particle.life) * 0.001f;
         place = point + direction * distance;
     }
     else
@@ -226,8 +225,8 @@ void CTargetedController::Read(const CDataTree& block, CDefinitionProblems& prob
     if (block.GetString("secondary", word, sizeof(word)))
         m_secondary = std::strcmp(word, "ASTEROID") == 0 ? OBJECT_ASTEROID : OBJECT_NONE;
     if (block.GetString("teamToAttack", word, sizeof(word)))
-        m_teamToAttack = std::strcmp(word, "GOOD_TEAM") == 0 ? GOOD_TEAM
-                                                              : (std::strcmp(word, "BAD_TEAM") == 0 ? BAD_TEAM : NO_TEAM);
+        m_teamToAttack =
+            std::strcmp(word, "GOOD_TEAM") == 0 ? GOOD_TEAM : (std::strcmp(word, "BAD_TEAM") == 0 ? BAD_TEAM : NO_TEAM);
     ReadEffectFloat(block, "leaveAlone", m_leaveAlone, problems);
     block.GetInt("range", m_range);
     ReadEffectFloat(block, "turnRate", m_turnRate, problems);

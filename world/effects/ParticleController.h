@@ -58,7 +58,6 @@ public:
     // The definition's frame, before its live effects move.
     virtual void BeginFrame() {}
 
-
 protected:
     // Turns the particle before it advances; false when it died.
     virtual bool Steer(CEffect& /*effect*/, SParticle& /*particle*/) { return true; }

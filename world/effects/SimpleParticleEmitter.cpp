@@ -74,7 +74,9 @@ std::unique_ptr<CEffect> CSimpleParticleEmitter::MakeEffect()
     return std::unique_ptr<CEffect>(new (std::nothrow) CSimpleParticleEffect(*this));
 }
 
-CSimpleParticleEffect::CSimpleParticleEffect(CSimpleParticleEmitter& emitter) : CEffect(emitter) {}
+CSimpleParticleEffect::CSimpleParticleEffect(CSimpleParticleEmitter& emitter) : CEffect(emitter)
+{
+}
 
 CSimpleParticleEffect::~CSimpleParticleEffect()
 {
@@ -210,8 +212,7 @@ bool CSimpleParticleEffect::CreateParticle()
         appearance->ShowNew(*particle, GetParticleWorldPosition(*particle), direction.GetAngle());
     }
     const CVector2D& rotation = emitter.GetRotationRange();
-    particle->rotationRate =
-        static_cast<float>(DrawRangeInt(rotation.x * 1000.0f, rotation.y * 1000.0f)) * 0.000001f;
+    particle->rotationRate = static_cast<float>(DrawRangeInt(rotation.x * 1000.0f, rotation.y * 1000.0f)) * 0.000001f;
 
     const uint32_t serial = particle->serial;
     if (controller && !controller->MoveParticle(*this, *particle, FRAME_MS))

@@ -34,7 +34,9 @@ void ReadColour(const CDataTree& block, const char* key, float* out)
 }
 } // namespace
 
-CStraightLaserEmitter::CStraightLaserEmitter(CEffectDef& definition) : CEmitter(definition) {}
+CStraightLaserEmitter::CStraightLaserEmitter(CEffectDef& definition) : CEmitter(definition)
+{
+}
 
 CStraightLaserEmitter::~CStraightLaserEmitter()
 {

@@ -123,11 +123,11 @@ class CStraightLaserEffect : public CEffect
 public:
     struct SBeam
     {
-        float turn = 0.0f;    // homing: how hard the head turns
+        float turn = 0.0f; // homing: how hard the head turns
         float fade = 1.0f;
         int32_t chain = -1;
         int32_t points = 0;
-        SEffectRef attached;  // homing
+        SEffectRef attached; // homing
         CVector2D direction;
         int32_t target = 0;   // held or last-hit object; 0 none
         uint32_t endTime = 0; // bounce

@@ -98,7 +98,8 @@ bool CControls::IsJoystickDown(CCoreInput& input, int action, const SJoystickSta
     int32_t min = binding.firstAxis ? min1 : min2;
     int32_t max = binding.firstAxis ? max1 : max2;
     float centre = (static_cast<float>(min) + static_cast<float>(max)) * 0.5f;
-    float deadZone = static_cast<float>(m_deadZoneStep) * 0.05f * (static_cast<float>(max) - static_cast<float>(min)) * 0.5f;
+    float deadZone =
+        static_cast<float>(m_deadZoneStep) * 0.05f * (static_cast<float>(max) - static_cast<float>(min)) * 0.5f;
     float position = static_cast<float>(state.axes[binding.number][binding.firstAxis ? 0 : 1]);
     return binding.positive ? position > centre + deadZone : position < centre - deadZone;
 }

@@ -36,25 +36,25 @@ enum EControlAction
 
 struct SControlAction
 {
-    int32_t key = -1;        // key code, -1 unbound
+    int32_t key = -1; // key code, -1 unbound
     bool down = false;
-    bool wasDown = false;    // down in the previous poll
+    bool wasDown = false; // down in the previous poll
     bool held = false;
     bool repressed = false;
     bool hasPressStart = false;
     bool hasReleaseTime = false;
-    uint32_t pressStart = 0;   // game-clock ms
-    uint32_t releaseTime = 0;  // game-clock ms
+    uint32_t pressStart = 0;  // game-clock ms
+    uint32_t releaseTime = 0; // game-clock ms
 };
 
 // A joystick binding of one of the actions 0 to 7: a button, or one direction of
 // one axis of an axis pair.
 struct SJoystickBinding
 {
-    int32_t number = 0;      // button number or axis pair 0 to 3
+    int32_t number = 0; // button number or axis pair 0 to 3
     bool isButton = true;
-    bool positive = false;   // axes: towards the positive end
-    bool firstAxis = false;  // axes: the pair's first axis (x), else its second (y)
+    bool positive = false;  // axes: towards the positive end
+    bool firstAxis = false; // axes: the pair's first axis (x), else its second (y)
 };
 
 class CControls

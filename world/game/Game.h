@@ -68,11 +68,11 @@ enum EBossState
 // zone node is entered. Parts that need more run values add them here.
 struct SRunState
 {
-    bool noSuction = false;     // "/nosucking"
-    bool noDeath = false;       // "/nodeath"
-    uint32_t frameCounter = 0;  // cleared every frame
-    bool quickShip = false;     // the level's ships come from "data\quickShip.txt"
-    bool survival = false;      // ... from "data\survivalShips.txt"
+    bool noSuction = false;    // "/nosucking"
+    bool noDeath = false;      // "/nodeath"
+    uint32_t frameCounter = 0; // cleared every frame
+    bool quickShip = false;    // the level's ships come from "data\quickShip.txt"
+    bool survival = false;     // ... from "data\survivalShips.txt"
     bool timedRun = false;
     // Worms: those spawned and alive, and those still to come (the game flow's).
     int32_t liveWorms = 0;
@@ -97,13 +97,13 @@ struct SRunState
     bool menuOpen = false;
     bool waveEnding = false; // survival: a finished wave's enemies warp out; no group forms
     // The player ship's side of the run.
-    int32_t survivalScore = 0;     // collectables taken in survival mode
-    bool shieldJam = false;        // a jamming mothership holds the player's shield down
+    int32_t survivalScore = 0;       // collectables taken in survival mode
+    bool shieldJam = false;          // a jamming mothership holds the player's shield down
     bool interdictorPresent = false; // an interdictor mothership lives (set by it every frame)
-    bool miningPresent = false;    // a mining mothership was read in this run
-    bool miningDone = false;       // survival: a mining mothership was destroyed
-    bool shipOutOfPlay = false;    // the player ship is warping (the hold flag)
-    bool stationWarping = false;   // the station is warping (the bosses stand still)
+    bool miningPresent = false;      // a mining mothership was read in this run
+    bool miningDone = false;         // survival: a mining mothership was destroyed
+    bool shipOutOfPlay = false;      // the player ship is warping (the hold flag)
+    bool stationWarping = false;     // the station is warping (the bosses stand still)
     bool shipBoosting = false;
     // While copyShipMotion is set the player ship copies its motion here each move.
     bool copyShipMotion = false;

@@ -149,8 +149,7 @@ std::unique_ptr<CDataTree> CLevelConfig::ParseSection(SLevelSection& section)
     std::unique_ptr<CDataTree> tree = ParseDataNode(cursor, 0, state);
     if (!tree && !section.reported)
     {
-        m_problems.AddAtLine(section.line, false, "section \"%s\" does not parse; it is skipped",
-                             section.name.c_str());
+        m_problems.AddAtLine(section.line, false, "section \"%s\" does not parse; it is skipped", section.name.c_str());
         section.reported = true;
     }
     return tree;

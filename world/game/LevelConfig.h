@@ -27,8 +27,8 @@ struct SLevelSection
 {
     std::string name;
     uint32_t line = 0;
-    size_t begin = 0;  // the name's first unit
-    size_t end = 0;    // one past the closing brace
+    size_t begin = 0;      // the name's first unit
+    size_t end = 0;        // one past the closing brace
     bool reported = false; // found broken and said so
 };
 

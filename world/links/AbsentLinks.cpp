@@ -73,7 +73,10 @@ public:
     bool IsGateOpen(int) const override { return true; }
     void RaiseFlag(int, int) override {}
     void ClearFlag(int, int) override {}
-    bool IsFlagRaised(int group, int flag) const override { return group == DIRECTOR_BOSS_CHAT && flag >= DIRECTOR_BOSS_GO_FIRST && flag < DIRECTOR_BOSS_GO_FIRST + 5; }
+    bool IsFlagRaised(int group, int flag) const override
+    {
+        return group == DIRECTOR_BOSS_CHAT && flag >= DIRECTOR_BOSS_GO_FIRST && flag < DIRECTOR_BOSS_GO_FIRST + 5;
+    }
     void SetQueenHandle(int32_t) override {}
     void OpenGate(int) override {}
     bool IsCoveringSequencePlaying() const override { return false; }

@@ -48,7 +48,9 @@ void CGalaxyMap::ShowAt(CAnimatedSprite& sprite, const CVector2D& position, floa
     sprite.Show();
 }
 
-CGalaxyMap::CGalaxyMap(CZoneManager& zones, CGame& game) : m_zones(zones), m_game(game) {}
+CGalaxyMap::CGalaxyMap(CZoneManager& zones, CGame& game) : m_zones(zones), m_game(game)
+{
+}
 
 CGalaxyMap::~CGalaxyMap()
 {

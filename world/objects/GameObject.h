@@ -13,7 +13,7 @@
 
 class CDataTree;
 
-constexpr int32_t NO_OBJECT = -1;      // the handle of no object
+constexpr int32_t NO_OBJECT = -1; // the handle of no object
 constexpr uint16_t NOT_IN_TREE = 0xFFFF;
 
 enum EWarpState : int32_t
@@ -27,16 +27,16 @@ struct SObjectInfo
 {
     int32_t handle = 0;
     EObjectType type = OBJECT_NONE;
-    int32_t blip = 0;                 // radar blip index
+    int32_t blip = 0; // radar blip index
     ETeam team = NO_TEAM;
-    uint16_t treeNode = NOT_IN_TREE;  // quadtree node, NOT_IN_TREE when not filed
+    uint16_t treeNode = NOT_IN_TREE; // quadtree node, NOT_IN_TREE when not filed
     uint8_t drawPlane = 0;
     EWarpState warpState = WARP_NONE; // while not none the object is out of play
     bool shown = true;
-    bool collidable = true;           // only collidable objects form collision pairs
-    bool pushPending = true;          // the push is not in the push grid yet
-    bool derivedFlag = true;          // for the derived classes
-    bool notCountedAsEnemy = false;   // CWorld::CountEnemies skips it
+    bool collidable = true;         // only collidable objects form collision pairs
+    bool pushPending = true;        // the push is not in the push grid yet
+    bool derivedFlag = true;        // for the derived classes
+    bool notCountedAsEnemy = false; // CWorld::CountEnemies skips it
     bool frozen = false;
 };
 
@@ -69,9 +69,9 @@ public:
     CVector2D previousPosition;
     float spare[2] = {0.0f, 0.0f};
     float radius = 0.0f;
-    float angle = 0.0f;               // degrees
-    CVector2D heading;                // from the angle, refreshed every tick
-    CollisionChain shape;             // owned
+    float angle = 0.0f;   // degrees
+    CVector2D heading;    // from the angle, refreshed every tick
+    CollisionChain shape; // owned
     int32_t mass = 0;
     float damping = 1.0f;
     CVector2D velocity;

@@ -5,8 +5,9 @@
 namespace
 {
 const char* const TYPE_NAMES[] = {
-    "NONE",           "DUMB",      "PLAYER_SHIP", "ASTEROID",  "STATION",   "ENEMY_DRONE", "ENEMY_FIGHTER",
-    "ENEMY_MOTHERSHIP", "STAR_BOSS", "MAGMA_BOSS", "RAIN_BOSS", "TRON_BOSS", "DISC_BOSS",
+    "NONE",        "DUMB",          "PLAYER_SHIP",      "ASTEROID",  "STATION",
+    "ENEMY_DRONE", "ENEMY_FIGHTER", "ENEMY_MOTHERSHIP", "STAR_BOSS", "MAGMA_BOSS",
+    "RAIN_BOSS",   "TRON_BOSS",     "DISC_BOSS",
 };
 constexpr int32_t NAMED_TYPES = sizeof(TYPE_NAMES) / sizeof(TYPE_NAMES[0]);
 

@@ -27,8 +27,8 @@ enum EObjectType : int32_t
 
 enum ETeam : uint16_t
 {
-    GOOD_TEAM = 0,     // player ship, station
-    BAD_TEAM = 1,      // enemies
+    GOOD_TEAM = 0, // player ship, station
+    BAD_TEAM = 1,  // enemies
     ASTEROID_TEAM = 2,
     NO_TEAM = 3,
 };

@@ -17,13 +17,13 @@ class CGameObject;
 
 struct SQuadNode
 {
-    int32_t x = 0;          // top-left corner, world units
+    int32_t x = 0; // top-left corner, world units
     int32_t y = 0;
-    int32_t size = 0;       // side; each level halves its parent's (integer halving)
+    int32_t size = 0; // side; each level halves its parent's (integer halving)
     std::vector<CGameObject*> objects;
     uint16_t parent = 0xFFFF;
     uint16_t children[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    uint16_t subtreeCount = 0;  // objects filed below this node, not in it
+    uint16_t subtreeCount = 0; // objects filed below this node, not in it
     int32_t level = 0;
 };
 

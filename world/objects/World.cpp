@@ -41,7 +41,9 @@ void MixFloat(uint64_t& hash, float value)
 }
 } // namespace
 
-CWorld::CWorld(CGame* game) : m_game(game) {}
+CWorld::CWorld(CGame* game) : m_game(game)
+{
+}
 
 CWorld::~CWorld()
 {

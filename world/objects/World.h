@@ -29,13 +29,13 @@ using WarpStepFunction = void (*)(CWorld& world, SWarpEntry& entry);
 struct SWarpEntry
 {
     int32_t handle = NO_OBJECT;
-    uint32_t startTime = 0;    // game ms; a skip moves it back
-    bool started = false;      // the first step has run
-    bool skipped = false;      // the player skipped the station's sequence
-    bool fullScreen = false;   // the station's sequence darkens the screen
+    uint32_t startTime = 0;  // game ms; a skip moves it back
+    bool started = false;    // the first step has run
+    bool skipped = false;    // the player skipped the station's sequence
+    bool fullScreen = false; // the station's sequence darkens the screen
     bool effectStarted = false;
-    uint8_t onceSteps = 0;     // the station's one-time steps done (bits)
-    float duration = 0.0f;     // ms of growing or shrinking
+    uint8_t onceSteps = 0; // the station's one-time steps done (bits)
+    float duration = 0.0f; // ms of growing or shrinking
     SEffectRef effect;
     std::unique_ptr<CWarpOverlay> overlay;
 };

@@ -112,8 +112,8 @@ bool IsSkipPressed(CGame& game)
         if (const SMouseRingEvent* newest = g_renderer->GetMouseRing().PeekNewest())
             if (newest->event == MOUSE_RING_LEFT_DOWN)
                 return true;
-    return g_input && (g_input->IsKeyDown(Dik::RETURN) || g_input->IsKeyDown(Dik::ESCAPE) ||
-                       g_input->IsKeyDown(Dik::SPACE));
+    return g_input &&
+           (g_input->IsKeyDown(Dik::RETURN) || g_input->IsKeyDown(Dik::ESCAPE) || g_input->IsKeyDown(Dik::SPACE));
 }
 
 void PlaySkipSound(CGame& game, const CGameObject& station)

@@ -20,10 +20,10 @@ struct SParkedEntry
     int32_t resource = 0;    // the record in its list
     int32_t attackGroup = 0; // the attack group it came from
     int32_t stateWord = 0;
-    int32_t object = -1;     // the live object's handle (NO_OBJECT when not made)
-    float x = 0.0f;          // the stored place (x above 0: placed)
+    int32_t object = -1; // the live object's handle (NO_OBJECT when not made)
+    float x = 0.0f;      // the stored place (x above 0: placed)
     float y = 0.0f;
-    uint8_t infinite = 0;    // 1: an infinite record, 0: a fixed one
+    uint8_t infinite = 0; // 1: an infinite record, 0: a fixed one
     uint8_t alive = 0;
 
     bool IsBarge() const { return alive && (stateWord & BARGE_WORD_VALID) != 0; }
@@ -33,10 +33,10 @@ struct SParkedGroup
 {
     bool used = false; // the slot holds a group
     SParkedEntry entries[PARKED_GROUP_SIZE];
-    uint32_t number = 0;      // from the node state's group counter
-    float spawnX = 0.0f;      // the spawn point: (0, 0) until searched
+    uint32_t number = 0; // from the node state's group counter
+    float spawnX = 0.0f; // the spawn point: (0, 0) until searched
     float spawnY = 0.0f;
-    uint32_t moveTime = 0;    // zone-clock ms from which it may move on
+    uint32_t moveTime = 0; // zone-clock ms from which it may move on
     int32_t previousNode = -1;
 
     bool HasAliveEntries() const;

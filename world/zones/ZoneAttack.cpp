@@ -186,8 +186,8 @@ void CZoneManager::SurvivalAttackStep()
                 continue;
             for (SParkedEntry& entry : group.entries)
             {
-                if (!entry.alive || (entry.object != NO_OBJECT && m_game.GetWorld() &&
-                                     m_game.GetWorld()->GetObject(entry.object)))
+                if (!entry.alive ||
+                    (entry.object != NO_OBJECT && m_game.GetWorld() && m_game.GetWorld()->GetObject(entry.object)))
                     continue;
                 entry.alive = 0;
                 entry.object = NO_OBJECT;

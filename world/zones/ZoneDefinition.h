@@ -59,15 +59,15 @@ struct SResourceRecord
     char iniFile[RESOURCE_FILE_SIZE] = {};
     EObjectType type = OBJECT_NONE;
     std::shared_ptr<CDataTree> definition; // the file's section of the type; null: none
-    int32_t maxInGame = 0;   // objects of the record in the world at once
-    int32_t maxInWorld = 0;  // alive entries of the record in parked groups
-    int32_t spawned = 0;     // run time: objects of the record in the world now
-    int32_t inGame = 0;      // run time: alive entries in parked groups
-    int32_t num = 0;         // as read
+    int32_t maxInGame = 0;                 // objects of the record in the world at once
+    int32_t maxInWorld = 0;                // alive entries of the record in parked groups
+    int32_t spawned = 0;                   // run time: objects of the record in the world now
+    int32_t inGame = 0;                    // run time: alive entries in parked groups
+    int32_t num = 0;                       // as read
     int32_t numRemaining = 0;
     float mass = 0.0f;
-    int32_t config = 0;      // fixed records: the mothership configuration
-    bool mining = false;     // a mining mothership (config 2)
+    int32_t config = 0;  // fixed records: the mothership configuration
+    bool mining = false; // a mining mothership (config 2)
 
     // Back to the start of a run: nothing made, everything to come.
     void ResetCounters();

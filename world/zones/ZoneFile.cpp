@@ -19,9 +19,8 @@ struct SConfigName
     int32_t config;
 };
 const SConfigName CONFIG_NAMES[] = {
-    {"drone", MOTHERSHIP_DRONE},       {"minelayer", MOTHERSHIP_MINELAYER},
-    {"mining", MOTHERSHIP_MINING},     {"starboss", MOTHERSHIP_STARBOSS},
-    {"crusher", MOTHERSHIP_CRUSHER},   {"interdictor", MOTHERSHIP_INTERDICTOR},
+    {"drone", MOTHERSHIP_DRONE},       {"minelayer", MOTHERSHIP_MINELAYER}, {"mining", MOTHERSHIP_MINING},
+    {"starboss", MOTHERSHIP_STARBOSS}, {"crusher", MOTHERSHIP_CRUSHER},     {"interdictor", MOTHERSHIP_INTERDICTOR},
     {"spiral", MOTHERSHIP_SPIRAL},
 };
 
@@ -191,8 +190,8 @@ bool AddNode(SZoneMap& map, float x, float y, int32_t kind, int32_t extra)
 }
 
 // "n0", "n1", ... of a block of nodes: 2 floats (normal) or 3 (x, y and a third value).
-bool ReadNodeList(const CDataTree& map, const char* blockName, int32_t count, bool three,
-                  std::vector<CVector3>& out, CDefinitionProblems& problems)
+bool ReadNodeList(const CDataTree& map, const char* blockName, int32_t count, bool three, std::vector<CVector3>& out,
+                  CDefinitionProblems& problems)
 {
     out.clear();
     if (count == 0)
@@ -222,8 +221,7 @@ bool ReadNodeList(const CDataTree& map, const char* blockName, int32_t count, bo
     return true;
 }
 
-bool ReadMap(const CDataTree& block, int32_t zoneIndex, int32_t zoneCount, SZoneMap& map,
-             CDefinitionProblems& problems)
+bool ReadMap(const CDataTree& block, int32_t zoneIndex, int32_t zoneCount, SZoneMap& map, CDefinitionProblems& problems)
 {
     if (const CDataTree* hyper = block.FindBlock("hyperBackground"))
         map.hyperBackground.reset(static_cast<CDataTree*>(hyper->Clone()));
@@ -333,8 +331,8 @@ bool ReadMap(const CDataTree& block, int32_t zoneIndex, int32_t zoneCount, SZone
     return true;
 }
 
-bool ReadZone(const CDataTree& block, int32_t index, int32_t zoneCount, CZoneDefinition& zone,
-              DefinitionFiles& files, CDefinitionProblems& problems)
+bool ReadZone(const CDataTree& block, int32_t index, int32_t zoneCount, CZoneDefinition& zone, DefinitionFiles& files,
+              CDefinitionProblems& problems)
 {
     block.GetInt("iniFileIdx", zone.m_iniFileIdx);
     if (!ReadRecords(block, "numFixedResources", "fixedResource", true, zone.m_fixed, files, problems) ||

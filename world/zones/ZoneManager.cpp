@@ -15,7 +15,9 @@
 #include <cmath>
 #include <cstring>
 
-CZoneManager::CZoneManager(CGame& game) : m_game(game), m_galaxyMap(std::make_unique<CGalaxyMap>(*this, game)) {}
+CZoneManager::CZoneManager(CGame& game) : m_game(game), m_galaxyMap(std::make_unique<CGalaxyMap>(*this, game))
+{
+}
 
 CZoneManager::~CZoneManager() = default;
 

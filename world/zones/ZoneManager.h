@@ -173,7 +173,6 @@ public:
     // The map through which the player travels between nodes and zones.
     CGalaxyMap& GetGalaxyMap() { return *m_galaxyMap; }
 
-
     // ---- saves ----------------------------------------------------------------------
     // The zone block: checksum, names, score, place, each zone's clock, node state,
     // remaining nums and last attack times.

@@ -58,8 +58,8 @@ struct SZoneNode
     uint32_t miningTimer = 0;  // zone-clock ms
     SAsteroidMapEntry asteroidMap[ASTEROID_MAP_SIZE];
     SParkedGroup parked[ZONE_NODE_GROUP_SLOTS]; // slots not in use hold no group
-    bool rocks = false;        // the map holds a medium or large rock
-    bool miningMarker = false; // a mining group works the node
+    bool rocks = false;                         // the map holds a medium or large rock
+    bool miningMarker = false;                  // a mining group works the node
     bool visited = false;
 
     int32_t CountGroups() const;

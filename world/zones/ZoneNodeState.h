@@ -83,6 +83,6 @@ private:
     // The group holding the object's handle at the node: its slot and entry.
     bool FindGroupOf(int32_t node, int32_t handle, int32_t& slot, int32_t& entry) const;
     void MineNode(SZoneNode& record);
-    void MoveGroup(CZoneManager& manager, CZoneDefinition& zone, int32_t node, int32_t slot, bool mining,
-                   bool damaged, int32_t currentNode);
+    void MoveGroup(CZoneManager& manager, CZoneDefinition& zone, int32_t node, int32_t slot, bool mining, bool damaged,
+                   int32_t currentNode);
 };

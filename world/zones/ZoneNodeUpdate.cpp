@@ -68,8 +68,7 @@ void CZoneNodeState::MineNode(SZoneNode& record)
     record.rocks = false;
 }
 
-void CZoneNodeState::UpdateNode(CZoneManager& manager, CZoneDefinition& zone, int32_t node, bool jump,
-                                bool playerZone)
+void CZoneNodeState::UpdateNode(CZoneManager& manager, CZoneDefinition& zone, int32_t node, bool jump, bool playerZone)
 {
     SZoneNode* record = GetNode(node);
     if (!record)
@@ -113,8 +112,8 @@ void CZoneNodeState::UpdateNode(CZoneManager& manager, CZoneDefinition& zone, in
     }
 }
 
-void CZoneNodeState::MoveGroup(CZoneManager& manager, CZoneDefinition& zone, int32_t node, int32_t slot,
-                               bool mining, bool /*damaged*/, int32_t currentNode)
+void CZoneNodeState::MoveGroup(CZoneManager& manager, CZoneDefinition& zone, int32_t node, int32_t slot, bool mining,
+                               bool /*damaged*/, int32_t currentNode)
 {
     const SZoneMap& map = zone.m_map;
     SParkedGroup& group = m_nodes[static_cast<size_t>(node)].parked[slot];

@@ -81,9 +81,9 @@ bool WriteNodeState(CFileInterface& file, const CZoneNodeState* state, int32_t z
               WriteBool(file, s.m_flags[ZONE_FLAG_ALIEN_NODE_1_SHOWN]) &&
               WriteBool(file, s.m_flags[ZONE_FLAG_BOSS_NODE_SHOWN]) && file.WriteS32(s.m_levelValue) &&
               WriteBool(file, s.m_flags[ZONE_FLAG_CREW_SITE_DESTROYED]) &&
-              WriteBool(file, s.m_flags[ZONE_FLAG_CREW_RELEASED]) && WriteBool(file, s.m_flags[ZONE_FLAG_BOSS_BEATEN]) &&
-              file.WriteU32(s.m_groupCounter) && file.WriteS32(s.m_zoneIndex) && file.WriteS32(s.GetNodeCount()) &&
-              file.WriteString("V_E");
+              WriteBool(file, s.m_flags[ZONE_FLAG_CREW_RELEASED]) &&
+              WriteBool(file, s.m_flags[ZONE_FLAG_BOSS_BEATEN]) && file.WriteU32(s.m_groupCounter) &&
+              file.WriteS32(s.m_zoneIndex) && file.WriteS32(s.GetNodeCount()) && file.WriteString("V_E");
     for (const SZoneNode& node : s.m_nodes)
         ok = ok && WriteNode(file, node);
     return ok;

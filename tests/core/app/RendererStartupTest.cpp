@@ -56,7 +56,7 @@ TEST(RendererStartup, KindComesFromTheFirstThreeLetters)
         const char* value;
         int kind;
     } cases[] = {{"ogl", RENDERER_OPENGL}, {"OGL", RENDERER_OPENGL}, {"oglx", RENDERER_OPENGL}, {"d3d", RENDERER_D3D8},
-                 {"og", RENDERER_D3D8}, {"", RENDERER_D3D8}, {nullptr, RENDERER_D3D8}};
+                 {"og", RENDERER_D3D8},    {"", RENDERER_D3D8},      {nullptr, RENDERER_D3D8}};
     for (const auto& c : cases)
     {
         CDataTree tree(u"Tessavar");
@@ -95,7 +95,7 @@ CRenderer* MakeWithBrokenDirect3D(int kind)
 struct SFallbackCase
 {
     const char* asked;
-    const char* videoDriver;  // "dummy" has no OpenGL; "offscreen" has it where Mesa is installed
+    const char* videoDriver; // "dummy" has no OpenGL; "offscreen" has it where Mesa is installed
     bool brokenDirect3D;
     bool starts;
     int runs;

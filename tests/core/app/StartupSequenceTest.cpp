@@ -75,7 +75,10 @@ TEST(StartupSequence, TeardownUndoesWhatBeganLastFirstWhateverEndedTheRun)
         {"b ends silently", EStepResult::EndSilently, 0, EStepResult::EndSilently, {"+a", "+b", "-b", "-a"}},
         {"injected at a", EStepResult::Continue, 1, EStepResult::Failed, {"+a", "-a"}},
         {"injected at the check", EStepResult::Continue, 3, EStepResult::Failed, {"+a", "+b", "+check", "-b", "-a"}},
-        {"injected at the last", EStepResult::Continue, 4, EStepResult::Failed,
+        {"injected at the last",
+         EStepResult::Continue,
+         4,
+         EStepResult::Failed,
          {"+a", "+b", "+check", "+c", "-c", "-b", "-a"}},
         {"all run", EStepResult::Continue, 0, EStepResult::Continue, {"+a", "+b", "+check", "+c", "-c", "-b", "-a"}},
     };

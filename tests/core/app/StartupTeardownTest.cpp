@@ -108,11 +108,11 @@ protected:
 
     CTempDir m_program;
     CTempDir m_home;
-    CEnvOverride m_homeVariable {"TESSAVAR_HOME", m_home.GetPath().c_str()};
-    CEnvOverride m_dialogs {"TESSAVAR_DIALOGS", "launcher:start"};
-    CEnvOverride m_videoDriver {"SDL_VIDEODRIVER", "dummy"};
-    CEnvOverride m_audioDriver {"SDL_AUDIODRIVER", "dummy"};
-    CEnvOverride m_frames {"TESSAVAR_FRAMES", nullptr};
+    CEnvOverride m_homeVariable{"TESSAVAR_HOME", m_home.GetPath().c_str()};
+    CEnvOverride m_dialogs{"TESSAVAR_DIALOGS", "launcher:start"};
+    CEnvOverride m_videoDriver{"SDL_VIDEODRIVER", "dummy"};
+    CEnvOverride m_audioDriver{"SDL_AUDIODRIVER", "dummy"};
+    CEnvOverride m_frames{"TESSAVAR_FRAMES", nullptr};
     std::unique_ptr<CCurrentDir> m_folder;
 };
 } // namespace

@@ -17,14 +17,14 @@ namespace
 constexpr size_t GEMS_AT = 8;
 constexpr size_t CREW_AT = 20;
 constexpr size_t CURRENT_SHIP_AT = 28;
-constexpr size_t SHIPS_AT = 32;        // 12 bytes a ship state
+constexpr size_t SHIPS_AT = 32; // 12 bytes a ship state
 constexpr size_t STATION_AT = 92;
-constexpr size_t MOUNTS_AT = 100;      // 6 bytes a mount
-constexpr size_t STORE_AT = 130;       // 13 bytes a record
-constexpr size_t RESEARCH_AT = 1105;   // 81 bytes a record
+constexpr size_t MOUNTS_AT = 100;    // 6 bytes a mount
+constexpr size_t STORE_AT = 130;     // 13 bytes a record
+constexpr size_t RESEARCH_AT = 1105; // 81 bytes a record
 constexpr size_t RESEARCH_RECORD = 81;
-constexpr size_t LAB_AT = 2644;        // the research slot
-constexpr size_t WORKS_AT = 6673;      // the manufacturing slot
+constexpr size_t LAB_AT = 2644;   // the research slot
+constexpr size_t WORKS_AT = 6673; // the manufacturing slot
 constexpr size_t PILOT_AT = 10710;
 
 // A campaign with a value in every part of its block.
@@ -122,7 +122,7 @@ TEST(CampaignBlock, LaysOutItsFieldsInOrder)
 {
     CCampaign campaign;
     const std::vector<uint8_t> bytes = WriteBlock(*MakeCampaign(campaign));
-    EXPECT_EQ(bytes.size(), PILOT_AT + 183);  // the pilot record with the name "ALPHA"
+    EXPECT_EQ(bytes.size(), PILOT_AT + 183); // the pilot record with the name "ALPHA"
     EXPECT_EQ(LoadU32(bytes, 0), 4u);
     EXPECT_EQ(std::memcmp(&bytes[4], "V4e", 4), 0);
     EXPECT_EQ(LoadS32(bytes, GEMS_AT + 4), 12);
@@ -269,7 +269,7 @@ TEST(CampaignBlock, DamagedBlockChangesNothing)
     {
         const char* what;
         size_t at;
-        uint32_t value;    // stored as 32 bits unless byte is set
+        uint32_t value; // stored as 32 bits unless byte is set
         bool byte = false;
         bool isFloat = false;
         float floatValue = 0.0f;

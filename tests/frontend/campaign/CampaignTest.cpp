@@ -37,12 +37,10 @@ TEST(GemStock, SpendTakesFromTheLargestStock)
         std::vector<int32_t> after;
     };
     const SCase cases[] = {
-        {{1, 1, 1}, 4, 4, {1, 0, 0}},   // a tie: very rare (3), then rare (2)
-        {{5, 0, 0}, 3, 3, {2, 0, 0}},
-        {{0, 0, 2}, 4, 4, {0, 0, 0}},   // 6 paid for 4: the stocks lose 2 more
-        {{1, 0, 0}, 5, 1, {0, 0, 0}},   // not enough: what there is
-        {{0, 0, 0}, 3, 0, {0, 0, 0}},
-        {{3, 3, 0}, 2, 2, {3, 2, 0}},   // a tie of normal and rare: rare first
+        {{1, 1, 1}, 4, 4, {1, 0, 0}},                               // a tie: very rare (3), then rare (2)
+        {{5, 0, 0}, 3, 3, {2, 0, 0}}, {{0, 0, 2}, 4, 4, {0, 0, 0}}, // 6 paid for 4: the stocks lose 2 more
+        {{1, 0, 0}, 5, 1, {0, 0, 0}},                               // not enough: what there is
+        {{0, 0, 0}, 3, 0, {0, 0, 0}}, {{3, 3, 0}, 2, 2, {3, 2, 0}}, // a tie of normal and rare: rare first
         {{4, 1, 1}, 0, 0, {4, 1, 1}},
     };
     for (const SCase& c : cases)
@@ -106,8 +104,8 @@ TEST(Campaign, StoreCountsKnownItemsUpAndFillsFromTheTop)
     for (int i = 1; i < CAMPAIGN_STORE_SIZE; ++i)
         ASSERT_TRUE(campaign.AddStoredItem(2 + i % 17, i / 17)) << i;
     EXPECT_EQ(campaign.CountStoredItems(), CAMPAIGN_STORE_SIZE);
-    EXPECT_FALSE(campaign.AddStoredItem(COMPONENT_HULL, 9));    // a 76th distinct item
-    EXPECT_TRUE(campaign.AddStoredItem(COMPONENT_ENGINE, 2));   // a known one still counts up
+    EXPECT_FALSE(campaign.AddStoredItem(COMPONENT_HULL, 9));  // a 76th distinct item
+    EXPECT_TRUE(campaign.AddStoredItem(COMPONENT_ENGINE, 2)); // a known one still counts up
     EXPECT_FALSE(campaign.AddStoredItem(COMPONENT_KIND_COUNT, 0));
     EXPECT_FALSE(campaign.AddStoredItem(COMPONENT_ENGINE, CAMPAIGN_DEFS_PER_KIND));
 }
@@ -115,9 +113,9 @@ TEST(Campaign, StoreCountsKnownItemsUpAndFillsFromTheTop)
 TEST(Campaign, WalkByKeyVisitsTheUsedRecordsOfOneKind)
 {
     CCampaign campaign;
-    campaign.AddStoredItem(COMPONENT_SHIELD, 0);   // record 74
-    campaign.AddStoredItem(COMPONENT_ENGINE, 0);   // 73
-    campaign.AddStoredItem(COMPONENT_SHIELD, 1);   // 72
+    campaign.AddStoredItem(COMPONENT_SHIELD, 0); // record 74
+    campaign.AddStoredItem(COMPONENT_ENGINE, 0); // 73
+    campaign.AddStoredItem(COMPONENT_SHIELD, 1); // 72
     std::vector<int> found;
     for (int i = campaign.FindItemsByKey(COMPONENT_SHIELD); i >= 0; i = campaign.NextItemByKey())
         found.push_back(i);
@@ -162,10 +160,10 @@ TEST(Campaign, RewardsComeOffTheStackBeforeRandomItems)
     campaign.PushRewardItems(pod, 3);
     EXPECT_EQ(campaign.GetRewardCount(), 2);
     ASSERT_TRUE(campaign.AddRewardItem());
-    EXPECT_GE(campaign.FindStoredItem(COMPONENT_BOMB, 0), 0);  // the last pushed first
+    EXPECT_GE(campaign.FindStoredItem(COMPONENT_BOMB, 0), 0); // the last pushed first
     ASSERT_TRUE(campaign.AddRewardItem());
     EXPECT_GE(campaign.FindStoredItem(COMPONENT_ENGINE, 1), 0);
-    EXPECT_FALSE(campaign.AddRewardItem());  // empty stack, nothing researched
+    EXPECT_FALSE(campaign.AddRewardItem()); // empty stack, nothing researched
 }
 
 TEST(Campaign, NewGameResearchFollowsTheTable)
@@ -175,7 +173,7 @@ TEST(Campaign, NewGameResearchFollowsTheTable)
     campaign.SetNewGameResearch();
     const SCampaignState& state = campaign.GetState();
     EXPECT_EQ(state.crew, 5);
-    EXPECT_EQ(state.research[COMPONENT_NONE].stage, 4);  // kind 0 is only disabled
+    EXPECT_EQ(state.research[COMPONENT_NONE].stage, 4); // kind 0 is only disabled
     EXPECT_FALSE(state.research[COMPONENT_NONE].enabled);
     EXPECT_FALSE(state.research[COMPONENT_ANY_WEAPON].enabled);
 
@@ -243,8 +241,8 @@ struct SSlotCase
     bool stalled;
     std::vector<int32_t> stocksBefore;
     std::vector<int32_t> stocksAfter;
-    int historyCount;          // after the step
-    std::vector<float> paid;   // of the last entry after the step
+    int historyCount;        // after the step
+    std::vector<float> paid; // of the last entry after the step
     std::vector<float> remaining;
     bool completed;
 };
@@ -294,23 +292,76 @@ void RunResearchCase(const SSlotCase& c)
 TEST(Campaign, ResearchSlotDrawsGemsByCrewAndTime)
 {
     const SSlotCase cases[] = {
-        {"nothing in the first 10 seconds", {{25, 7, 3}}, 10, 9999, false, {50, 50, 50}, {50, 50, 50}, 1,
-         {0, 0, 0}, {25, 7, 3}, false},
+        {"nothing in the first 10 seconds",
+         {{25, 7, 3}},
+         10,
+         9999,
+         false,
+         {50, 50, 50},
+         {50, 50, 50},
+         1,
+         {0, 0, 0},
+         {25, 7, 3},
+         false},
         // Budget 10: three very rare gems (9), then one normal gem.
-        {"budget by time", {{25, 7, 3}}, 10, 10000, false, {50, 50, 50}, {49, 50, 47}, 2, {1, 0, 3},
-         {24, 7, 0}, false},
+        {"budget by time", {{25, 7, 3}}, 10, 10000, false, {50, 50, 50}, {49, 50, 47}, 2, {1, 0, 3}, {24, 7, 0}, false},
         // Budget 100 is capped at the cost's worth, 2: the research completes.
-        {"budget capped by the cost", {{2, 0, 0}}, 100, 10000, false, {50, 50, 50}, {48, 50, 50}, 1,
-         {0, 0, 0}, {2, 0, 0}, true},
+        {"budget capped by the cost",
+         {{2, 0, 0}},
+         100,
+         10000,
+         false,
+         {50, 50, 50},
+         {48, 50, 50},
+         1,
+         {0, 0, 0},
+         {2, 0, 0},
+         true},
         // Budget 12: the one rare gem there is, then 10 normal gems, though only 2 are owed.
-        {"normal gems are drawn by the budget", {{2, 5, 0}}, 20, 10000, false, {50, 1, 50}, {40, 0, 50}, 2,
-         {10, 1, 0}, {0, 4, 0}, false},
-        {"a paused slot marks time", {{25, 7, 3}}, 10, 20000, true, {50, 50, 50}, {50, 50, 50}, 2, {0, 0, 0},
-         {25, 7, 3}, false},
-        {"empty stocks mark time", {{25, 7, 3}}, 10, 20000, false, {0, 0, 0}, {0, 0, 0}, 2, {0, 0, 0},
-         {25, 7, 3}, false},
-        {"no crew draws nothing", {{25, 7, 3}}, 0, 60000, false, {50, 50, 50}, {50, 50, 50}, 1, {0, 0, 0},
-         {25, 7, 3}, false},
+        {"normal gems are drawn by the budget",
+         {{2, 5, 0}},
+         20,
+         10000,
+         false,
+         {50, 1, 50},
+         {40, 0, 50},
+         2,
+         {10, 1, 0},
+         {0, 4, 0},
+         false},
+        {"a paused slot marks time",
+         {{25, 7, 3}},
+         10,
+         20000,
+         true,
+         {50, 50, 50},
+         {50, 50, 50},
+         2,
+         {0, 0, 0},
+         {25, 7, 3},
+         false},
+        {"empty stocks mark time",
+         {{25, 7, 3}},
+         10,
+         20000,
+         false,
+         {0, 0, 0},
+         {0, 0, 0},
+         2,
+         {0, 0, 0},
+         {25, 7, 3},
+         false},
+        {"no crew draws nothing",
+         {{25, 7, 3}},
+         0,
+         60000,
+         false,
+         {50, 50, 50},
+         {50, 50, 50},
+         1,
+         {0, 0, 0},
+         {25, 7, 3},
+         false},
     };
     for (const SSlotCase& c : cases)
         RunResearchCase(c);
@@ -372,7 +423,7 @@ TEST(Campaign, ManufacturingBuildsUnitByUnitIntoTheStore)
     SCampaignState& state = campaign.GetState();
     SetStocks(state.gems, 50, 50, 50);
     SWorkSlot& slot = state.manufactureSlot;
-    slot.kind = COMPONENT_GENERATOR;  // its one definition costs (1, 2, 3): worth 14
+    slot.kind = COMPONENT_GENERATOR; // its one definition costs (1, 2, 3): worth 14
     slot.definition = 0;
     slot.units = 2;
     slot.rate = 14;
@@ -433,7 +484,7 @@ TEST(Campaign, ProgressGraphSpansToTheExpectedEnd)
     SCampaignState& state = campaign.GetState();
     SResearchRecord& engine = state.research[COMPONENT_ENGINE];
     engine.stage = 1;
-    engine.cost[1] = SCostVector{{25, 7, 3}};  // worth 48, sum 35
+    engine.cost[1] = SCostVector{{25, 7, 3}}; // worth 48, sum 35
     SWorkSlot& slot = state.researchSlot;
     slot.kind = COMPONENT_ENGINE;
     slot.rate = 5;
@@ -441,9 +492,9 @@ TEST(Campaign, ProgressGraphSpansToTheExpectedEnd)
     slot.historyCount = 2;
     slot.history[0].time = 1000;
     slot.history[1].time = 11000;
-    slot.history[1].paid = SCostVector{{1, 0, 3}};  // worth 10, sum 4
+    slot.history[1].paid = SCostVector{{1, 0, 3}}; // worth 10, sum 4
 
-    EXPECT_TRUE(campaign.ComputeProgressPoints(true).empty());  // no rectangle yet
+    EXPECT_TRUE(campaign.ComputeProgressPoints(true).empty()); // no rectangle yet
     campaign.SetProgressRect(64, 176, 142, 70);
     // Span = 10000 + (48 - 10) x 10000 / 5 = 86000 ms; the research graph sits 5 left
     // and 4 up.
@@ -464,7 +515,9 @@ TEST(Campaign, ProgressGraphSpansToTheExpectedEnd)
         {"negative crew", [](SCampaignState& s) { s.researchSlot.rate = -3; }},
         {"a cost of nothing", [](SCampaignState& s) { s.research[COMPONENT_ENGINE].cost[1] = SCostVector(); }},
         {"paid beyond the cost at once",
-         [](SCampaignState& s) { s.researchSlot.history[1] = SHistoryEntry{1000, SCostVector{{90, 0, 0}}}; }},
+         [](SCampaignState& s) {
+             s.researchSlot.history[1] = SHistoryEntry{1000, SCostVector{{90, 0, 0}}};
+         }},
         {"one entry", [](SCampaignState& s) { s.researchSlot.historyCount = 1; }},
         {"idle", [](SCampaignState& s) { s.researchSlot.startTime = 0; }},
         {"no stage cost", [](SCampaignState& s) { s.research[COMPONENT_ENGINE].stage = 6; }},
@@ -515,7 +568,7 @@ TEST(Campaign, PilotRecordFollowsTheCampaign)
     state.crew = 9;
     state.research[COMPONENT_SHIELD].enabled = true;
     state.research[COMPONENT_SHIELD].stage = 2;
-    state.research[COMPONENT_LASER].stage = 3;  // not enabled: not shown
+    state.research[COMPONENT_LASER].stage = 3; // not enabled: not shown
     campaign.GetPilot().arrayA[4] = -7;
     campaign.RefreshPilotRecord("NOVA", 250000, 9);
     const SPilotRecord& pilot = campaign.GetPilot();
@@ -526,21 +579,20 @@ TEST(Campaign, PilotRecordFollowsTheCampaign)
     EXPECT_EQ(pilot.arrayA[0], 2);
     EXPECT_EQ(pilot.arrayA[4], -7);
     campaign.RefreshPilotRecord("OTHER", 0, 1);
-    EXPECT_STREQ(pilot.name, "NOVA");  // a record with a name keeps it
+    EXPECT_STREQ(pilot.name, "NOVA"); // a record with a name keeps it
 }
 
 TEST(Campaign, ShipTableAndLossesNameTheDesigns)
 {
     CShipComponentDatabase database;
     LoadStandardDatabase(database);
-    ASSERT_TRUE(database.LoadShipConfigNodes(
-        ParseText(Design("Longdesignname", 2, {"0, 1|ENGINE|engine_a"}) + Design("Skiff", 3, {}) +
-                  Design("Pod", 1, {})),
-        "designs"));
+    ASSERT_TRUE(database.LoadShipConfigNodes(ParseText(Design("Longdesignname", 2, {"0, 1|ENGINE|engine_a"}) +
+                                                       Design("Skiff", 3, {}) + Design("Pod", 1, {})),
+                                             "designs"));
     CCampaign campaign;
     campaign.SetComponentDatabase(&database);
     SCampaignState& state = campaign.GetState();
-    state.ships[1].kills = 50;  // slots 0 and 1 are not ranked
+    state.ships[1].kills = 50; // slots 0 and 1 are not ranked
     state.ships[2].kills = 4;
     state.ships[2].flightTime = 8000;
     state.ships[3].kills = 6;
@@ -575,9 +627,9 @@ TEST(Campaign, WorldLinkKeepsItsValuesInRange)
     EXPECT_EQ(campaign.GetState().mounts[0].definition, 5u);
     EXPECT_EQ(campaign.GetState().mounts[4].definition, 4u);
     EXPECT_TRUE(campaign.GetState().mounts[4].fitted);
-    campaign.FitStation(1000);  // definitions stay within a kind's table
+    campaign.FitStation(1000); // definitions stay within a kind's table
     EXPECT_LT(campaign.GetState().mounts[0].definition, static_cast<uint32_t>(CAMPAIGN_DEFS_PER_KIND));
-    campaign.AddShipFlightTime(9, 100);  // a slot beyond the table changes nothing
+    campaign.AddShipFlightTime(9, 100); // a slot beyond the table changes nothing
     campaign.AddShipFlightTime(4, 100);
     EXPECT_EQ(campaign.GetState().ships[4].flightTime, 100u);
     campaign.CountCollected();

@@ -147,8 +147,8 @@ TEST_F(ShipDesignRulesTest, ANewDesignTakesItsHullsSlotsAndHealth)
 TEST_F(ShipDesignRulesTest, KindsAtTheirFittingLimitAreNotOffered)
 {
     MakeSparrow();
-    for (int32_t kind : {COMPONENT_BOMB, COMPONENT_DRONE, COMPONENT_ENGINE, COMPONENT_CARGO, COMPONENT_HULL,
-                         COMPONENT_STATION_WEAPON})
+    for (int32_t kind :
+         {COMPONENT_BOMB, COMPONENT_DRONE, COMPONENT_ENGINE, COMPONENT_CARGO, COMPONENT_HULL, COMPONENT_STATION_WEAPON})
         Campaign().AddStoredItem(kind, 0);
     const std::vector<int32_t> offered = {COMPONENT_ENGINE, COMPONENT_BOMB, COMPONENT_DRONE, COMPONENT_CARGO};
     EXPECT_EQ(ListFittableKinds(Campaign(), Design()), offered);

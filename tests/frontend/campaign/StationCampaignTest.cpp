@@ -85,9 +85,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_harness.StartLevel());
-        m_database = AttachLevelShips(m_harness.GetGame(), Designs(),
-                                      StandardComponents() + ComponentSection("STATION_WEAPON", "station_gun",
-                                                                              "range\t300\nfireRate\t2\n"));
+        m_database = AttachLevelShips(
+            m_harness.GetGame(), Designs(),
+            StandardComponents() + ComponentSection("STATION_WEAPON", "station_gun", "range\t300\nfireRate\t2\n"));
         ASSERT_NE(m_database, nullptr);
         m_campaign.SetComponentDatabase(m_database);
         m_campaign.Reset();
@@ -144,8 +144,8 @@ protected:
     {
         bool inside = false;
         int frames = 0;
-        while (frames < most && !(inside && (Station()->GetContext().GetMode() == STATION_IDLE ||
-                                             Station()->GetContext().IsDocked())))
+        while (frames < most &&
+               !(inside && (Station()->GetContext().GetMode() == STATION_IDLE || Station()->GetContext().IsDocked())))
         {
             m_harness.RunFrame();
             ++frames;
@@ -528,13 +528,14 @@ TEST_P(StationTutorialDocking, SendsTheShipBackToMineOnlyWhileRocksAreLeft)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lesson, StationTutorialDocking,
-    testing::Values(STutorialDocking{"MediumRockLeft", true, 1, true},
-                    STutorialDocking{"OnlyASmallRockLeft", true, 0, false},
-                    STutorialDocking{"NoRockLeft", true, -1, false},
-                    STutorialDocking{"NotInTheLesson", false, 1, false}),
-    [](const testing::TestParamInfo<STutorialDocking>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lesson, StationTutorialDocking,
+                         testing::Values(STutorialDocking{"MediumRockLeft", true, 1, true},
+                                         STutorialDocking{"OnlyASmallRockLeft", true, 0, false},
+                                         STutorialDocking{"NoRockLeft", true, -1, false},
+                                         STutorialDocking{"NotInTheLesson", false, 1, false}),
+                         [](const testing::TestParamInfo<STutorialDocking>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 TEST_F(StationCampaignTest, AShipMadeForTheFlightReplacesTheDockedOne)
 {
@@ -674,7 +675,8 @@ TEST_F(StationCampaignTest, TheSampleStationBurnsTheCornersBehindItsDrift)
     std::ostringstream source;
     source << in.rdbuf();
     ASSERT_FALSE(source.str().empty());
-    const std::string text = std::regex_replace(source.str(), std::regex("spriteFile\\t[^\\r\\n]*"), "spriteFile\tdummy");
+    const std::string text =
+        std::regex_replace(source.str(), std::regex("spriteFile\\t[^\\r\\n]*"), "spriteFile\tdummy");
     const int32_t handle = m_harness.Spawn(OBJECT_STATION, STATION_X, STATION_Y);
     CStation* station = m_harness.FindAs<CStation>(handle);
     ASSERT_NE(station, nullptr);

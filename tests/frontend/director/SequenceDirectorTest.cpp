@@ -148,7 +148,7 @@ TEST_F(SequenceDirectorTest, TheWorldsRulesFollowTheStageTheStepAndTheChat)
         const char* what;
         int stage;
         int step;
-        int chat; // -1 none
+        int chat;               // -1 none
         std::vector<int> rules; // those in force, every other off
     };
     const SCase cases[] = {
@@ -162,7 +162,10 @@ TEST_F(SequenceDirectorTest, TheWorldsRulesFollowTheStageTheStepAndTheChat)
         {"first map", STAGE_TUTORIAL, 23, -1, with({RULE_NO_DANGEROUS_JUMPS})},
         {"campaign", STAGE_CAMPAIGN, -1, -1, {RULE_MAP_HINTS}},
         {"a chat", STAGE_CAMPAIGN, -1, 21, {RULE_MAP_HINTS, RULE_CHAT_ON_SHOW, RULE_STATION_KEEPS_SHIP}},
-        {"the strike", STAGE_CAMPAIGN, -1, 54,
+        {"the strike",
+         STAGE_CAMPAIGN,
+         -1,
+         54,
          {RULE_MAP_HINTS, RULE_CHAT_ON_SHOW, RULE_STATION_KEEPS_SHIP, RULE_QUEEN_MAY_DIE}},
         {"campaign over", STAGE_CAMPAIGN_OVER, -1, -1, {RULE_STATION_KEEPS_SHIP}},
     };
@@ -299,7 +302,8 @@ TEST_F(SequenceDirectorTest, AFullScreenSequenceHidesTheScreensUnderItUntilItEnd
 
 bool SameVertices(const std::vector<SScreenVertex>& a, const std::vector<SScreenVertex>& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const SScreenVertex& x, const SScreenVertex& y) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const SScreenVertex& x, const SScreenVertex& y) {
                return x.x == y.x && x.y == y.y && x.colour == y.colour && x.u == y.u && x.v == y.v;
            });
 }
@@ -403,19 +407,19 @@ TEST(SequenceTable, OnlyTheGamesOwnFullScreenSequencesCover)
 TEST_F(SequenceDirectorTest, TheSaveBlockRoundTripsFieldByField)
 {
     std::vector<uint8_t> block(SDirectorBlock::SIZE, 0);
-    PutI32(block, 0, 0);   // stage 0: loads as the campaign's
-    PutI32(block, 4, 5);   // a tutorial step: never carried over
-    PutI32(block, 8, 40);  // a chat page: cannot resume
-    block[13] = 1;         // visit byte 2: chat 31 shown
-    block[21] = 1;         // visit byte 11: chat 63 shown
-    block[23] = 1;         // boss byte 4: chat 40 shown
-    block[31] = 1;         // boss byte 12: the last boss may come
-    block[42] = 1;         // front-end byte 10: the trigger of zone-map chat 5
-    PutI32(block, 52, 2);  // the last zone that had its arrival box
-    block[68] = 1;         // flight byte 17 (chat 57), stored after byte 18
-    PutI32(block, 69, 1);  // the last zone that had chat 28
-    PutI32(block, 73, -1); // ... chat 60
-    block[77] = 1;         // flight byte 28: chat 59 shown
+    PutI32(block, 0, 0);                                      // stage 0: loads as the campaign's
+    PutI32(block, 4, 5);                                      // a tutorial step: never carried over
+    PutI32(block, 8, 40);                                     // a chat page: cannot resume
+    block[13] = 1;                                            // visit byte 2: chat 31 shown
+    block[21] = 1;                                            // visit byte 11: chat 63 shown
+    block[23] = 1;                                            // boss byte 4: chat 40 shown
+    block[31] = 1;                                            // boss byte 12: the last boss may come
+    block[42] = 1;                                            // front-end byte 10: the trigger of zone-map chat 5
+    PutI32(block, 52, 2);                                     // the last zone that had its arrival box
+    block[68] = 1;                                            // flight byte 17 (chat 57), stored after byte 18
+    PutI32(block, 69, 1);                                     // the last zone that had chat 28
+    PutI32(block, 73, -1);                                    // ... chat 60
+    block[77] = 1;                                            // flight byte 28: chat 59 shown
     const uint8_t tail[] = {4, 0, 0, 0, 'V', '_', 'S', 0, 1}; // the strike is spent
     std::copy(std::begin(tail), std::end(tail), block.begin() + 79);
     ASSERT_TRUE(m_director->ReadState(block.data(), block.size()));
@@ -598,8 +602,8 @@ TEST_F(SequenceDirectorTest, QuickActionsOwnEndingPlaysOnlyForARunEndedByTime)
 TEST_F(SequenceDirectorTest, ChatsComeInTheirOrderAtLeastThreeSecondsApart)
 {
     StartCampaignFlight();
-    m_director->OpenGate(GATE_CARGO_CHAT);              // chat 56
-    m_director->RaiseFlag(DIRECTOR_FLIGHT_CHAT, 30);    // a worm: chat 60
+    m_director->OpenGate(GATE_CARGO_CHAT);           // chat 56
+    m_director->RaiseFlag(DIRECTOR_FLIGHT_CHAT, 30); // a worm: chat 60
     EXPECT_EQ(RunUntilPage(3), "data\\chat\\ingame56.txt");
     EXPECT_FALSE(m_director->IsGateOpen(GATE_WORLD_UPDATE));
     m_pages.ClosePage();
@@ -645,8 +649,8 @@ TEST_F(SequenceDirectorTest, TheMiningChatComesOnceInZoneZeroAndOnceInEachLaterZ
         int zone;
         const char* page; // "" for none
     } visits[] = {
-        {0, "data\\chat\\ingame26.txt"}, {0, ""}, {1, "data\\chat\\ingame27.txt"},
-        {1, ""},                         {2, "data\\chat\\ingame27.txt"}, {0, ""},
+        {0, "data\\chat\\ingame26.txt"}, {0, ""}, {1, "data\\chat\\ingame27.txt"}, {1, ""},
+        {2, "data\\chat\\ingame27.txt"}, {0, ""},
     };
     for (const auto& visit : visits)
     {

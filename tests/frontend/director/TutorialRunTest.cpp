@@ -96,7 +96,8 @@ protected:
     bool ArePortsAll(EDockingPortState state)
     {
         const std::vector<EDockingPortState> states = PortStates();
-        return !states.empty() && std::all_of(states.begin(), states.end(), [&](EDockingPortState s) { return s == state; });
+        return !states.empty() &&
+               std::all_of(states.begin(), states.end(), [&](EDockingPortState s) { return s == state; });
     }
 
     // One frame; the step is noted when it changes.
@@ -147,7 +148,8 @@ protected:
     {
         ASSERT_TRUE(RunUntil([&] {
             return m_pages.IsBoxWaiting() && !m_pages.GetShownBoxes().empty() && m_pages.GetShownBoxes().back() == name;
-        })) << name << " at step " << m_director->GetTutorialStep();
+        })) << name
+            << " at step " << m_director->GetTutorialStep();
         m_pages.PressOk();
         Frame();
     }
@@ -466,9 +468,11 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     CShipConfig* design = GetLevelShipDatabase()->GetShipConfig(4);
     ASSERT_NE(design, nullptr);
     ASSERT_GE(design->m_podCount, 5);
-    const std::pair<EComponentKind, int32_t> fitted[] = {
-        {COMPONENT_PROJECTILE_GUN, 0}, {COMPONENT_PROJECTILE_GUN, 0}, {COMPONENT_GENERATOR, 0},
-        {COMPONENT_GRAVITY_BEAM, 0}, {COMPONENT_ENGINE, 0}};
+    const std::pair<EComponentKind, int32_t> fitted[] = {{COMPONENT_PROJECTILE_GUN, 0},
+                                                         {COMPONENT_PROJECTILE_GUN, 0},
+                                                         {COMPONENT_GENERATOR, 0},
+                                                         {COMPONENT_GRAVITY_BEAM, 0},
+                                                         {COMPONENT_ENGINE, 0}};
     for (int pod = 0; pod < 5; ++pod)
     {
         design->m_pods[pod].m_kind = fitted[pod].first;
@@ -532,10 +536,8 @@ TEST_F(TutorialRunTest, FlightSchoolsBoostIsATapOnTheThrustAfterAPauseAsItsFirst
         bool boosts;
     };
     const SPress presses[] = {
-        {"thrust held 800 ms", 20, 10, false},
-        {"a tap after a held thrust", 3, 2, false},
-        {"a tap 120 ms after a tap", 3, 10, false},
-        {"a tap 440 ms after a tap", 3, 10, true},
+        {"thrust held 800 ms", 20, 10, false},      {"a tap after a held thrust", 3, 2, false},
+        {"a tap 120 ms after a tap", 3, 10, false}, {"a tap 440 ms after a tap", 3, 10, true},
         {"held 440 ms after a tap", 20, 0, true},
     };
     for (const SPress& press : presses)

@@ -58,7 +58,8 @@ protected:
         int32_t bossType;
     };
     static constexpr SSampleZone SAMPLE_ZONES[] = {
-        {0, OBJECT_STAR_BOSS}, {1, OBJECT_DISC_BOSS}, {2, OBJECT_TRON_BOSS}, {3, OBJECT_RAIN_BOSS}, {4, OBJECT_MAGMA_BOSS},
+        {0, OBJECT_STAR_BOSS}, {1, OBJECT_DISC_BOSS},  {2, OBJECT_TRON_BOSS},
+        {3, OBJECT_RAIN_BOSS}, {4, OBJECT_MAGMA_BOSS},
     };
 
     CCampaignPathFixture()

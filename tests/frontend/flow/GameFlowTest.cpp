@@ -120,13 +120,20 @@ TEST(GameFlowEscape, EachFrontEndScreenGoesBackWhereItShould)
         int expected;
     };
     const SCase cases[] = {
-        {SCREEN_DEAD, false, SCREEN_MAIN_MENU},       {SCREEN_ZONE_MAP, false, SCREEN_HUB},
-        {SCREEN_HUB, false, SCREEN_MAIN_MENU},        {SCREEN_SHIP_SELECT, false, SCREEN_HUB},
-        {SCREEN_SHIP_CONSTRUCT, false, SCREEN_HUB},   {SCREEN_SAVE, false, SCREEN_MAIN_MENU},
-        {SCREEN_LOAD, false, SCREEN_MAIN_MENU},       {SCREEN_RESEARCH, false, SCREEN_HUB},
-        {SCREEN_STORES, false, SCREEN_HUB},           {SCREEN_STATION, false, SCREEN_HUB},
-        {SCREEN_GRAV_DRIVE, true, SCREEN_HUB},        {SCREEN_GRAV_DRIVE, false, SCREEN_MAIN_MENU},
-        {SCREEN_OPTIONS, false, SCREEN_MAIN_MENU},    {SCREEN_CONTROLS, false, SCREEN_MAIN_MENU},
+        {SCREEN_DEAD, false, SCREEN_MAIN_MENU},
+        {SCREEN_ZONE_MAP, false, SCREEN_HUB},
+        {SCREEN_HUB, false, SCREEN_MAIN_MENU},
+        {SCREEN_SHIP_SELECT, false, SCREEN_HUB},
+        {SCREEN_SHIP_CONSTRUCT, false, SCREEN_HUB},
+        {SCREEN_SAVE, false, SCREEN_MAIN_MENU},
+        {SCREEN_LOAD, false, SCREEN_MAIN_MENU},
+        {SCREEN_RESEARCH, false, SCREEN_HUB},
+        {SCREEN_STORES, false, SCREEN_HUB},
+        {SCREEN_STATION, false, SCREEN_HUB},
+        {SCREEN_GRAV_DRIVE, true, SCREEN_HUB},
+        {SCREEN_GRAV_DRIVE, false, SCREEN_MAIN_MENU},
+        {SCREEN_OPTIONS, false, SCREEN_MAIN_MENU},
+        {SCREEN_CONTROLS, false, SCREEN_MAIN_MENU},
         {SCREEN_HALL_OF_FAME, false, SCREEN_MAIN_MENU},
     };
     CFrontEndHarness harness;

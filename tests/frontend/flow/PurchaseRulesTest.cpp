@@ -129,8 +129,8 @@ TEST(InGameRepair, HullPercentages)
         int percent;
     };
     const SCase cases[] = {
-        {50, 100, 50}, {100, 100, 100}, {0, 100, 0}, {1, 1000, 1}, {1, 100000, 1},
-        {999, 1000, 99}, {10, 0, 0}, {0, 0, 0}, {-5, 100, 0},
+        {50, 100, 50},   {100, 100, 100}, {0, 100, 0}, {1, 1000, 1}, {1, 100000, 1},
+        {999, 1000, 99}, {10, 0, 0},      {0, 0, 0},   {-5, 100, 0},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(CInGameScreen::GetHullPercent(c.stored, c.full), c.percent) << c.stored << " of " << c.full;
@@ -143,13 +143,13 @@ TEST(InGameRepair, ARepairMendsUpToATenthForATenthOfThatInGems)
         int32_t stored, full, cost, paid, after;
     };
     const SCase cases[] = {
-        {500, 1000, 10, 10, 600},  // a tenth of 1000 for 10 gems
-        {500, 1000, 10, 4, 540},   // 10 a gem when fewer are paid
-        {960, 1000, 4, 4, 1000},   // what is missing, for a tenth of it
-        {995, 1000, 1, 1, 1000},   // at least one gem
-        {1000, 1000, 0, 0, 1000},  // nothing missing
-        {1200, 1000, 0, 0, 1200},  // above full: nothing
-        {500, 1000, 10, 0, 500},   // no gems: nothing
+        {500, 1000, 10, 10, 600}, // a tenth of 1000 for 10 gems
+        {500, 1000, 10, 4, 540},  // 10 a gem when fewer are paid
+        {960, 1000, 4, 4, 1000},  // what is missing, for a tenth of it
+        {995, 1000, 1, 1, 1000},  // at least one gem
+        {1000, 1000, 0, 0, 1000}, // nothing missing
+        {1200, 1000, 0, 0, 1200}, // above full: nothing
+        {500, 1000, 10, 0, 500},  // no gems: nothing
     };
     for (const SCase& c : cases)
     {

@@ -30,9 +30,9 @@ bool WriteTestSprite(const CTempDir& dir, const std::string& name, uint32_t widt
 
 std::string CHudFixture::MakeHudText()
 {
-    static const char* const GAUGES[] = {"HEALTH_BAR",       "SHIELD_BAR",       "ENERGY_BAR",
+    static const char* const GAUGES[] = {"HEALTH_BAR",       "SHIELD_BAR",         "ENERGY_BAR",
                                          "GEM_BAR",          "STATION_HEALTH_BAR", "STATION_NGEM_BAR",
-                                         "STATION_RGEM_BAR", "STATION_VRGEM_BAR", "BATTERY_BAR"};
+                                         "STATION_RGEM_BAR", "STATION_VRGEM_BAR",  "BATTERY_BAR"};
     std::string text;
     int x = -100;
     for (const char* gauge : GAUGES)

@@ -53,8 +53,8 @@ TEST_F(HudRadarTest, BlipsStandWhereTheObjectsAreInTheWorld)
         uint32_t colour;
         float scale;
     } cases[] = {
-        {player, 0.0f, 0.0f, 0xFF00FF00, 2.0f},    {station, 12.0f, -12.0f, 0xFF00FFFF, 2.0f},
-        {drone, -24.0f, 24.0f, 0xFF540000, 1.0f},  {gold, 24.0f, 24.0f, 0xFFFA9F00, 2.0f},
+        {player, 0.0f, 0.0f, 0xFF00FF00, 2.0f},   {station, 12.0f, -12.0f, 0xFF00FFFF, 2.0f},
+        {drone, -24.0f, 24.0f, 0xFF540000, 1.0f}, {gold, 24.0f, 24.0f, 0xFFFA9F00, 2.0f},
         {rock, -12.0f, 12.0f, 0xFF404040, 1.0f},
     };
     for (const auto& c : cases)
@@ -88,12 +88,12 @@ TEST(HudRadarStyle, ColoursByTypeAndKind)
         uint32_t colour;
         float scale;
     } cases[] = {
-        {OBJECT_PLAYER_SHIP, -1, 0xFF00FF00, 2.0f}, {OBJECT_STATION, -1, 0xFF00FFFF, 2.0f},
-        {OBJECT_ENEMY_DRONE, -1, 0xFF540000, 1.0f}, {OBJECT_ENEMY_FIGHTER, -1, 0xFFA80000, 1.0f},
-        {OBJECT_ASTEROID, 0, 0xFF404040, 1.0f},     {OBJECT_ASTEROID, 1, 0xFF808080, 1.0f},
-        {OBJECT_ASTEROID, 2, 0xFFC0C0C0, 1.0f},     {OBJECT_ASTEROID, 9, 0xFFC0C0C0, 1.0f},
-        {OBJECT_ASTEROID, 12, 0xFFFA9F00, 2.0f},    {OBJECT_ASTEROID, 13, 0xFFFA9F00, 2.0f},
-        {OBJECT_ASTEROID, 3, 0xFFFFFF00, 1.0f},     {OBJECT_ASTEROID, -1, 0xFFFFFF00, 1.0f},
+        {OBJECT_PLAYER_SHIP, -1, 0xFF00FF00, 2.0f},      {OBJECT_STATION, -1, 0xFF00FFFF, 2.0f},
+        {OBJECT_ENEMY_DRONE, -1, 0xFF540000, 1.0f},      {OBJECT_ENEMY_FIGHTER, -1, 0xFFA80000, 1.0f},
+        {OBJECT_ASTEROID, 0, 0xFF404040, 1.0f},          {OBJECT_ASTEROID, 1, 0xFF808080, 1.0f},
+        {OBJECT_ASTEROID, 2, 0xFFC0C0C0, 1.0f},          {OBJECT_ASTEROID, 9, 0xFFC0C0C0, 1.0f},
+        {OBJECT_ASTEROID, 12, 0xFFFA9F00, 2.0f},         {OBJECT_ASTEROID, 13, 0xFFFA9F00, 2.0f},
+        {OBJECT_ASTEROID, 3, 0xFFFFFF00, 1.0f},          {OBJECT_ASTEROID, -1, 0xFFFFFF00, 1.0f},
         {OBJECT_ENEMY_MOTHERSHIP, -1, 0xFFFF0000, 1.0f}, {OBJECT_DUMB, -1, 0xFFFF0000, 1.0f},
     };
     for (const auto& c : cases)

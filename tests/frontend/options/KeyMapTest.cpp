@@ -228,16 +228,44 @@ TEST(KeyMap, BindingsAreKeptOnlyWhenTheirJoystickIsThereAndTheyFit)
         {"the last axis pair", 1, true, 0, {1, false, true, false}, -1, EKeyMapRead::Read, 0, true},
         {"no joystick stored", 1, true, 0xFFFFFFFFu, {7, true, false, false}, -1, EKeyMapRead::Read, -1, false},
         {"a button beyond the count", 1, true, 0, {8, true, false, false}, -1, EKeyMapRead::DefaultBindings, 0, false},
-        {"an axis pair beyond the count", 1, true, 0, {2, false, false, false}, -1, EKeyMapRead::DefaultBindings, 0,
+        {"an axis pair beyond the count",
+         1,
+         true,
+         0,
+         {2, false, false, false},
+         -1,
+         EKeyMapRead::DefaultBindings,
+         0,
          false},
         {"a negative number", 1, true, 0, {-1, true, false, false}, -1, EKeyMapRead::DefaultBindings, 0, false},
         {"a flag byte of 2", 1, true, 0, {1, true, false, false}, 5, EKeyMapRead::DefaultBindings, 0, false},
-        {"the joystick is not active", 1, false, 0, {1, true, false, false}, -1, EKeyMapRead::DefaultBindings, 0,
+        {"the joystick is not active",
+         1,
+         false,
+         0,
+         {1, true, false, false},
+         -1,
+         EKeyMapRead::DefaultBindings,
+         0,
          false},
         {"the joystick has gone", 0, true, 0, {1, true, false, false}, -1, EKeyMapRead::DefaultBindings, -1, false},
-        {"an index beyond the devices", 2, true, 2, {1, true, false, false}, -1, EKeyMapRead::DefaultBindings, -1,
+        {"an index beyond the devices",
+         2,
+         true,
+         2,
+         {1, true, false, false},
+         -1,
+         EKeyMapRead::DefaultBindings,
+         -1,
          false},
-        {"an index below -1", 1, true, 0xFFFFFFFEu, {1, true, false, false}, -1, EKeyMapRead::DefaultBindings, -1,
+        {"an index below -1",
+         1,
+         true,
+         0xFFFFFFFEu,
+         {1, true, false, false},
+         -1,
+         EKeyMapRead::DefaultBindings,
+         -1,
          false},
     };
     for (const SCase& c : cases)
@@ -312,7 +340,7 @@ TEST(KeyMap, TheOptionsKeepADamagedMapAsideAndSayWhyAnOddOneIsRefused)
     const struct
     {
         const char* what;
-        std::string expected;  // in the console line
+        std::string expected; // in the console line
         bool keptAside;
     } cases[] = {
         {"stray byte", "is too long", true},

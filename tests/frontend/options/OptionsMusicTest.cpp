@@ -175,8 +175,7 @@ TEST_F(OptionsMusicTest, AnEndedTrackGivesWayToTheNextInOrder)
         Run(MUSIC_GAME, 2000);
         m_music.m_finished = true; // the stream reaches the end of its file
     }
-    EXPECT_EQ(m_music.m_played,
-              (std::vector<std::string>{"music/a.ogg", "music/b.ogg", "music/c.ogg", "music/a.ogg"}));
+    EXPECT_EQ(m_music.m_played, (std::vector<std::string>{"music/a.ogg", "music/b.ogg", "music/c.ogg", "music/a.ogg"}));
 }
 
 TEST_F(OptionsMusicTest, AnEmptyListPlaysNothing)

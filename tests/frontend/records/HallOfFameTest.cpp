@@ -166,8 +166,8 @@ TEST(HallOfFame, UntaggedFileKeepsTheSurvivalDefaults)
     hall.RecordQuickActionTime(100000);
     hall.RecordSurvivalScore(0, 33, "OLD");
     std::vector<uint8_t> bytes = WriteHall(hall);
-    bytes.erase(bytes.begin(), bytes.begin() + 8);  // no tag
-    bytes.resize(bytes.size() - 24);                // nor scores and codes
+    bytes.erase(bytes.begin(), bytes.begin() + 8); // no tag
+    bytes.resize(bytes.size() - 24);               // nor scores and codes
     CQelMemoryFile file(bytes);
     CHallOfFame loaded;
     std::string why;

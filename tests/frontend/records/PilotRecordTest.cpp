@@ -72,14 +72,14 @@ TEST(PilotRecord, StreamLaysOutItsFieldsInOrder)
     // Arrays A and B, the six values, the three unsigned values, then the name.
     EXPECT_EQ(LoadS32(bytes, 0), 10);
     EXPECT_EQ(LoadS32(bytes, 20), 20);
-    EXPECT_EQ(LoadS32(bytes, 40), 30);  // kills
-    EXPECT_EQ(LoadS32(bytes, 52), 33);  // saves
+    EXPECT_EQ(LoadS32(bytes, 40), 30); // kills
+    EXPECT_EQ(LoadS32(bytes, 52), 33); // saves
     EXPECT_EQ(LoadS32(bytes, 56), 3);
     EXPECT_EQ(LoadS32(bytes, 60), 2);
     EXPECT_EQ(LoadU32(bytes, 64), 123456u);
     EXPECT_EQ(LoadU32(bytes, 68), 77u);
     EXPECT_EQ(LoadU32(bytes, 72), 3600000u);
-    EXPECT_EQ(LoadU32(bytes, 76), 4u);  // "ACE" and its NUL
+    EXPECT_EQ(LoadU32(bytes, 76), 4u); // "ACE" and its NUL
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[80])), "ACE");
     // First ship entry: "Hammer" (7 bytes), then value, status, second value.
     EXPECT_EQ(LoadU32(bytes, 84), 7u);
@@ -174,19 +174,19 @@ TEST(PilotRecord, NamesFitTheirTenBytes)
     ASSERT_TRUE(ReadRecord(WriteRecord(record), read));
     EXPECT_STREQ(read.name, "NINECHARS");
 
-    record.SetName("TENCHARSXY");  // cut to nine on the way in
+    record.SetName("TENCHARSXY"); // cut to nine on the way in
     EXPECT_STREQ(record.name, "TENCHARSX");
 
     // A stored name longer than its field, with or without its NUL, is cut to what fits
     // and the rest of the record reads on: one long name must not cost the whole table.
-    for (const std::string& stored : {std::string("TENCHARSXY") + '\0', std::string("TENCHARSXY"),
-                                       std::string("A NAME OF TWENTY-ONE") + '\0'})
+    for (const std::string& stored :
+         {std::string("TENCHARSXY") + '\0', std::string("TENCHARSXY"), std::string("A NAME OF TWENTY-ONE") + '\0'})
     {
         SPilotRecord source = MakeRecord();
         std::vector<uint8_t> bytes = WriteRecord(source);
         std::vector<uint8_t> longName = {static_cast<uint8_t>(stored.size()), 0, 0, 0};
         longName.insert(longName.end(), stored.begin(), stored.end());
-        bytes.erase(bytes.begin() + 76, bytes.begin() + 84);  // "ACE": length and 4 bytes
+        bytes.erase(bytes.begin() + 76, bytes.begin() + 84); // "ACE": length and 4 bytes
         bytes.insert(bytes.begin() + 76, longName.begin(), longName.end());
         SPilotRecord cut;
         ASSERT_TRUE(ReadRecord(bytes, cut)) << stored;
@@ -249,7 +249,7 @@ TEST(PilotRecord, FullShipTableDropsItsLastEntry)
     }
     const SPilotShipSource low{"Low", 1, 0};
     record.UpdateShipTable(&low, 1);
-    EXPECT_STREQ(record.ships[PILOT_SHIP_TABLE_SIZE - 1].name, "S7");  // below every entry: left out
+    EXPECT_STREQ(record.ships[PILOT_SHIP_TABLE_SIZE - 1].name, "S7"); // below every entry: left out
 
     const SPilotShipSource high{"High", 95, 0};
     record.UpdateShipTable(&high, 1);

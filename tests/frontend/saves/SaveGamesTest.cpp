@@ -174,7 +174,7 @@ TEST_F(SaveGamesTest, ADamagedSlotIsRefusedAndTheRunningGameStaysAsItWas)
     ASSERT_TRUE(Saves().Save(0, "ALPHA"));
     const std::vector<uint8_t> zone = ReadBytes(ZonePath(0));
     const std::vector<uint8_t> ships = ReadBytes(ShipsPath(0));
-    const size_t place = HeadSize("ACE", "ALPHA");  // current node, then current zone
+    const size_t place = HeadSize("ACE", "ALPHA"); // current node, then current zone
     SCampaignState& state = m_fixture.GetState();
 
     // Damage made by writing a state the reader must not take.
@@ -191,7 +191,8 @@ TEST_F(SaveGamesTest, ADamagedSlotIsRefusedAndTheRunningGameStaysAsItWas)
          }},
         {"a history count beyond its table", [](SCampaignState& s) { s.manufactureSlot.historyCount = 251; }},
         {"a current ship beyond the slots", [](SCampaignState& s) { s.currentShip = 8; }},
-        {"a store kind beyond the kinds", [](SCampaignState& s) {
+        {"a store kind beyond the kinds",
+         [](SCampaignState& s) {
              s.store[0].kind = COMPONENT_KIND_COUNT;
              s.store[0].used = true;
              s.store[0].count = 1;
@@ -222,9 +223,10 @@ TEST_F(SaveGamesTest, ADamagedSlotIsRefusedAndTheRunningGameStaysAsItWas)
         bad = zone;
         StoreU32(bad, 24, 200);
         withZone("a slot name longer than its field", bad);
-        for (size_t cut : {size_t(0), size_t(10), place + 2, zone.size() / 2, zone.size() - 80, zone.size() - 79,
-                           zone.size() - 1})
-            withZone("a zone file cut short", std::vector<uint8_t>(zone.begin(), zone.begin() + static_cast<long>(cut)));
+        for (size_t cut :
+             {size_t(0), size_t(10), place + 2, zone.size() / 2, zone.size() - 80, zone.size() - 79, zone.size() - 1})
+            withZone("a zone file cut short",
+                     std::vector<uint8_t>(zone.begin(), zone.begin() + static_cast<long>(cut)));
     }
     {
         std::vector<uint8_t> flipped = ships;
@@ -252,8 +254,7 @@ TEST_F(SaveGamesTest, ADamagedSlotIsRefusedAndTheRunningGameStaysAsItWas)
             {"a second design that does not parse", design(1, plainPod, "") + "SHIP_CONFIG\n{\nident\n"},
             {"an empty ships file (its checksum 0)", ""},
             {"blocks but no design", "OTHER\n{\nident\tx\n}\n"},
-            {"its one design outside the storage slots",
-             "SHIP_CONFIG\n{\nident\tOut\nnumPods\t0\nstorageSlot\t9\n}\n"},
+            {"its one design outside the storage slots", "SHIP_CONFIG\n{\nident\tOut\nnumPods\t0\nstorageSlot\t9\n}\n"},
         };
         for (const auto& [what, text] : designs)
         {
@@ -341,12 +342,11 @@ TEST_F(SaveGamesTest, AWriteThatFailsPartWayLeavesThePreviousSaveReadable)
         int failOpen, failWrite, failClose;
     };
     // Writes: the ships file first, then the zone file; closes (renames) in that order.
-    for (const SCase& c : {SCase{"the ships file cannot be opened", 1, 0, 0},
-                           SCase{"the zone file cannot be opened", 2, 0, 0},
-                           SCase{"the ships file's write fails", 0, 1, 0},
-                           SCase{"the zone file's write fails", 0, 2, 0},
-                           SCase{"the ships file's rename fails", 0, 0, 1},
-                           SCase{"the zone file's rename fails after the ships file's", 0, 0, 2}})
+    for (const SCase& c :
+         {SCase{"the ships file cannot be opened", 1, 0, 0}, SCase{"the zone file cannot be opened", 2, 0, 0},
+          SCase{"the ships file's write fails", 0, 1, 0}, SCase{"the zone file's write fails", 0, 2, 0},
+          SCase{"the ships file's rename fails", 0, 0, 1},
+          SCase{"the zone file's rename fails after the ships file's", 0, 0, 2}})
     {
         CFailingWriteLayer failing;
         failing.FailOpen(c.failOpen);
@@ -589,14 +589,10 @@ TEST(SaveSlots, TheDifficultyIsReadFromTheEndOfTheFile)
         int difficulty;
     };
     const SCase cases[] = {
-        {"current 0", current(0), 0},
-        {"current 2", current(2), 2},
-        {"current 3", current(3), -1},
-        {"current 1 without the director's tail", current(1, false), 1},
-        {"older 0", older(0), 0},
-        {"older 1", older(1), 2},
-        {"older 7", older(7), 2},
-        {"too short", std::vector<uint8_t>(82, 1), -1},
+        {"current 0", current(0), 0},  {"current 2", current(2), 2},
+        {"current 3", current(3), -1}, {"current 1 without the director's tail", current(1, false), 1},
+        {"older 0", older(0), 0},      {"older 1", older(1), 2},
+        {"older 7", older(7), 2},      {"too short", std::vector<uint8_t>(82, 1), -1},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(ReadSaveDifficulty(c.bytes), c.difficulty) << c.what;

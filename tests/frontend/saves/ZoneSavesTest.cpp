@@ -21,9 +21,9 @@ namespace
 {
 enum class EStage
 {
-    Arrived,     // at the zone's first node: zone 0's start node, a later zone's transfer node
-    BesideBoss,  // at the node beside the boss node, the boss node shown, its boss not met
-    PodHome,     // the boss beaten, its pod home, the node left, one jump on toward the next zone
+    Arrived,    // at the zone's first node: zone 0's start node, a later zone's transfer node
+    BesideBoss, // at the node beside the boss node, the boss node shown, its boss not met
+    PodHome,    // the boss beaten, its pod home, the node left, one jump on toward the next zone
 };
 
 struct SSaveCase
@@ -96,8 +96,8 @@ protected:
     // against what was held and against the stage's rules, and left on the zone map.
     void SaveLoadAndCheck(const SSaveCase& c)
     {
-        ASSERT_TRUE(Zones().IsSavingAllowed()) << "the main menu offers no save at node "
-                                               << Zones().GetCurrentNodeIndex();
+        ASSERT_TRUE(Zones().IsSavingAllowed())
+            << "the main menu offers no save at node " << Zones().GetCurrentNodeIndex();
         if (m_pages.IsBoxWaiting())
             m_pages.PressOk();
         ASSERT_TRUE(RunUntil([&] { return m_director->GetChatPage() < 0; }, 100));

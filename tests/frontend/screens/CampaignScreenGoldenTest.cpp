@@ -47,8 +47,7 @@ enum EScreenScene
 
 const char* const GOLDEN_NAMES[SCENE_COUNT] = {"research_screen", "stores_screen", "ship_select_screen",
                                                "ship_construct_screen"};
-const int SCENE_SCREENS[SCENE_COUNT] = {SCREEN_RESEARCH, SCREEN_STORES, SCREEN_SHIP_SELECT,
-                                        SCREEN_SHIP_CONSTRUCT};
+const int SCENE_SCREENS[SCENE_COUNT] = {SCREEN_RESEARCH, SCREEN_STORES, SCREEN_SHIP_SELECT, SCREEN_SHIP_CONSTRUCT};
 
 std::vector<uint32_t> DrawFrontEndFrame(CRenderer& renderer, CCampaignScreenFixture& fixture)
 {

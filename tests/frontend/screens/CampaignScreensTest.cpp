@@ -93,12 +93,12 @@ TEST_F(CampaignScreensTest, DeadScreenShowsTheQuickActionTimes)
     LeaveMainMenu();
     m_harness.GetGame().GetRun().quickShip = true;
     m_harness.GetFlow().SetRunTime(125400);
-    m_services->RecordQuickActionTime(125400);  // beats 90000: the new best
+    m_services->RecordQuickActionTime(125400); // beats 90000: the new best
     ShowScreen(SCREEN_DEAD);
     const CScreenLayout& page = Page(SCREEN_DEAD);
     EXPECT_EQ(page.GetText(CDeadScreen::RESULT_A), u"02:05");
     EXPECT_EQ(page.GetText(CDeadScreen::RESULT_B), u"02:05");
-    m_harness.GetFlow().SetRunTime(4000000);  // an hour and more shows as 59:59
+    m_harness.GetFlow().SetRunTime(4000000); // an hour and more shows as 59:59
     ShowScreen(SCREEN_DEAD);
     EXPECT_EQ(page.GetText(CDeadScreen::RESULT_A), u"59:59");
     m_harness.GetGame().GetRun().quickShip = false;
@@ -134,7 +134,7 @@ TEST_F(CampaignScreensTest, DeadScreenShowsTheSurvivalScoreWithItsCode)
 
 TEST_F(CampaignScreensTest, RecordsAreWrittenWhenTheyChange)
 {
-    m_services->RecordQuickActionTime(50000);  // no better than 90000: nothing written
+    m_services->RecordQuickActionTime(50000); // no better than 90000: nothing written
     CHallOfFame onDisk;
     EXPECT_FALSE(onDisk.Load(m_folder.c_str()));
 
@@ -202,7 +202,7 @@ TEST_F(CampaignScreensTest, ResearchSlotStatesFollowTheSlots)
     lab.historyCount = 1;
     lab.remaining = SCostVector{{0, 5, 0}};
     lab.rate = 2;
-    EXPECT_EQ(m_services->GetResearchSlotState(0), RESEARCH_SLOT_WAITING);  // no rare gems
+    EXPECT_EQ(m_services->GetResearchSlotState(0), RESEARCH_SLOT_WAITING); // no rare gems
     state.gems.count[GEM_RARE] = 1;
     EXPECT_EQ(m_services->GetResearchSlotState(0), RESEARCH_SLOT_WORKING);
     lab.rate = 0;

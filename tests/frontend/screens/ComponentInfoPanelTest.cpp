@@ -21,9 +21,10 @@ std::string Section(const std::string& type, const std::string& ident, const std
 
 const char* const ENGINE_KEYS = "thrust\t900\ninertialDampening\t0.5\nemergencyBoost\t1\nmassDampingRated\t250\n"
                                 "velocityLimit\t100\nenergyRequirement\t12\n";
-const char* const HULL_KEYS = "gridSize\t1, 1\nnumPods\t1\npod0\n{\npos\t0, 0\nexclude\tNONE\nspecific\tNONE\n"
-                              "internal\tNO\n}\nbodySprite\n{\nspriteFile\tdummy\n}\ncollision\n{\nnumObj\t1\nc0\n{\n"
-                              "type\trootCircle\nradius\t5\noffset\t0, 0\n}\n}\ndeathEffect\tx\ncollisionContactEffect\tx\n";
+const char* const HULL_KEYS =
+    "gridSize\t1, 1\nnumPods\t1\npod0\n{\npos\t0, 0\nexclude\tNONE\nspecific\tNONE\n"
+    "internal\tNO\n}\nbodySprite\n{\nspriteFile\tdummy\n}\ncollision\n{\nnumObj\t1\nc0\n{\n"
+    "type\trootCircle\nradius\t5\noffset\t0, 0\n}\n}\ndeathEffect\tx\ncollisionContactEffect\tx\n";
 
 // Each kind's first definition is the one listed here.
 struct SKindFixture
@@ -104,14 +105,14 @@ protected:
     CShipComponentDatabase m_database;
 };
 
-const std::vector<std::string> EMPTY_FORM = {"...", "...", ".", "...", ".", "...", ".",
-                                             "...", ".",   "...", ".", "...", "."};
+const std::vector<std::string> EMPTY_FORM = {"...", "...", ".",   "...", ".",   "...", ".",
+                                             "...", ".",   "...", ".",   "...", "."};
 
 TEST_F(ComponentInfoPanelTest, TheEmptyFormForNoKindTheFlagOrAMissingDefinition)
 {
     EXPECT_EQ(Rows(COMPONENT_NONE, 3), EMPTY_FORM);
     EXPECT_EQ(Rows(COMPONENT_ENGINE, 0, true), EMPTY_FORM);
-    EXPECT_EQ(Rows(COMPONENT_ENGINE, 1), EMPTY_FORM);   // only one engine is defined
+    EXPECT_EQ(Rows(COMPONENT_ENGINE, 1), EMPTY_FORM); // only one engine is defined
     EXPECT_EQ(Rows(COMPONENT_ENGINE, -1), EMPTY_FORM);
     EXPECT_EQ(Rows(COMPONENT_ANY_WEAPON, 0), EMPTY_FORM);
     EXPECT_EQ(Rows(99, 0), EMPTY_FORM);

@@ -62,10 +62,7 @@ public:
 class LeavingANodeTest : public ::testing::Test
 {
 protected:
-    LeavingANodeTest()
-    {
-        RegisterObjectType(OBJECT_STATION, &CreateObjectOf<CWarpingStandInStation>);
-    }
+    LeavingANodeTest() { RegisterObjectType(OBJECT_STATION, &CreateObjectOf<CWarpingStandInStation>); }
     ~LeavingANodeTest() override
     {
         m_harness.GetFlow().SetDirector(nullptr);
@@ -286,12 +283,9 @@ TEST_F(LeavingANodeTest, LaunchFollowsItsRuleWhileTheMenuIsOpen)
         bool enabled;
     };
     const SCase cases[] = {
-        {"the station calls for attention", true, -1, true},
-        {"the call ends", false, -1, false},
-        {"a launching step of the tutorial", false, 8, true},
-        {"a step that does not launch", false, 22, false},
-        {"step 9 with the attention set", true, 9, false},
-        {"step 10", false, 10, true},
+        {"the station calls for attention", true, -1, true},  {"the call ends", false, -1, false},
+        {"a launching step of the tutorial", false, 8, true}, {"a step that does not launch", false, 22, false},
+        {"step 9 with the attention set", true, 9, false},    {"step 10", false, 10, true},
     };
     CGameFlow& flow = m_harness.GetFlow();
     const CScreenLayout& page = flow.GetScreen(SCREEN_IN_GAME)->GetPage();

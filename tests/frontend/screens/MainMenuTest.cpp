@@ -57,10 +57,7 @@ protected:
     void TearDown() override { m_harness.GetGame().SetZones(nullptr); }
 
     void Press(int controlId) { m_harness.Activate(SCREEN_MAIN_MENU, controlId); }
-    CMainMenuScreen& Menu()
-    {
-        return *static_cast<CMainMenuScreen*>(m_harness.GetFlow().GetScreen(SCREEN_MAIN_MENU));
-    }
+    CMainMenuScreen& Menu() { return *static_cast<CMainMenuScreen*>(m_harness.GetFlow().GetScreen(SCREEN_MAIN_MENU)); }
     // Frames until the flow leaves the main menu (at most 20).
     void RunNewGame()
     {
@@ -83,8 +80,8 @@ TEST(MainMenuName, ThePilotsNameIsTheTypedTextCutToEightOrHalvern)
         const char* name;
     };
     const SCase cases[] = {
-        {"", "HALVERN"},          {"        ", "HALVERN"},  {"ALICE   ", "ALICE"},
-        {"ABCDEFGHIJ", "ABCDEFGH"}, {"  BO    ", "BO"},      {"12345678", "12345678"},
+        {"", "HALVERN"},    {"        ", "HALVERN"},  {"ALICE   ", "ALICE"}, {"ABCDEFGHIJ", "ABCDEFGH"},
+        {"  BO    ", "BO"}, {"12345678", "12345678"},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(CMainMenuScreen::MakePilotName(c.typed), c.name) << '"' << c.typed << '"';
@@ -146,7 +143,7 @@ TEST_F(MainMenuTest, AKeyOnTheNameBoxActsOnceHoweverLongItIsHeld)
         int focusAfter;
     };
     const SCase cases[] = {
-        {Dik::DOWN, CMainMenuScreen::DIFFICULTY_CYCLE},     // not on to the tutorial button
+        {Dik::DOWN, CMainMenuScreen::DIFFICULTY_CYCLE},      // not on to the tutorial button
         {Dik::RETURN, CMainMenuScreen::START_WITH_TUTORIAL}, // the name taken, no game started
     };
     for (uint32_t hold : {30u, 120u, 400u})
@@ -295,8 +292,8 @@ TEST(DeadScreenResults, QuickActionTimesShowAsMinutesAndSeconds)
         const char16_t* shown;
     };
     const SCase cases[] = {
-        {0, u"00:00"}, {59999, u"00:59"}, {61000, u"01:01"}, {3599999, u"59:59"}, {3600000, u"59:59"},
-        {90000000, u"59:59"},
+        {0, u"00:00"},       {59999, u"00:59"},   {61000, u"01:01"},
+        {3599999, u"59:59"}, {3600000, u"59:59"}, {90000000, u"59:59"},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(CDeadScreen::FormatMinutesSeconds(c.ms), std::u16string(c.shown)) << c.ms;

@@ -16,10 +16,9 @@ TEST(StationCondition, WholePercentOfTheKeptMaximum)
         int32_t health, maximum, percent;
     };
     const SCase cases[] = {
-        {300, 300, 100}, {150, 300, 50}, {299, 300, 99}, {1, 300, 0}, {0, 300, 0},
-        {-5, 300, 0},    // a station at its end
-        {-1, -1, 100},   // a new game's station, not yet made
-        {50, 0, 100},    // no maximum to divide by
+        {300, 300, 100}, {150, 300, 50}, {299, 300, 99}, {1, 300, 0}, {0, 300, 0}, {-5, 300, 0}, // a station at its end
+        {-1, -1, 100}, // a new game's station, not yet made
+        {50, 0, 100},  // no maximum to divide by
     };
     for (const SCase& c : cases)
         EXPECT_EQ(GetStationConditionPercent(c.health, c.maximum), c.percent) << c.health << " of " << c.maximum;

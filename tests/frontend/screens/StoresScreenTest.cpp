@@ -26,9 +26,10 @@ protected:
     void FillStore(int count)
     {
         const CShipComponentDatabase& database = m_fixture.GetDatabase();
-        for (int32_t kind = 1; kind < COMPONENT_KIND_COUNT && m_fixture.GetCampaign().CountStoredItems() < count; ++kind)
-            for (int32_t def = 0; def < database.GetCategory(kind)->m_defCount &&
-                                  m_fixture.GetCampaign().CountStoredItems() < count;
+        for (int32_t kind = 1; kind < COMPONENT_KIND_COUNT && m_fixture.GetCampaign().CountStoredItems() < count;
+             ++kind)
+            for (int32_t def = 0;
+                 def < database.GetCategory(kind)->m_defCount && m_fixture.GetCampaign().CountStoredItems() < count;
                  ++def)
                 m_fixture.GetCampaign().AddStoredItem(kind, def);
         ASSERT_EQ(m_fixture.GetCampaign().CountStoredItems(), count);

@@ -70,8 +70,7 @@ TEST_F(ZoneMapScreenTest, ShowingOpensTheMapWithTheButtonsAndTexts)
     // Both slots of a new game stand idle.
     EXPECT_EQ(Page().GetText(S::MANUFACTURING_STATE),
               LookUpText(S::TEXT_MANUFACTURING) + u" " + LookUpText(0x25000003));
-    EXPECT_EQ(Page().GetText(S::RESEARCH_STATE),
-              LookUpText(S::TEXT_RESEARCH) + u" " + LookUpText(0x25000003));
+    EXPECT_EQ(Page().GetText(S::RESEARCH_STATE), LookUpText(S::TEXT_RESEARCH) + u" " + LookUpText(0x25000003));
 
     // Back to the bridge: the map goes with the screen.
     ASSERT_TRUE(Act(S::BACK));

@@ -87,7 +87,7 @@ uint32_t PrimitiveCount(EScenePrimitive primitive, size_t vertices)
 }
 
 const ESoftPrimitive kPrimitives[3] = {SOFT_PT_TRIANGLELIST, SOFT_PT_TRIANGLESTRIP, SOFT_PT_LINESTRIP};
-}  // namespace
+} // namespace
 
 std::vector<uint32_t> DrawSceneOnDevice(const SRenderScene& scene, uint32_t threads)
 {

@@ -11,8 +11,7 @@ namespace
 {
 void DrawList(CSoftD3DDevice* device, const std::vector<SSoftVertex>& vertices)
 {
-    ASSERT_TRUE(device->DrawPrimitiveUP(SOFT_PT_TRIANGLELIST,
-                                        static_cast<uint32_t>(vertices.size() / 3),
+    ASSERT_TRUE(device->DrawPrimitiveUP(SOFT_PT_TRIANGLELIST, static_cast<uint32_t>(vertices.size() / 3),
                                         vertices.data(), sizeof(SSoftVertex)));
 }
 
@@ -24,7 +23,7 @@ void SetFlatState(CSoftD3DDevice* device)
     device->SetTextureStageState(0, SOFT_TSS_ALPHAOP, SOFT_TOP_SELECTARG1);
     device->SetTextureStageState(0, SOFT_TSS_ALPHAARG1, SOFT_TA_DIFFUSE);
 }
-}  // namespace
+} // namespace
 
 TEST(SoftDeviceBasics, ClearFillsTheViewportOnly)
 {
@@ -48,7 +47,7 @@ TEST(SoftDeviceBasics, ClearFillsTheViewportOnly)
             // The X8R8G8B8 back buffer reads back opaque whatever alpha was written.
             EXPECT_EQ(fixture.Pixel(frame, x, y), inside ? 0xFFAABBCCu : 0xFF112233u) << x << "," << y;
         }
-    viewport.width = 7;  // 2 + 7 > 8
+    viewport.width = 7; // 2 + 7 > 8
     EXPECT_FALSE(device->SetViewport(viewport));
 }
 
@@ -67,7 +66,7 @@ TEST(SoftDeviceBasics, QuadCoversItsPixelsOnceWithSharedEdges)
     ASSERT_TRUE(device->BeginScene());
     DrawList(device, MakeQuad(2, 3, 7, 9, 0xFF101010));
     DrawList(device, MakeQuad(7, 3, 12, 9, 0xFF101010));
-    DrawList(device, MakeQuad(2, 9, 12, 11.5f, 0xFF101010));  // bottom edge through centres
+    DrawList(device, MakeQuad(2, 9, 12, 11.5f, 0xFF101010)); // bottom edge through centres
     ASSERT_TRUE(device->EndScene());
 
     const std::vector<uint32_t> frame = fixture.ReadBack();
@@ -99,7 +98,7 @@ TEST(SoftDeviceBasics, DrawsOutsideTheirDataAreRefused)
     ASSERT_TRUE(device->CreateIndexBuffer(12, &indices));
     void* indexData = nullptr;
     ASSERT_TRUE(indices->Lock(&indexData));
-    const uint16_t list[6] = {0, 1, 2, 3, 4, 6};  // 6 is past the buffer
+    const uint16_t list[6] = {0, 1, 2, 3, 4, 6}; // 6 is past the buffer
     std::memcpy(indexData, list, sizeof(list));
     indices->Unlock();
     device->SetStreamSource(buffer, sizeof(SSoftVertex));

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-CSoftDeviceFixture::CSoftDeviceFixture(uint32_t width, uint32_t height, ESoftFormat depth,
-                                       ESoftFormat format)
+CSoftDeviceFixture::CSoftDeviceFixture(uint32_t width, uint32_t height, ESoftFormat depth, ESoftFormat format)
     : m_width(width), m_height(height)
 {
     m_d3d = CSoftD3D::Create(CSoftD3D::GetDefaultProfile());
@@ -30,8 +29,7 @@ std::vector<uint32_t> CSoftDeviceFixture::ReadBack() const
 {
     std::vector<uint32_t> frame;
     CSoftSurface* surface = nullptr;
-    if (m_device == nullptr ||
-        !m_device->CreateImageSurface(m_width, m_height, ESoftFormat::A8R8G8B8, &surface))
+    if (m_device == nullptr || !m_device->CreateImageSurface(m_width, m_height, ESoftFormat::A8R8G8B8, &surface))
         return frame;
     if (m_device->GetBackBuffer(surface))
         frame.assign(surface->GetPixels(), surface->GetPixels() + size_t{m_width} * m_height);
@@ -54,8 +52,8 @@ CSoftTexture* CSoftDeviceFixture::MakeTexture(uint32_t width, uint32_t height,
     return texture;
 }
 
-std::vector<SSoftVertex> MakeQuad(float x0, float y0, float x1, float y1, uint32_t colour,
-                                  float u0, float v0, float u1, float v1, float z)
+std::vector<SSoftVertex> MakeQuad(float x0, float y0, float x1, float y1, uint32_t colour, float u0, float v0, float u1,
+                                  float v1, float z)
 {
     const SSoftVertex a{x0 - 0.5f, y0 - 0.5f, z, 1.0f, colour, u0, v0};
     const SSoftVertex b{x1 - 0.5f, y0 - 0.5f, z, 1.0f, colour, u1, v0};

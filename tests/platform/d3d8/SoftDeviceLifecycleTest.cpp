@@ -17,7 +17,7 @@ SSoftPresentParams Windowed(uint32_t width, uint32_t height, ESoftFormat format)
     params.windowed = true;
     return params;
 }
-}  // namespace
+} // namespace
 
 TEST(SoftDeviceLifecycle, AdapterRefusesWhatItsProfileLacks)
 {
@@ -183,7 +183,7 @@ TEST(SoftDeviceLifecycle, RecordedDrawsKeepTheTexelsOfTheirTime)
     const std::vector<SSoftVertex> right = MakeQuad(2, 0, 4, 1, 0xFFFFFFFF);
     device->DrawPrimitiveUP(SOFT_PT_TRIANGLELIST, 2, right.data(), sizeof(SSoftVertex));
     device->SetTexture(0, nullptr);
-    texture->Release();  // the recorded draw still holds it
+    texture->Release(); // the recorded draw still holds it
     device->EndScene();
     ASSERT_EQ(device->Present(), ESoftResult::Ok);
     CSoftSurface* surface = nullptr;

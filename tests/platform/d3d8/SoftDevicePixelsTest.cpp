@@ -16,7 +16,7 @@ uint32_t Scale(uint32_t a, uint32_t b)
     return (a * b + 127) / 255;
 }
 
-uint32_t Channel(uint32_t colour, int index)  // 0 alpha, 1 red, 2 green, 3 blue
+uint32_t Channel(uint32_t colour, int index) // 0 alpha, 1 red, 2 green, 3 blue
 {
     return (colour >> (24 - 8 * index)) & 0xFF;
 }
@@ -44,25 +44,21 @@ void SetStage(CSoftD3DDevice* device, uint32_t colourOp, uint32_t colourArg1, ui
     device->SetTextureStageState(0, SOFT_TSS_ALPHAARG1, alphaArg1);
     device->SetTextureStageState(0, SOFT_TSS_ALPHAARG2, SOFT_TA_DIFFUSE);
 }
-}  // namespace
+} // namespace
 
 TEST(SoftDevicePixels, TextureFormatsDecodeToFullRange)
 {
     const struct
     {
         ESoftFormat format;
-        uint32_t stored;  // little-endian pixel value in the format
+        uint32_t stored; // little-endian pixel value in the format
         uint32_t expected;
     } cases[] = {
-        {ESoftFormat::A8R8G8B8, 0x80123456, 0x80123456},
-        {ESoftFormat::X8R8G8B8, 0x00123456, 0xFF123456},
-        {ESoftFormat::R5G6B5, 0xF800, 0xFFFF0000},
-        {ESoftFormat::R5G6B5, 0x07E0, 0xFF00FF00},
-        {ESoftFormat::R5G6B5, 0x0010, 0xFF000084},  // 16 of 31 widens to 132
-        {ESoftFormat::X1R5G5B5, 0x7FFF, 0xFFFFFFFF},
-        {ESoftFormat::A1R5G5B5, 0x7C00, 0x00FF0000},
-        {ESoftFormat::A1R5G5B5, 0x83E0, 0xFF00FF00},
-        {ESoftFormat::A4R4G4B4, 0x8F40, 0x88FF4400},
+        {ESoftFormat::A8R8G8B8, 0x80123456, 0x80123456}, {ESoftFormat::X8R8G8B8, 0x00123456, 0xFF123456},
+        {ESoftFormat::R5G6B5, 0xF800, 0xFFFF0000},       {ESoftFormat::R5G6B5, 0x07E0, 0xFF00FF00},
+        {ESoftFormat::R5G6B5, 0x0010, 0xFF000084}, // 16 of 31 widens to 132
+        {ESoftFormat::X1R5G5B5, 0x7FFF, 0xFFFFFFFF},     {ESoftFormat::A1R5G5B5, 0x7C00, 0x00FF0000},
+        {ESoftFormat::A1R5G5B5, 0x83E0, 0xFF00FF00},     {ESoftFormat::A4R4G4B4, 0x8F40, 0x88FF4400},
     };
     CSoftDeviceFixture fixture(4, 4, ESoftFormat::Unknown, ESoftFormat::A8R8G8B8);
     CSoftD3DDevice* device = fixture.Device();
@@ -79,7 +75,7 @@ TEST(SoftDevicePixels, TextureFormatsDecodeToFullRange)
         ASSERT_TRUE(texture->UnlockRect());
         EXPECT_FALSE(texture->UnlockRect());
         device->SetTexture(0, texture);
-        texture->Release();  // the device keeps its own reference
+        texture->Release(); // the device keeps its own reference
         DrawQuad(device, 0, 0, 4, 4, 0xFFFFFFFF);
         EXPECT_EQ(fixture.Pixel(fixture.ReadBack(), 1, 1), c.expected) << static_cast<int>(c.format);
     }
@@ -180,8 +176,8 @@ TEST(SoftDevicePixels, AlphaTestComparesWithTheReference)
         bool passEqual;
         bool passAbove;
     } cases[] = {
-        {SOFT_CMP_EQUAL, false, true, false},   {SOFT_CMP_LESS, true, false, false},
-        {SOFT_CMP_LESSEQUAL, true, true, false}, {SOFT_CMP_GREATER, false, false, true},
+        {SOFT_CMP_EQUAL, false, true, false},       {SOFT_CMP_LESS, true, false, false},
+        {SOFT_CMP_LESSEQUAL, true, true, false},    {SOFT_CMP_GREATER, false, false, true},
         {SOFT_CMP_GREATEREQUAL, false, true, true}, {SOFT_CMP_ALWAYS, true, true, true},
     };
     CSoftDeviceFixture fixture(4, 4, ESoftFormat::Unknown);
@@ -215,11 +211,11 @@ TEST(SoftDevicePixels, DepthTestAndWritesFollowTheirStates)
     // against a cleared buffer.
     DrawQuad(device, 0, 0, 1, 1, 0xFF0000FF, 0, 0, 1, 1, 5.0f);
     DrawQuad(device, 0, 0, 2, 1, 0xFF00FF00, 0, 0, 1, 1, 0.5f);
-    DrawQuad(device, 0, 0, 3, 1, 0xFFFF0000, 0, 0, 1, 1, 0.7f);  // behind column 0 and 1
+    DrawQuad(device, 0, 0, 3, 1, 0xFFFF0000, 0, 0, 1, 1, 0.7f); // behind column 0 and 1
     device->SetRenderState(SOFT_RS_ZWRITEENABLE, 0);
-    DrawQuad(device, 0, 0, 4, 1, 0xFFFFFFFF, 0, 0, 1, 1, 0.6f);  // passes only where z >= 0.6
+    DrawQuad(device, 0, 0, 4, 1, 0xFFFFFFFF, 0, 0, 1, 1, 0.6f); // passes only where z >= 0.6
     device->SetRenderState(SOFT_RS_ZWRITEENABLE, 1);
-    DrawQuad(device, 3, 0, 4, 1, 0xFF808080, 0, 0, 1, 1, 0.9f);  // no write above left a trace
+    DrawQuad(device, 3, 0, 4, 1, 0xFF808080, 0, 0, 1, 1, 0.9f); // no write above left a trace
     std::vector<uint32_t> frame = fixture.ReadBack();
     EXPECT_EQ(frame[0], 0xFF00FF00u);
     EXPECT_EQ(frame[1], 0xFF00FF00u);
@@ -262,7 +258,7 @@ TEST(SoftDevicePixels, OneToOneTextureMappingCopiesTexelsWithEitherFilter)
                 {
                     const uint32_t tx = x < 4 ? x : (address == SOFT_TADDRESS_WRAP ? x - 4 : 3);
                     if (filter == SOFT_TEXF_LINEAR && address == SOFT_TADDRESS_WRAP && (x == 3 || x == 4))
-                        continue;  // the seam is not sampled at a texel centre there
+                        continue; // the seam is not sampled at a texel centre there
                     ASSERT_EQ(fixture.Pixel(frame, x, y), texels[y * 4 + tx])
                         << x << "," << y << " address " << address << " filter " << filter;
                 }
@@ -332,12 +328,12 @@ TEST(SoftDevicePixels, AClearShowsWhereTheNextDrawLeavesItsPixels)
     const struct
     {
         const char* name;
-        float x0, y0, x1, y1;  // the quad's pixel edges
+        float x0, y0, x1, y1; // the quad's pixel edges
         bool blend;
         bool alphaTest;
-        uint32_t viewportWidth;  // of the draw; the clear takes the whole frame
-        uint32_t cornerPixel;    // expected at (3, 3)
-        uint32_t insidePixel;    // expected at (1, 1)
+        uint32_t viewportWidth; // of the draw; the clear takes the whole frame
+        uint32_t cornerPixel;   // expected at (3, 3)
+        uint32_t insidePixel;   // expected at (1, 1)
     } cases[] = {
         {"covered", 0, 0, 4, 4, false, false, 4, quadColour, quadColour},
         {"larger than the frame", -2, -3, 9, 7, false, false, 4, quadColour, quadColour},
@@ -348,7 +344,7 @@ TEST(SoftDevicePixels, AClearShowsWhereTheNextDrawLeavesItsPixels)
         {"inside the frame", 1, 1, 3, 3, false, false, 4, clearColour, quadColour},
         {"a column in", 2, 0, 4, 4, false, false, 4, quadColour, clearColour},
         {"a row down", 0, 2, 4, 4, false, false, 4, quadColour, clearColour},
-        {"blended over it", 0, 0, 4, 4, true, false, 4, 0, 0},  // worked out below
+        {"blended over it", 0, 0, 4, 4, true, false, 4, 0, 0}, // worked out below
         {"alpha tested", 0, 0, 4, 4, false, true, 4, clearColour, clearColour},
     };
     for (const auto& c : cases)
@@ -390,7 +386,7 @@ TEST(SoftDevicePixels, ADepthClearHoldsForTheFirstDrawThatTestsDepth)
     ASSERT_NE(device, nullptr);
     SetStage(device, SOFT_TOP_SELECTARG1, SOFT_TA_DIFFUSE, SOFT_TOP_SELECTARG1, SOFT_TA_DIFFUSE);
     device->Clear(SOFT_CLEAR_TARGET | SOFT_CLEAR_ZBUFFER, 0xFF000000, 1.0f);
-    DrawQuad(device, 0, 0, 4, 1, 0xFF0000FF, 0, 0, 1, 1, 0.1f);  // writes depth 0.1
+    DrawQuad(device, 0, 0, 4, 1, 0xFF0000FF, 0, 0, 1, 1, 0.1f); // writes depth 0.1
     device->Present();
     // A frame without depth: clear to 0.8, draw untested.
     device->Clear(SOFT_CLEAR_TARGET | SOFT_CLEAR_ZBUFFER, 0xFF000000, 0.8f);
@@ -414,9 +410,9 @@ TEST(SoftDevicePixels, ADepthClearHoldsForTheFirstDrawThatTestsDepth)
     device->SetViewport(whole);
     DrawQuad(device, 0, 0, 4, 1, 0xFF808080, 0, 0, 1, 1, 0.95f);
     const std::vector<uint32_t> frame = fixture.ReadBack();
-    EXPECT_EQ(frame[0], 0xFF808080u);  // 0.95 against the partial clear's 1.0
-    EXPECT_EQ(frame[1], 0xFFFF0000u);  // 0.95 against the 0.5 written
-    EXPECT_EQ(frame[2], 0xFF000000u);  // 0.9 failed against 0.8, 0.95 too
+    EXPECT_EQ(frame[0], 0xFF808080u); // 0.95 against the partial clear's 1.0
+    EXPECT_EQ(frame[1], 0xFFFF0000u); // 0.95 against the 0.5 written
+    EXPECT_EQ(frame[2], 0xFF000000u); // 0.9 failed against 0.8, 0.95 too
     EXPECT_EQ(frame[3], 0xFF000000u);
 }
 

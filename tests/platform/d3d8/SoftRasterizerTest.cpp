@@ -60,7 +60,7 @@ SRasterCombine RandomCombine(std::mt19937& random)
         break;
     case 3:
         break;
-    default:  // texture x texture: only the reference loop draws it
+    default: // texture x texture: only the reference loop draws it
         combine.op = SRasterCombine::Modulate;
         combine.aIsTexture = true;
         combine.bIsTexture = true;
@@ -176,7 +176,7 @@ std::vector<SRasterVertex> RandomQuads(std::mt19937& random, int texWidth)
     }
     return vertices;
 }
-}  // namespace
+} // namespace
 
 // The fast loop kinds this processor runs.
 std::vector<ESpanLoops> FastLoopKinds()
@@ -332,13 +332,27 @@ TEST(SoftRasterizer, DegenerateAndExtremeInputsStayInsideTheTarget)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<SRasterVertex> triangles = {
-        {nan, 1, 0, 0xFFFFFFFF, 0, 0}, {10, 1, 0, 0xFFFFFFFF, 1, 0}, {1, 10, 0, 0xFFFFFFFF, 0, 1},
-        {inf, 1, 0, 0xFFFFFFFF, 0, 0}, {10, 1, 0, 0xFFFFFFFF, 1, 0}, {1, 10, 0, 0xFFFFFFFF, 0, 1},
-        {-huge, -huge, 0, 0xFFFFFFFF, 0, 0}, {huge, 0, 0, 0xFFFFFFFF, 1, 0}, {0, huge, 0, 0xFFFFFFFF, 0, 1},
-        {5, 5, 0, 0xFF00FF00, -huge, huge}, {60, 7, 0, 0xFFFF0000, huge, -huge}, {9, 50, 0, 0xFF0000FF, 0, 1},
-        {4, 4, 0, 0xFF00FF00, 0, 0}, {80, 4.001f, 0, 0xFFFF0000, 3000, 0}, {4.002f, 4.003f, 5, 0xFF0000FF, 0, 9000},
-        {20, 20, 0, 0xFFFFFFFF, 0, 0}, {20, 20, 0, 0xFFFFFFFF, 1, 0}, {20, 20, 0, 0xFFFFFFFF, 0, 1},
-        {-1.0e6f, 30, -9, 0x80FFFFFF, 0, 0}, {1.0e6f, 31, 9, 0x80FFFFFF, 1.0e7f, 0}, {0, 40, 0, 0x80FFFFFF, 0, 1.0e7f},
+        {nan, 1, 0, 0xFFFFFFFF, 0, 0},
+        {10, 1, 0, 0xFFFFFFFF, 1, 0},
+        {1, 10, 0, 0xFFFFFFFF, 0, 1},
+        {inf, 1, 0, 0xFFFFFFFF, 0, 0},
+        {10, 1, 0, 0xFFFFFFFF, 1, 0},
+        {1, 10, 0, 0xFFFFFFFF, 0, 1},
+        {-huge, -huge, 0, 0xFFFFFFFF, 0, 0},
+        {huge, 0, 0, 0xFFFFFFFF, 1, 0},
+        {0, huge, 0, 0xFFFFFFFF, 0, 1},
+        {5, 5, 0, 0xFF00FF00, -huge, huge},
+        {60, 7, 0, 0xFFFF0000, huge, -huge},
+        {9, 50, 0, 0xFF0000FF, 0, 1},
+        {4, 4, 0, 0xFF00FF00, 0, 0},
+        {80, 4.001f, 0, 0xFFFF0000, 3000, 0},
+        {4.002f, 4.003f, 5, 0xFF0000FF, 0, 9000},
+        {20, 20, 0, 0xFFFFFFFF, 0, 0},
+        {20, 20, 0, 0xFFFFFFFF, 1, 0},
+        {20, 20, 0, 0xFFFFFFFF, 0, 1},
+        {-1.0e6f, 30, -9, 0x80FFFFFF, 0, 0},
+        {1.0e6f, 31, 9, 0x80FFFFFF, 1.0e7f, 0},
+        {0, 40, 0, 0x80FFFFFF, 0, 1.0e7f},
     };
     const size_t count = triangles.size() / 3;
     std::vector<uint32_t> texels(16 * 16, 0x80FF8040u);
@@ -419,7 +433,7 @@ bool Covers(const int64_t (&x)[3], const int64_t (&y)[3], int px, int py)
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 TEST(SoftRasterizer, CoverageFollowsTheEdgeRule)
 {
@@ -459,7 +473,8 @@ TEST(SoftRasterizer, CoverageFollowsTheEdgeRule)
         for (int py = 0; py < kHeight; ++py)
             for (int px = 0; px < kWidth; ++px)
             {
-                const bool inClip = px >= target.clipX0 && px < target.clipX1 && py >= target.clipY0 && py < target.clipY1;
+                const bool inClip =
+                    px >= target.clipX0 && px < target.clipX1 && py >= target.clipY0 && py < target.clipY1;
                 const bool expected = inClip && Covers(x, y, px, py);
                 const bool actual = buffers.colour[static_cast<size_t>(py * kWidth + px)] != 0;
                 drawn += actual ? 1 : 0;
@@ -505,8 +520,8 @@ TEST(SoftRasterizer, AdjoiningQuadsCoverEachPixelOnce)
             for (int px = 0; px < kWidth; ++px)
             {
                 // Centres in [left, right) x [top, bottom) of the whole grid.
-                const bool inside = px >= xs[0] + offset && px < xs[5] + offset && py >= ys[0] + offset &&
-                                    py < ys[4] + offset;
+                const bool inside =
+                    px >= xs[0] + offset && px < xs[5] + offset && py >= ys[0] + offset && py < ys[4] + offset;
                 ASSERT_EQ(buffers.colour[static_cast<size_t>(py * kWidth + px)], inside ? 0x01010101u : 0u)
                     << "offset " << offset << " pixel " << px << "," << py;
             }
@@ -523,8 +538,11 @@ TEST(SoftRasterizer, RectanglePairsDrawExactlyAsTheirTwoTriangles)
     // pixel drawn twice or missed.
     std::mt19937 random(4913);
     const int sizes[3][2] = {{16, 16}, {64, 32}, {5, 7}};
-    const int orders[5][6] = {{0, 1, 2, 2, 1, 3}, {0, 1, 3, 0, 3, 2}, {1, 3, 2, 1, 2, 0}, {0, 1, 2, 1, 3, 2},
-                              {0, 1, 2, 0, 1, 3}};  // the last two halves overlap
+    const int orders[5][6] = {{0, 1, 2, 2, 1, 3},
+                              {0, 1, 3, 0, 3, 2},
+                              {1, 3, 2, 1, 2, 0},
+                              {0, 1, 2, 1, 3, 2},
+                              {0, 1, 2, 0, 1, 3}}; // the last two halves overlap
     int drawn = 0;
     for (int round = 0; round < 240; ++round)
     {
@@ -569,9 +587,12 @@ TEST(SoftRasterizer, RectanglePairsDrawExactlyAsTheirTwoTriangles)
             {
                 const int right = k & 1;
                 const int bottom = k >> 1;
-                corners[k] = SRasterVertex{right ? x1 : x0, bottom ? y1 : y0,
+                corners[k] = SRasterVertex{right ? x1 : x0,
+                                           bottom ? y1 : y0,
                                            flat ? z : RandomFloat(random, 0, 1),
-                                           flat ? colour : static_cast<uint32_t>(random()), u[right], v[bottom]};
+                                           flat ? colour : static_cast<uint32_t>(random()),
+                                           u[right],
+                                           v[bottom]};
             }
             for (int index : orders[random() % 5])
                 vertices.push_back(corners[index]);

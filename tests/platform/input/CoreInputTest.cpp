@@ -8,7 +8,7 @@ namespace
 {
 SDL_Event KeyEvent(SDL_Scancode scancode, bool down)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.keysym.scancode = scancode;
     return event;
@@ -16,7 +16,7 @@ SDL_Event KeyEvent(SDL_Scancode scancode, bool down)
 
 SDL_Event FocusEvent(bool gained)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     return event;
@@ -45,13 +45,13 @@ TEST_F(CoreInputSdl, KeysMouseAndFocus)
 
     Source().OnEvent(KeyEvent(SDL_SCANCODE_F11, true));
     Source().OnEvent(KeyEvent(SDL_SCANCODE_RCTRL, true));
-    SDL_Event motion {};
+    SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.xrel = 5;
     motion.motion.yrel = -3;
     Source().OnEvent(motion);
     Source().OnEvent(motion);
-    SDL_Event button {};
+    SDL_Event button{};
     button.type = SDL_MOUSEBUTTONDOWN;
     button.button.button = SDL_BUTTON_RIGHT;
     Source().OnEvent(button);
@@ -96,7 +96,7 @@ TEST_F(CoreInputSdl, WheelNotchesAndKeyUp)
 {
     CCoreInputDI5 input;
     ASSERT_TRUE(input.Init(nullptr));
-    SDL_Event wheel {};
+    SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = -2;
     Source().OnEvent(wheel);

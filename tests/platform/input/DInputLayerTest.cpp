@@ -12,13 +12,20 @@ TEST(DikCodes, ScancodesMapToStoredKeyCodes)
         uint8_t code;
         const char* name;
     } cases[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01, "Esc"},         {SDL_SCANCODE_A, 0x1E, "A"},
-        {SDL_SCANCODE_F11, 0x57, "F11"},            {SDL_SCANCODE_F12, 0x58, "F12"},
-        {SDL_SCANCODE_GRAVE, 0x29, "`"},            {SDL_SCANCODE_RCTRL, 0x9D, "Right Ctrl"},
-        {SDL_SCANCODE_KP_ENTER, 0x9C, "Num Enter"}, {SDL_SCANCODE_UP, 0xC8, "Up"},
-        {SDL_SCANCODE_LEFT, 0xCB, "Left"},          {SDL_SCANCODE_RIGHT, 0xCD, "Right"},
-        {SDL_SCANCODE_DOWN, 0xD0, "Down"},          {SDL_SCANCODE_DELETE, 0xD3, "Delete"},
-        {SDL_SCANCODE_RALT, 0xB8, "Right Alt"},     {SDL_SCANCODE_KP_DIVIDE, 0xB5, "Num /"},
+        {SDL_SCANCODE_ESCAPE, 0x01, "Esc"},
+        {SDL_SCANCODE_A, 0x1E, "A"},
+        {SDL_SCANCODE_F11, 0x57, "F11"},
+        {SDL_SCANCODE_F12, 0x58, "F12"},
+        {SDL_SCANCODE_GRAVE, 0x29, "`"},
+        {SDL_SCANCODE_RCTRL, 0x9D, "Right Ctrl"},
+        {SDL_SCANCODE_KP_ENTER, 0x9C, "Num Enter"},
+        {SDL_SCANCODE_UP, 0xC8, "Up"},
+        {SDL_SCANCODE_LEFT, 0xCB, "Left"},
+        {SDL_SCANCODE_RIGHT, 0xCD, "Right"},
+        {SDL_SCANCODE_DOWN, 0xD0, "Down"},
+        {SDL_SCANCODE_DELETE, 0xD3, "Delete"},
+        {SDL_SCANCODE_RALT, 0xB8, "Right Alt"},
+        {SDL_SCANCODE_KP_DIVIDE, 0xB5, "Num /"},
     };
     for (const SCase& c : cases)
     {
@@ -33,9 +40,8 @@ TEST(DikCodes, ScancodesMapToStoredKeyCodes)
 
 TEST(DInputLayer, DataFormatRules)
 {
-    std::vector<SDiObjectInfo> device = {{EDiObjectKind::XAxis, 0, "x"},
-                                         {EDiObjectKind::Button, 0, "b0"},
-                                         {EDiObjectKind::Pov, 0, "hat"}};
+    std::vector<SDiObjectInfo> device = {
+        {EDiObjectKind::XAxis, 0, "x"}, {EDiObjectKind::Button, 0, "b0"}, {EDiObjectKind::Pov, 0, "hat"}};
     struct SCase
     {
         const char* what;
@@ -51,14 +57,16 @@ TEST(DInputLayer, DataFormatRules)
         {"button in the last byte", {4, true, {{EDiObjectKind::Button, 0, 3, false}}}, EDiResult::Ok},
         {"missing required object", {8, true, {{EDiObjectKind::YAxis, 0, 0, false}}}, EDiResult::InvalidParam},
         {"missing optional object", {8, true, {{EDiObjectKind::YAxis, 0, 0, true}}}, EDiResult::Ok},
-        {"one object bound twice", {8, true, {{EDiObjectKind::XAxis, 0, 0, false}, {EDiObjectKind::XAxis, DI_ANY_INSTANCE, 4, false}}},
+        {"one object bound twice",
+         {8, true, {{EDiObjectKind::XAxis, 0, 0, false}, {EDiObjectKind::XAxis, DI_ANY_INSTANCE, 4, false}}},
          EDiResult::InvalidParam},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(ValidateDiDataFormat(c.format, device, nullptr), c.expected) << c.what;
 
     std::vector<int> bound;
-    SDiDataFormat format {8, true, {{EDiObjectKind::YAxis, 0, 0, true}, {EDiObjectKind::Pov, DI_ANY_INSTANCE, 4, false}}};
+    SDiDataFormat format{
+        8, true, {{EDiObjectKind::YAxis, 0, 0, true}, {EDiObjectKind::Pov, DI_ANY_INSTANCE, 4, false}}};
     ASSERT_EQ(ValidateDiDataFormat(format, device, &bound), EDiResult::Ok);
-    EXPECT_EQ(bound, (std::vector<int> {-1, 2}));
+    EXPECT_EQ(bound, (std::vector<int>{-1, 2}));
 }

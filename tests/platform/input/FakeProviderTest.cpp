@@ -16,8 +16,10 @@ class CFakeJoystick : public CDiDevice
 public:
     explicit CFakeJoystick(std::set<uint32_t> refusedSizes) : m_refused(std::move(refusedSizes))
     {
-        m_objects = {{EDiObjectKind::XAxis, 0, "x"}, {EDiObjectKind::YAxis, 0, "y"},
-                     {EDiObjectKind::Button, 0, "b0"}, {EDiObjectKind::Button, 1, "b1"}};
+        m_objects = {{EDiObjectKind::XAxis, 0, "x"},
+                     {EDiObjectKind::YAxis, 0, "y"},
+                     {EDiObjectKind::Button, 0, "b0"},
+                     {EDiObjectKind::Button, 1, "b1"}};
     }
     EDiDeviceType GetType() const override { return EDiDeviceType::Joystick; }
     std::string GetProductName() const override { return ""; }
@@ -93,9 +95,9 @@ TEST(InputFormats, FallbackChainFromOwnToStandardToExtended)
         int expectedJoysticks;
         int expectedPairs;
     } cases[] = {
-        {{}, 1, 1},         // own layout: one pair of real axes
-        {{60}, 1, 4},       // standard layout: four fixed pairs
-        {{60, 80}, 1, 4},   // extended layout
+        {{}, 1, 1},       // own layout: one pair of real axes
+        {{60}, 1, 4},     // standard layout: four fixed pairs
+        {{60, 80}, 1, 4}, // extended layout
         {{60, 80, 272}, 0, 0},
     };
     for (const SCase& c : cases)
@@ -109,7 +111,7 @@ TEST(InputFormats, FallbackChainFromOwnToStandardToExtended)
         if (!c.expectedJoysticks)
             continue;
         input.Poll();
-        SJoystickState state {};
+        SJoystickState state{};
         ASSERT_TRUE(input.GetJoystickState(0, &state));
         EXPECT_EQ(state.numAxisPairs, c.expectedPairs);
         EXPECT_EQ(state.numButtons, 2);

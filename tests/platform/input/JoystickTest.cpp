@@ -52,16 +52,16 @@ TEST_F(VirtualJoystick, Version8StateRangesAndHat)
     EXPECT_FALSE(input.IsJoystickActive(1));
     EXPECT_FALSE(input.IsJoystickActive(-1));
 
-    Set(0, 1000);   // x
-    Set(1, -2000);  // y
-    Set(2, 32767);  // z
-    Set(5, -5);     // rz
+    Set(0, 1000);  // x
+    Set(1, -2000); // y
+    Set(2, 32767); // z
+    Set(5, -5);    // rz
     SDL_JoystickSetVirtualButton(m_joystick, 0, 1);
     SDL_JoystickSetVirtualButton(m_joystick, 11, 1);
     SDL_JoystickSetVirtualHat(m_joystick, 0, SDL_HAT_RIGHT);
     input.Poll();
 
-    SJoystickState state {};
+    SJoystickState state{};
     ASSERT_TRUE(input.GetJoystickState(0, &state));
     // Six axes make three pairs; the hat makes a fourth.
     EXPECT_EQ(state.numAxisPairs, 4);
@@ -116,11 +116,11 @@ TEST_F(VirtualJoystick, Version5UsesOnlyItsAxes)
     CCoreInputDI5 input;
     ASSERT_TRUE(input.Init(nullptr));
     ASSERT_EQ(input.GetJoystickCount(), 1);
-    Set(2, 1234);   // z: not read by this version
-    Set(3, 777);    // rx
+    Set(2, 1234); // z: not read by this version
+    Set(3, 777);  // rx
     SDL_JoystickSetVirtualHat(m_joystick, 0, SDL_HAT_LEFTUP);
     input.Poll();
-    SJoystickState state {};
+    SJoystickState state{};
     ASSERT_TRUE(input.GetJoystickState(0, &state));
     EXPECT_EQ(state.numAxisPairs, 3); // (x, y), (rx, ry), the hat
     EXPECT_EQ(state.axes[1][0], 777);
@@ -139,7 +139,7 @@ TEST_F(VirtualJoystick, UnpluggedControllerGoesInactiveAndIsDropped)
     m_joystick = nullptr;
     SDL_JoystickDetachVirtual(m_index);
     m_index = -1;
-    SDL_Event removed {};
+    SDL_Event removed{};
     removed.type = SDL_JOYDEVICEREMOVED;
     removed.jdevice.which = id;
     CSdlInputSource::Get().OnEvent(removed);

@@ -81,9 +81,15 @@ TEST(SoundDevice, VolumeAndPanAttenuateInHundredthsOfADecibel)
         double rightDb;
     };
     const SCase cases[] = {
-        {0, 0, 0, 0},           {-600, 0, -600, -600},     {-1000, 0, -1000, -1000},
-        {-3000, 0, -3000, -3000}, {0, 3000, -3000, 0},     {0, -2999, 0, -2999},
-        {-1000, 600, -1600, -1000}, {0, 10000, -100000, 0}, {0, -10000, 0, -100000},
+        {0, 0, 0, 0},
+        {-600, 0, -600, -600},
+        {-1000, 0, -1000, -1000},
+        {-3000, 0, -3000, -3000},
+        {0, 3000, -3000, 0},
+        {0, -2999, 0, -2999},
+        {-1000, 600, -1600, -1000},
+        {0, 10000, -100000, 0},
+        {0, -10000, 0, -100000},
     };
     for (const SCase& c : cases)
     {
@@ -165,7 +171,7 @@ TEST(SoundDevice, DuplicatesShareDataButNotControlsAndSumWithClamping)
     CSoundBuffer* b = device->DuplicateBuffer(original);
     ASSERT_TRUE(a && b);
     ASSERT_TRUE(b->SetVolume(-600));
-    ASSERT_TRUE(b->SetPan(10000)); // b only on the right
+    ASSERT_TRUE(b->SetPan(10000));   // b only on the right
     device->ReleaseBuffer(original); // the data lives on in the duplicates
     ASSERT_TRUE(a->Play(false));
     ASSERT_TRUE(b->Play(false));

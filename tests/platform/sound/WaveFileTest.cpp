@@ -94,18 +94,20 @@ TEST(WaveFile, ChunksAreFoundInAnyOrderPastOthersAndPadding)
     };
     const SCase cases[] = {
         {"fmt after data", Riff({Chunk("data", data), Chunk("fmt ", FmtBody(1, 1, 22050, 16))}), 6},
-        {"odd LIST chunk padded", Riff({Chunk("LIST", {1, 2, 3}), Chunk("fmt ", FmtBody(1, 1, 22050, 16)),
-                                        Chunk("data", data)}), 6},
-        {"odd chunk unpadded", Riff({Chunk("junk", {1, 2, 3}, false), Chunk("fmt ", FmtBody(1, 1, 22050, 16)),
-                                     Chunk("data", data)}), 6},
+        {"odd LIST chunk padded",
+         Riff({Chunk("LIST", {1, 2, 3}), Chunk("fmt ", FmtBody(1, 1, 22050, 16)), Chunk("data", data)}), 6},
+        {"odd chunk unpadded",
+         Riff({Chunk("junk", {1, 2, 3}, false), Chunk("fmt ", FmtBody(1, 1, 22050, 16)), Chunk("data", data)}), 6},
         {"lower-case ids", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)), Chunk("data", data)}, "riff", "wave"), 6},
         {"fmt with extra bytes", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16, 18)), Chunk("data", data)}), 6},
         {"partial last frame dropped", Riff({Chunk("fmt ", FmtBody(1, 2, 22050, 16)), Chunk("data", data)}), 4},
-        {"trailing bytes ignored", [&] {
+        {"trailing bytes ignored",
+         [&] {
              std::vector<uint8_t> f = Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16)), Chunk("data", data)});
              f.insert(f.end(), {'x', 'y', 'z'});
              return f;
-         }(), 6},
+         }(),
+         6},
     };
     for (const SCase& c : cases)
     {
@@ -181,9 +183,13 @@ TEST(WaveFile, ConversionTakesChannelsFirstThenBits)
         return bytes;
     };
     const SCase cases[] = {
-        {"stereo to mono averages, truncating toward zero", Format(2, 16), s16({3, -6, 1000, 3000, -32768, -32767}),
-         1, 16, s16({-1, 2000, -32767})},
-        {"16 to 8 bits keeps the high byte", Format(1, 16), s16({-32768, -1, 0, 255, 256, 32767}), 1, 8,
+        {"stereo to mono averages, truncating toward zero", Format(2, 16), s16({3, -6, 1000, 3000, -32768, -32767}), 1,
+         16, s16({-1, 2000, -32767})},
+        {"16 to 8 bits keeps the high byte",
+         Format(1, 16),
+         s16({-32768, -1, 0, 255, 256, 32767}),
+         1,
+         8,
          {0, 127, 128, 128, 129, 255}},
         {"stereo 16 to mono 8", Format(2, 16), s16({512, 1024, -512, -1024}), 1, 8, {128 + 3, 128 - 3}},
         {"8 to 16 bits", Format(1, 8), {0, 128, 255}, 1, 16, s16({-32768, 0, 32512})},

@@ -19,10 +19,7 @@ protected:
         m_owner.position = CVector2D(1000.0f, 1000.0f);
         m_owner.drawPlane = 5;
     }
-    void LoadPath(const std::string& keys)
-    {
-        m_slot.Load(*ParseFirstBlock("path\n{\n" + keys + "}\n"), m_problems);
-    }
+    void LoadPath(const std::string& keys) { m_slot.Load(*ParseFirstBlock("path\n{\n" + keys + "}\n"), m_problems); }
     // A shown sprite on plane 5 standing at owner + (x, y).
     void PlaceSprite(CAnimatedSprite& sprite, float x, float y)
     {
@@ -55,8 +52,8 @@ TEST_F(SpritePathTest, ArrivalCarriesTheRestOfTheStep)
     m_slot.Update(m_owner);
     EXPECT_NEAR(Relative(sprite).x, 0.0f, 1e-4f) << "locked to the first waypoint";
     EXPECT_NEAR(Relative(sprite).y, 0.0f, 1e-4f);
-    const float expected[][2] = {{12, 0},  {24, 0},  {36, 0},  {48, 0},   {60, 0},   {72, 0},  {84, 0},
-                                 {96, 0},  {100, 0}, {100, 28}, {100, 48}, {100, 50}, {100, 50}};
+    const float expected[][2] = {{12, 0}, {24, 0},  {36, 0},   {48, 0},   {60, 0},   {72, 0},  {84, 0},
+                                 {96, 0}, {100, 0}, {100, 28}, {100, 48}, {100, 50}, {100, 50}};
     for (size_t frame = 0; frame < sizeof(expected) / sizeof(expected[0]); ++frame)
     {
         EXPECT_TRUE(m_slot.IsRunning()) << frame;

@@ -133,10 +133,7 @@ protected:
             text.replace(at, 5, m_dot);
         return text;
     }
-    bool LoadBody(const std::string& text)
-    {
-        return m_body.Load(*ParseFirstBlock(Text(text)), m_owner, m_problems);
-    }
+    bool LoadBody(const std::string& text) { return m_body.Load(*ParseFirstBlock(Text(text)), m_owner, m_problems); }
     // A small shot at owner + (x, y) tested against the body, as the world's collision
     // pass does; true on contact.
     bool Shoot(float x, float y)
@@ -370,9 +367,9 @@ TEST_F(ObjectBodyTest, VelocityLimitIsKeptWithinWhatTheWorldHolds)
     {
         const char* written;
         float read;
-    } cases[] = {{"0", 0.0f},         {"250.5", 250.5f},       {"-5", 0.0f},
-                 {"1.0e39", 1.0e9f},  {"-1.0e39", 0.0f},       {"3000000000", 1.0e9f},
-                 {"0.0e9999", 0.0f}}; // too large for a float, infinite, and 0 x infinity
+    } cases[] = {
+        {"0", 0.0f},       {"250.5", 250.5f},      {"-5", 0.0f},      {"1.0e39", 1.0e9f},
+        {"-1.0e39", 0.0f}, {"3000000000", 1.0e9f}, {"0.0e9999", 0.0f}}; // too large for a float, infinite, and 0 x infinity
     for (const auto& c : cases)
     {
         std::string text = kBody;

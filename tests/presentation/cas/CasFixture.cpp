@@ -96,7 +96,7 @@ SSpriteInstance* CCasFixture::Instance(int slot, size_t track) const
 {
     const SCasAnimation* animation = m_player->GetAnimation(slot);
     return animation && track < animation->m_spriteTracks.size() ? animation->m_spriteTracks[track].m_instance
-                                                                  : nullptr;
+                                                                 : nullptr;
 }
 
 CAudioSystem& CCasFixture::StartAudio()

@@ -191,8 +191,8 @@ TEST(CollisionShape, ChainsTouchOnlyThroughTheirOutlines)
     d->SetPosition(CVector2D(45, 0));
     CVector2D normal;
     ASSERT_TRUE(c->Collide(*d, &point, &normal, nullptr));
-    ExpectPoint(point, 22.5f, 0);  // middle of the overlap
-    ExpectPoint(normal, -1, 0);    // from d's circle towards c's
+    ExpectPoint(point, 22.5f, 0); // middle of the overlap
+    ExpectPoint(normal, -1, 0);   // from d's circle towards c's
     EXPECT_EQ(c->GetPartner(), c->GetNext());
     EXPECT_EQ(d->GetPartner(), d->GetNext());
 
@@ -319,8 +319,8 @@ TEST(CollisionShape, FindByTag)
         int n;
         CCollisionShape* found;
     } cases[] = {
-        {"GUNS", 0, s1}, {"GUNS", 1, s3}, {"GUNS", 2, s4}, {"GUNS", 3, nullptr}, {"GUNS", -1, s1},
-        {"WING", 0, s2}, {"WING", 1, nullptr}, {"TAIL", -1, nullptr},
+        {"GUNS", 0, s1},  {"GUNS", 1, s3}, {"GUNS", 2, s4},      {"GUNS", 3, nullptr},
+        {"GUNS", -1, s1}, {"WING", 0, s2}, {"WING", 1, nullptr}, {"TAIL", -1, nullptr},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(chain->FindByTag(c.tag, c.n), c.found) << c.tag << " " << c.n;

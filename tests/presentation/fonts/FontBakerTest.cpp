@@ -92,9 +92,9 @@ TEST_F(CFontTest, TheBakerRefusesWhatItCannotMake)
     const std::string folder = m_folder.GetDir().Join("data/gui");
     const std::string tool = "mkdir -p " + folder + " && " + TestBinDir() + "/tesstool font bake " + folder;
     ASSERT_EQ(std::system((tool + " x " + DEJAVU_SANS + " 12 >/dev/null").c_str()), 0);
-    for (const std::string& arguments : {std::string(" x /no/such/font.ttf 12"),
-                                         std::string(" x ") + DEJAVU_SANS + " 12 --codes 300-200",
-                                         std::string(" x ") + DEJAVU_SANS + " 64 --page 32"})
+    for (const std::string& arguments :
+         {std::string(" x /no/such/font.ttf 12"), std::string(" x ") + DEJAVU_SANS + " 12 --codes 300-200",
+          std::string(" x ") + DEJAVU_SANS + " 64 --page 32"})
         EXPECT_NE(std::system((tool + arguments + " 2>/dev/null").c_str()), 0) << arguments;
 }
 

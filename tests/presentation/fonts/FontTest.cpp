@@ -76,8 +76,13 @@ TEST_F(CFontTest, MissingCodesAndLineBreaksDrawAsSpaceButMeasureNothing)
 TEST_F(CFontTest, MeasuresAddTheNumberSpaceAfterALetterBeforeADigit)
 {
     LoadTiny(); // number-space fix-up 2
-    const std::vector<std::pair<std::u16string, int>> wide = {
-        {u"", 0}, {u"A", 7}, {u"A1", 7 + 5 + 2}, {u"1A", 5 + 7}, {u"AB", 7 + 6}, {u"A?", 7}, {u"B1A1", 6 + 2 + 5 + 7 + 2 + 5}};
+    const std::vector<std::pair<std::u16string, int>> wide = {{u"", 0},
+                                                              {u"A", 7},
+                                                              {u"A1", 7 + 5 + 2},
+                                                              {u"1A", 5 + 7},
+                                                              {u"AB", 7 + 6},
+                                                              {u"A?", 7},
+                                                              {u"B1A1", 6 + 2 + 5 + 7 + 2 + 5}};
     for (const auto& [text, width] : wide)
         EXPECT_EQ(m_font.MeasureTextWide(text.c_str()), width) << std::string(text.begin(), text.end());
     const std::vector<std::pair<std::u16string, int>> exact = {{u"", 0}, {u"A", 6}, {u"AB", 7 + 5}, {u"A1", 7 + 2 + 4}};
@@ -156,7 +161,7 @@ TEST_F(CFontTest, ClippedDrawingCutsQuadsAndTheirTextureCoordinatesAlike)
     m_font.DrawTextClipped(0, 20, 0, u"A1B", 0xFFFFFFFF, 10, 0, 100, 100);
     quads = Quads(*m_renderer);
     ASSERT_EQ(quads.size(), 2u);
-    EXPECT_FLOAT_EQ(quads[0].x0, 10.0f);       // "1" at 7 + 2, cut at 10
+    EXPECT_FLOAT_EQ(quads[0].x0, 10.0f);        // "1" at 7 + 2, cut at 10
     EXPECT_FLOAT_EQ(quads[1].x0, 7 + 2 + 5.0f); // "B"
 
     // A line wholly above, below or right of the rectangle draws nothing.
@@ -192,7 +197,7 @@ TEST_F(CFontTest, DataTextIsNeverAFormat)
     m_font.DrawDataTextWide(0, 0, 0, u"1%%A%d%s", 0xFFFFFFFF);
     std::vector<SQuad> quads = Quads(*m_renderer);
     ASSERT_EQ(quads.size(), 7u);
-    EXPECT_FLOAT_EQ(quads[2].x0, 5 + 4.0f);                 // "A" after "1" and a space
+    EXPECT_FLOAT_EQ(quads[2].x0, 5 + 4.0f); // "A" after "1" and a space
     EXPECT_FLOAT_EQ(quads[2].u0, 4 / 64.0f);
     EXPECT_FLOAT_EQ(quads[6].x0, 5 + 4 + 7 + 4 + 4 + 4.0f); // the "s"
 

@@ -274,8 +274,8 @@ TEST_F(GuiButtons, ListButtonsStepThroughTheirOptionsWithOrWithoutWrapAround)
         bool sound;
     };
     const SStep steps[] = {
-        {plain, 2, GUI_ACTION_RIGHT, 2, false}, {plain, 0, GUI_ACTION_LEFT, 0, false},
-        {plain, 1, GUI_ACTION_RIGHT, 2, true},  {plain, 1, GUI_ACTION_LEFT, 0, true},
+        {plain, 2, GUI_ACTION_RIGHT, 2, false},   {plain, 0, GUI_ACTION_LEFT, 0, false},
+        {plain, 1, GUI_ACTION_RIGHT, 2, true},    {plain, 1, GUI_ACTION_LEFT, 0, true},
         {wrapping, 2, GUI_ACTION_RIGHT, 0, true}, {wrapping, 0, GUI_ACTION_LEFT, 2, true},
         {wrapping, 1, GUI_ACTION_RIGHT, 2, true},
     };

@@ -136,15 +136,14 @@ TEST_P(GuiDemoGolden, OpenGLRendererDrawsTheDemonstration)
     renderer.Close();
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> golden;
-    ASSERT_TRUE(ReadImageTga(std::string(TestSourceDir()) + "/tests/presentation/golden/" +
-                                 GOLDEN_NAMES[GetParam()] + ".tga",
-                             width, height, golden));
+    ASSERT_TRUE(
+        ReadImageTga(std::string(TestSourceDir()) + "/tests/presentation/golden/" + GOLDEN_NAMES[GetParam()] + ".tga",
+                     width, height, golden));
     ASSERT_EQ(drawn.size(), golden.size());
     EXPECT_TRUE(IsNearRendererPicture(GOLDEN_NAMES[GetParam()], drawn, golden, width));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, GuiDemoGolden,
-                         ::testing::Values(DEMO_BUTTON_FOCUS, DEMO_EDIT_TEXT, DEMO_ALERT),
+INSTANTIATE_TEST_SUITE_P(States, GuiDemoGolden, ::testing::Values(DEMO_BUTTON_FOCUS, DEMO_EDIT_TEXT, DEMO_ALERT),
                          [](const ::testing::TestParamInfo<EDemoState>& state) {
                              return std::string(GOLDEN_NAMES[state.param]);
                          });

@@ -115,10 +115,10 @@ TEST_F(GuiEditBox, BackspaceDeleteAndTheCursorKeysEditInPlace)
         int cursor;
     };
     const SStep steps[] = {
-        {8, "ABCDEFGH", 0},              // backspace at the start does nothing
+        {8, "ABCDEFGH", 0}, // backspace at the start does nothing
         {KEY_RING_RIGHT, "ABCDEFGH", 1},
         {KEY_RING_RIGHT, "ABCDEFGH", 2},
-        {8, "ACDEFGH ", 1},              // the rest moves left, a space fills the end
+        {8, "ACDEFGH ", 1}, // the rest moves left, a space fills the end
         {KEY_RING_DELETE, "ADEFGH  ", 1},
         {KEY_RING_LEFT, "ADEFGH  ", 0},
         {KEY_RING_LEFT, "ADEFGH  ", 0},

@@ -106,10 +106,9 @@ TEST_F(GuiLayoutFile, ControlsAreTheWindowsChildBlocksNamedByClassInFileOrder)
         ReadChildren("Button\n{\n}\nbutton Not a control\nimagebutton\n{\n}\nstaticimage\n{\n}\ntextbox\n{\n}\n"
                      "editbox\n{\n}\nlistbutton\n{\n}\nstatictext\n{\n}\ntooltip\n{\n}\n"
                      "alertbox\n{\npage0\n{\n}\n}\nwindow\n{\n}\nslider\n{\n}\n");
-    const EGuiLayoutClass expected[] = {GUI_CLASS_BUTTON,      GUI_CLASS_IMAGE_BUTTON, GUI_CLASS_STATIC_IMAGE,
-                                        GUI_CLASS_TEXT_BOX,    GUI_CLASS_EDIT_BOX,     GUI_CLASS_LIST_BUTTON,
-                                        GUI_CLASS_STATIC_TEXT, GUI_CLASS_TOOLTIP,      GUI_CLASS_ALERT_BOX,
-                                        GUI_CLASS_WINDOW};
+    const EGuiLayoutClass expected[] = {
+        GUI_CLASS_BUTTON,      GUI_CLASS_IMAGE_BUTTON, GUI_CLASS_STATIC_IMAGE, GUI_CLASS_TEXT_BOX,  GUI_CLASS_EDIT_BOX,
+        GUI_CLASS_LIST_BUTTON, GUI_CLASS_STATIC_TEXT,  GUI_CLASS_TOOLTIP,      GUI_CLASS_ALERT_BOX, GUI_CLASS_WINDOW};
     ASSERT_EQ(children.size(), sizeof(expected) / sizeof(expected[0]));
     for (size_t i = 0; i < children.size(); ++i)
         EXPECT_EQ(children[i].GetClass(), expected[i]) << i;
@@ -213,8 +212,8 @@ TEST_F(GuiLayoutFile, ControlKeysAndDefaultsByClass)
     EXPECT_EQ(box.scrollDelay, 300);
     EXPECT_EQ(box.fontId, 1);
 
-    SGuiEditBoxDesc edit = ReadOne<SGuiEditBoxDesc>(
-        "editbox\n{\ncompletedfocuscontrol 5\ncancelledfocuscontrol 6\nrightcontrolid 7\n}\n");
+    SGuiEditBoxDesc edit =
+        ReadOne<SGuiEditBoxDesc>("editbox\n{\ncompletedfocuscontrol 5\ncancelledfocuscontrol 6\nrightcontrolid 7\n}\n");
     EXPECT_EQ(edit.maxLength, 256);
     EXPECT_EQ(edit.completedFocusId, 5);
     EXPECT_EQ(edit.cancelledFocusId, 6);
@@ -280,11 +279,11 @@ TEST_F(GuiLayoutFile, ListButtonOptionsRunToTheFirstMissingNumberOrComeFromARang
 
 TEST_F(GuiLayoutFile, AlertBoxLinesAreNumberedOnAcrossPages)
 {
-    SGuiAlertBoxDesc alert = ReadOne<SGuiAlertBoxDesc>(
-        "alertbox\n{\nx 100\nspeechbubbleid 4\nspeechbubblex 30\nspeechbubbley 40\n"
-        "page0\n{\nline0 One\nline1 Two\n}\npage1\n{\nline2 Three\nline3 Four\n}\n"
-        "page2\n{\ntextidstring LongHelp\nline4 ignored\n}\npage3\n{\nline4 Five\n}\n"
-        "page5\n{\nline5 never\n}\n}\n");
+    SGuiAlertBoxDesc alert =
+        ReadOne<SGuiAlertBoxDesc>("alertbox\n{\nx 100\nspeechbubbleid 4\nspeechbubblex 30\nspeechbubbley 40\n"
+                                  "page0\n{\nline0 One\nline1 Two\n}\npage1\n{\nline2 Three\nline3 Four\n}\n"
+                                  "page2\n{\ntextidstring LongHelp\nline4 ignored\n}\npage3\n{\nline4 Five\n}\n"
+                                  "page5\n{\nline5 never\n}\n}\n");
     ASSERT_EQ(alert.pages.size(), 4u);
     EXPECT_EQ(alert.pages[0].lines, (std::vector<std::u16string>{u"One", u"Two"}));
     EXPECT_EQ(alert.pages[1].lines, (std::vector<std::u16string>{u"Three", u"Four"}));

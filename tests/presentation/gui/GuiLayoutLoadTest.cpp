@@ -260,9 +260,9 @@ TEST_F(CGuiControlTest, AFullControlTableSkipsWhatItCannotHoldAndTheLayoutStillL
         int handle = -1;
         ASSERT_TRUE(m_gui->CreateStaticText(desc, handle));
     }
-    const std::vector<int> handles = LoadLayoutText(
-        "layout\n{\nwindow\n{\ncontrolid 1\nbutton\n{\ncontrolid 2\n}\nbutton\n{\ncontrolid 3\n}\n"
-        "button\n{\ncontrolid 4\n}\nbutton\n{\ncontrolid 5\n}\n}\n}\n");
+    const std::vector<int> handles =
+        LoadLayoutText("layout\n{\nwindow\n{\ncontrolid 1\nbutton\n{\ncontrolid 2\n}\nbutton\n{\ncontrolid 3\n}\n"
+                       "button\n{\ncontrolid 4\n}\nbutton\n{\ncontrolid 5\n}\n}\n}\n");
     EXPECT_EQ(handles.size(), 3u);
     CGuiWindow* window = Find<CGuiWindow>(handles, 1);
     ASSERT_NE(window, nullptr);
@@ -340,7 +340,7 @@ TEST_F(CGuiControlTest, ASkinThatCannotBeUsedLeavesNoTextureBehind)
     const SCase cases[] = {
         {RemoveSkinKey(MakeSkinText(), "window2", ""), true, "a missing frame set"},
         {RemoveSkinKey(MakeSkinText(), "tooltips", "frame_br_corner_sb"), true, "an incomplete tooltip block"},
-        {RemoveSkinKey(MakeSkinText(), "", "systemfont") , true, "no system font of the default name"},
+        {RemoveSkinKey(MakeSkinText(), "", "systemfont"), true, "no system font of the default name"},
         {MakeSkinText(), false, "no texture"},
     };
     for (const SCase& c : cases)
@@ -417,7 +417,8 @@ TEST_F(CGuiControlTest, A3DWindowGivesItsInnerRectangleToItsViewAndTheScreenBack
     CViewportRenderer renderer;
     CGuiManager gui(renderer);
     ASSERT_TRUE(gui.LoadSkin("test"));
-    m_folder.GetDir().WriteFile("data/view.txt", "layout\n{\nwindow\n{\n3dwindow true\nx 40\ny 20\nw 200\nh 100\n}\n}\n");
+    m_folder.GetDir().WriteFile("data/view.txt",
+                                "layout\n{\nwindow\n{\n3dwindow true\nx 40\ny 20\nw 200\nh 100\n}\n}\n");
     std::vector<int> handles;
     ASSERT_TRUE(gui.LoadLayout("data/view.txt", 0, &handles));
     auto* view = dynamic_cast<CGuiWindow3D*>(gui.GetControl(handles.at(0)));
@@ -434,6 +435,6 @@ TEST_F(CGuiControlTest, A3DWindowGivesItsInnerRectangleToItsViewAndTheScreenBack
             seen.push_back(call);
     ASSERT_GE(seen.size(), 5u);
     const std::vector<std::string> tail(seen.end() - 5, seen.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"viewport 55 31 240 113", "perspective 240 113", "3d",
-                                              "reset viewport", "ortho 0 0 800 600"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"viewport 55 31 240 113", "perspective 240 113", "3d", "reset viewport",
+                                              "ortho 0 0 800 600"}));
 }

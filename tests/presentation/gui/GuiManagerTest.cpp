@@ -155,10 +155,8 @@ TEST_F(CGuiTest, AClickIsAReleaseNearThePressMoreThan250MillisecondsAfterTheLast
         bool clicks;
     };
     const SCase cases[] = {
-        {"release where pressed", 20, 20, 1000, true},
-        {"again 250 ms after the click", 20, 20, 250, false},
-        {"again 251 ms after the click", 20, 20, 1, true},
-        {"one pixel off on both axes", 21, 21, 1000, true},
+        {"release where pressed", 20, 20, 1000, true},     {"again 250 ms after the click", 20, 20, 250, false},
+        {"again 251 ms after the click", 20, 20, 1, true}, {"one pixel off on both axes", 21, 21, 1000, true},
         {"two pixels off", 22, 20, 1000, false},
     };
     for (const SCase& c : cases)
@@ -248,8 +246,8 @@ TEST_F(CGuiTest, ThePointerIsClampedAndScaledToTheGuiSpace)
     {
         int x, y, guiX, guiY;
     };
-    for (const SCase& c : {SCase{799, 599, 639, 479}, SCase{1000, -5, 639, 0}, SCase{401, 301, 321, 241},
-                           SCase{400, 300, 320, 240}})
+    for (const SCase& c :
+         {SCase{799, 599, 639, 479}, SCase{1000, -5, 639, 0}, SCase{401, 301, 321, 241}, SCase{400, 300, 320, 240}})
     {
         Pointer(c.x, c.y, MOUSE_RING_MOVE);
         Frame();
@@ -379,8 +377,8 @@ TEST_F(CGuiTest, TheHighlightPulsesBetween255And128InStepsOf10ALayer)
         levels.push_back(m_gui->GetHighlightColour() & 0xFF);
         EXPECT_EQ(m_gui->GetHighlightColour() >> 8, 0xFF0000u | (levels.back() << 8) | levels.back());
     }
-    EXPECT_EQ(levels, (std::vector<uint32_t>{255, 245, 235, 225, 215, 205, 195, 185, 175, 165, 155, 145, 135, 128,
-                                             138, 148}));
+    EXPECT_EQ(levels,
+              (std::vector<uint32_t>{255, 245, 235, 225, 215, 205, 195, 185, 175, 165, 155, 145, 135, 128, 138, 148}));
 }
 
 TEST_F(CGuiTest, LayersDrawBackToFrontOverTheWholeBackBuffer)

@@ -35,19 +35,19 @@ TEST(GuiSkinFile, CompleteSkinPutsEveryPieceAtItsPlaceAndReadsSizesFontsAndSound
     ASSERT_TRUE(ReadSkin(MakeSkinText(), skin, problems)) << problems.Describe("skin");
     EXPECT_TRUE(problems.IsEmpty());
     // The fixture numbers pieces in file order, 8 to a row of 16-pixel cells.
-    ExpectPiece(skin, 0, 0, 0);       // window0.frame_tl_corner
-    ExpectPiece(skin, 9, 16, 16);     // window0.frame_caption
-    ExpectPiece(skin, 11, 48, 16);    // window1.frame_tl_corner
-    ExpectPiece(skin, 43, 48, 80);    // window3.background_color
-    ExpectPiece(skin, 48, 0, 96);     // tooltips.frame_br_corner_sb
-    ExpectPiece(skin, 53, 80, 96);    // tooltips.background_color
-    ExpectPiece(skin, 54, 96, 96);    // alertbox.frame_tl_corner
-    ExpectPiece(skin, 62, 96, 112);   // alertbox.background_color
-    ExpectPiece(skin, 72, 0, 144);    // conversation.flashy_thing
-    ExpectPiece(skin, 73, 16, 144);   // mouse_normal
-    ExpectPiece(skin, 74, 32, 144);   // mouse_wait
-    ExpectPiece(skin, 75, 48, 144);   // listbutton_leftarrow
-    ExpectPiece(skin, 76, 64, 144);   // listbutton_rightarrow
+    ExpectPiece(skin, 0, 0, 0);     // window0.frame_tl_corner
+    ExpectPiece(skin, 9, 16, 16);   // window0.frame_caption
+    ExpectPiece(skin, 11, 48, 16);  // window1.frame_tl_corner
+    ExpectPiece(skin, 43, 48, 80);  // window3.background_color
+    ExpectPiece(skin, 48, 0, 96);   // tooltips.frame_br_corner_sb
+    ExpectPiece(skin, 53, 80, 96);  // tooltips.background_color
+    ExpectPiece(skin, 54, 96, 96);  // alertbox.frame_tl_corner
+    ExpectPiece(skin, 62, 96, 112); // alertbox.background_color
+    ExpectPiece(skin, 72, 0, 144);  // conversation.flashy_thing
+    ExpectPiece(skin, 73, 16, 144); // mouse_normal
+    ExpectPiece(skin, 74, 32, 144); // mouse_wait
+    ExpectPiece(skin, 75, 48, 144); // listbutton_leftarrow
+    ExpectPiece(skin, 76, 64, 144); // listbutton_rightarrow
     EXPECT_TRUE(skin.hasTooltips && skin.hasAlertBox && skin.hasConversation);
 
     const SGuiSkinSizes& s = skin.sizes;

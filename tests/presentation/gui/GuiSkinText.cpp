@@ -8,17 +8,15 @@ namespace
 const std::vector<std::string> WINDOW = {"frame_tl_corner", "frame_tr_corner", "frame_bl_corner", "frame_br_corner",
                                          "frame_top",       "frame_left",      "frame_right",     "frame_bottom",
                                          "frame_closebox",  "frame_caption",   "background_color"};
-const std::vector<std::string> TOOLTIPS = {"frame_tl_corner", "frame_tr_corner", "frame_bl_corner",
-                                           "frame_br_corner", "frame_br_corner_sb", "frame_top",
-                                           "frame_left",      "frame_right",     "frame_bottom",
-                                           "background_color"};
+const std::vector<std::string> TOOLTIPS = {
+    "frame_tl_corner", "frame_tr_corner", "frame_bl_corner", "frame_br_corner", "frame_br_corner_sb",
+    "frame_top",       "frame_left",      "frame_right",     "frame_bottom",    "background_color"};
 const std::vector<std::string> ALERT = {"frame_tl_corner", "frame_tr_corner", "frame_bl_corner",
                                         "frame_br_corner", "frame_top",       "frame_left",
                                         "frame_right",     "frame_bottom",    "background_color"};
-const std::vector<std::string> CONVERSATION = {"frame_tl_corner", "frame_tr_corner", "frame_bl_corner",
-                                               "frame_br_corner", "frame_top",       "frame_left",
-                                               "frame_right",     "frame_bottom",    "background_color",
-                                               "flashy_thing"};
+const std::vector<std::string> CONVERSATION = {
+    "frame_tl_corner", "frame_tr_corner", "frame_bl_corner", "frame_br_corner",  "frame_top",
+    "frame_left",      "frame_right",     "frame_bottom",    "background_color", "flashy_thing"};
 
 std::string Piece(int& k)
 {
@@ -78,9 +76,8 @@ std::string RemoveSkinKey(const std::string& text, const std::string& block, con
     std::string previousName;
     while (std::getline(in, line))
     {
-        std::string trimmed = line.substr(line.find_first_not_of(" \t") == std::string::npos
-                                              ? line.size()
-                                              : line.find_first_not_of(" \t"));
+        std::string trimmed = line.substr(
+            line.find_first_not_of(" \t") == std::string::npos ? line.size() : line.find_first_not_of(" \t"));
         std::string name = trimmed.substr(0, trimmed.find_first_of(" \t"));
         if (trimmed == "{")
         {

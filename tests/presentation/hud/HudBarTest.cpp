@@ -60,9 +60,9 @@ protected:
     // A 8 x 60 gauge whose 16-pixel icon sits 20 left and 10 up from the corner.
     void LoadBar(const std::string& extraKeys = "")
     {
-        auto node = ParseFirstBlock("HEALTH_BAR\n{\n icon\n {\n  spriteFile " + m_iconFile +
-                                    "\n }\n startFrame 2\n barWidth 8\n barHeight 60\n offset -20, -10\n" +
-                                    extraKeys + "}\n");
+        auto node =
+            ParseFirstBlock("HEALTH_BAR\n{\n icon\n {\n  spriteFile " + m_iconFile +
+                            "\n }\n startFrame 2\n barWidth 8\n barHeight 60\n offset -20, -10\n" + extraKeys + "}\n");
         ASSERT_TRUE(node);
         m_bar.Load(*node);
     }
@@ -103,9 +103,8 @@ TEST_F(HudBarTest, FillHeightFollowsTheShareOfTheMaximum)
         float storedValue;
         int32_t fill;
     } cases[] = {
-        {100.0f, 150.0f, 100.0f, 60}, {100.0f, -5.0f, 0.0f, 0},  {100.0f, 50.0f, 50.0f, 30},
-        {100.0f, 33.0f, 33.0f, 20},   {3.0f, 1.0f, 1.0f, 20},     {100.0f, 0.5f, 0.5f, 1},
-        {0.0f, 5.0f, 0.0f, 0},        {-10.0f, 5.0f, 0.0f, 0},
+        {100.0f, 150.0f, 100.0f, 60}, {100.0f, -5.0f, 0.0f, 0}, {100.0f, 50.0f, 50.0f, 30}, {100.0f, 33.0f, 33.0f, 20},
+        {3.0f, 1.0f, 1.0f, 20},       {100.0f, 0.5f, 0.5f, 1},  {0.0f, 5.0f, 0.0f, 0},      {-10.0f, 5.0f, 0.0f, 0},
     };
     for (const auto& c : cases)
     {

@@ -15,8 +15,8 @@ protected:
     // A reference to a file of `fileFrames` frames that animates through `frames`.
     void MakeRef(uint32_t fileFrames, int frames)
     {
-        auto node = ParseFirstBlock("s\n{\n spriteFile " + WriteFrames("f.spr", fileFrames) +
-                                    "\n numFrames " + std::to_string(frames) + "\n}\n");
+        auto node = ParseFirstBlock("s\n{\n spriteFile " + WriteFrames("f.spr", fileFrames) + "\n numFrames " +
+                                    std::to_string(frames) + "\n}\n");
         ASSERT_TRUE(m_ref.Load(*node, true));
     }
     // A sprite of m_ref read from the given keys.
@@ -48,9 +48,8 @@ TEST_F(AnimatedSpriteTest, AngleChoosesFrameAndRotation)
         uint32_t frame;
         float rotation; // degrees
     } cases[] = {
-        {0, 0.0f, 2, 0.0f},    {0, 10.0f, 2, 10.0f},  {0, -90.0f, 0, 0.0f}, {0, 265.0f, 7, 40.0f},
-        {0, 270.0f, 0, 0.0f},  {0, 630.0f, 0, 0.0f},  {0, -100.0f, 7, 35.0f}, {8, 0.0f, 10, 0.0f},
-        {8, 44.0f, 10, 44.0f}, {8, 45.0f, 11, 0.0f},
+        {0, 0.0f, 2, 0.0f},   {0, 10.0f, 2, 10.0f},   {0, -90.0f, 0, 0.0f}, {0, 265.0f, 7, 40.0f}, {0, 270.0f, 0, 0.0f},
+        {0, 630.0f, 0, 0.0f}, {0, -100.0f, 7, 35.0f}, {8, 0.0f, 10, 0.0f},  {8, 44.0f, 10, 44.0f}, {8, 45.0f, 11, 0.0f},
     };
     for (const auto& c : cases)
     {
@@ -253,7 +252,7 @@ TEST_F(AnimatedSpriteTest, PlaceSpritesAlongLineSpacesAndCounts)
         int spacing;
         size_t placed;
     } cases[] = {
-        {100.0f, 0.0f, 30, 3}, {0.0f, 90.0f, 30, 3}, {60.0f, 80.0f, 20, 5}, {29.0f, 0.0f, 30, 0},
+        {100.0f, 0.0f, 30, 3}, {0.0f, 90.0f, 30, 3},  {60.0f, 80.0f, 20, 5},  {29.0f, 0.0f, 30, 0},
         {100.0f, 0.0f, 0, 0},  {100.0f, 0.0f, -5, 0}, {1000.0f, 0.0f, 10, 6},
     };
     for (const auto& c : cases)

@@ -36,8 +36,8 @@ TEST(CrossRendererSpriteScene, OpenGLRendererDrawsTheSpriteScene)
     const std::vector<uint32_t> drawn = ArgbFromBgraBytes(DrawSpriteScene(renderer, bank, dir));
 
     STgaImage golden;
-    ASSERT_TRUE(LoadTga((std::string(TestSourceDir()) + "/tests/presentation/golden/sprite_scene.tga").c_str(),
-                        golden));
+    ASSERT_TRUE(
+        LoadTga((std::string(TestSourceDir()) + "/tests/presentation/golden/sprite_scene.tga").c_str(), golden));
     const std::vector<uint32_t> expected = ArgbFromBgraBytes(golden.pixels);
     ASSERT_EQ(drawn.size(), expected.size());
     EXPECT_TRUE(IsNearRendererPicture("sprite_scene", drawn, expected, SPRITE_SCENE_WIDTH));

@@ -100,9 +100,9 @@ TEST_F(SpriteDraw, CullingAtTheScreenEdges)
     };
     // The 8 x 8 frame has half size 4; the back buffer is 640 x 480.
     const SCase cases[] = {
-        {644.0f, 100, 0, true},         // left edge exactly at the width
-        {644.01f, 100, 0, false},       // a little further right
-        {-4.0f, 100, 0, true},          // right edge exactly at 0
+        {644.0f, 100, 0, true},   // left edge exactly at the width
+        {644.01f, 100, 0, false}, // a little further right
+        {-4.0f, 100, 0, true},    // right edge exactly at 0
         {-4.01f, 100, 0, false},
         {100, 484.0f, 0, true},
         {100, 484.5f, 0, false},
@@ -278,9 +278,9 @@ TEST_F(SpriteDraw, RenderStateFollowsThePixelFormat)
         float reference;
     };
     const SCase cases[] = {
-        {0, true, false, 0, 0, false, 0, 0},      {1, true, true, 1, 1, false, 0, 0},
-        {2, true, true, 2, 3, true, 3, 0.0f},     {3, true, false, 0, 0, true, 4, 0.9f},
-        {4, true, true, 2, 3, false, 0, 0},       {4, false, false, 0, 0, true, 4, 0.9f},
+        {0, true, false, 0, 0, false, 0, 0},  {1, true, true, 1, 1, false, 0, 0},
+        {2, true, true, 2, 3, true, 3, 0.0f}, {3, true, false, 0, 0, true, 4, 0.9f},
+        {4, true, true, 2, 3, false, 0, 0},   {4, false, false, 0, 0, true, 4, 0.9f},
     };
     for (const SCase& c : cases)
     {

@@ -16,7 +16,8 @@ protected:
         spec.pageSide = 256;
         const std::string path = WriteSprite("picture.spr", spec);
         auto node = ParseFirstBlock("p\n{\n width 2\n height 2\n firstFrame 1\n displayLayer 15\n sprite\n {\n"
-                                    "  spriteFile " + path + "\n }\n}\n");
+                                    "  spriteFile " +
+                                    path + "\n }\n}\n");
         ASSERT_TRUE(m_def.Load(*node, m_problems));
         EXPECT_TRUE(m_problems.IsEmpty());
     }
@@ -86,7 +87,8 @@ TEST_F(TiledSpriteTest, CellsShowConsecutiveFramesOnTheirPlane)
 // outside 1..64 are refused the same way.
 TEST_F(TiledSpriteTest, MissingOrBadKeysAreFatal)
 {
-    const std::string all = " width 2\n height 2\n firstFrame 0\n displayLayer 3\n sprite\n {\n  spriteFile dummy\n }\n";
+    const std::string all =
+        " width 2\n height 2\n firstFrame 0\n displayLayer 3\n sprite\n {\n  spriteFile dummy\n }\n";
     const struct
     {
         std::string text;

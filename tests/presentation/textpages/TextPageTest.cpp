@@ -107,8 +107,8 @@ TEST_F(TextPageTest, TypesACharacterAFrameWithThePilotsName)
     const int page = Load(WriteFile("a.txt", Page(0, {"Hi [P_Name]!", "", "Go"})));
     m_pages->SetPilotName(u"Ann");
     ASSERT_TRUE(m_pages->ShowPage(page, &Closed, 7));
-    const char* const expected[] = {"H",       "Hi",        "Hi ",         "Hi A",       "Hi An",
-                                    "Hi Ann",  "Hi Ann!",   "Hi Ann!||G",  "Hi Ann!||Go", "Hi Ann!||Go"};
+    const char* const expected[] = {"H",      "Hi",      "Hi ",        "Hi A",        "Hi An",
+                                    "Hi Ann", "Hi Ann!", "Hi Ann!||G", "Hi Ann!||Go", "Hi Ann!||Go"};
     for (size_t frame = 0; frame < std::size(expected); ++frame)
     {
         Frame(100);
@@ -130,9 +130,20 @@ TEST_F(TextPageTest, PictureTags)
         const char* shown;
         int32_t image;
     } frames[] = {
-        {"a", 2}, {"ab", 2}, {"abc", 2}, {"abcd", -1}, {"abcd|[", 1}, {"abcd|[1", 1}, {"abcd|[12", 1},
-        {"abcd|[12 ", 1}, {"abcd|[12 [", 1}, {"abcd|[12 [5", 1}, {"abcd|[12 [5x", 1}, {"abcd|[12 [5x]", 1},
-        {"abcd|[12 [5x] ", 1}, {"abcd|[12 [5x] e", 1},
+        {"a", 2},
+        {"ab", 2},
+        {"abc", 2},
+        {"abcd", -1},
+        {"abcd|[", 1},
+        {"abcd|[1", 1},
+        {"abcd|[12", 1},
+        {"abcd|[12 ", 1},
+        {"abcd|[12 [", 1},
+        {"abcd|[12 [5", 1},
+        {"abcd|[12 [5x", 1},
+        {"abcd|[12 [5x]", 1},
+        {"abcd|[12 [5x] ", 1},
+        {"abcd|[12 [5x] e", 1},
     };
     for (size_t frame = 0; frame < std::size(frames); ++frame)
     {
@@ -244,9 +255,10 @@ TEST_F(TextPageTest, OlderLinesScrollAway)
 // a word goes on while the line, the word and 10 pixels fit.
 TEST_F(TextPageTest, StringPagesAreWrapped)
 {
-    const int page = Load(WriteFile("f.txt", "\t\tpage0\n\t\t{\n\t\t\ttextidstring\tgreeting\n\t\t}\n"
-                                             "\t\tpage1\n\t\t{\n\t\t\ttextid\t0x12000004\n\t\t}\n",
-                                     "\twidth\t40\n"));
+    const int page = Load(WriteFile("f.txt",
+                                    "\t\tpage0\n\t\t{\n\t\t\ttextidstring\tgreeting\n\t\t}\n"
+                                    "\t\tpage1\n\t\t{\n\t\t\ttextid\t0x12000004\n\t\t}\n",
+                                    "\twidth\t40\n"));
     CTextPage& text = *m_pages->GetPage(page);
     // The first "width" wins: 200, so everything fits on a line of 188.
     EXPECT_EQ(text.GetLines(0), std::vector<std::u16string>{u"aaa bbb ccc"});
@@ -305,7 +317,8 @@ TEST_F(TextPageTest, SlotsAndErrors)
     // A picture that does not load.
     m_folder.GetDir().WriteFile("data/chat/j.txt", "chat\n{\n\tPrecacheImages\n\t{\n\t\t3\tdata/gui/none.tga\n\t}\n"
                                                    "\twidth\t200\n\ttextheight\t50\n"
-                                                   "\tEnglish\n\t{\n" + Page(0, {"x"}) + "\t}\n}\n");
+                                                   "\tEnglish\n\t{\n" +
+                                                       Page(0, {"x"}) + "\t}\n}\n");
     EXPECT_FALSE(m_pages->LoadPage("data/chat/j.txt", 0, handle));
     EXPECT_NE(m_pages->GetLoadFailure().find("picture 3 \"data/gui/none.tga\" does not load"), std::string::npos);
     EXPECT_EQ(Load(file), 0) << "the slot stays free";
@@ -319,10 +332,11 @@ TEST_F(TextPageTest, SlotsAndErrors)
     // A text with no room to lay out in would run off its page.
     for (const char* sizes : {"\twidth\t0\n\ttextheight\t50\n", "\twidth\t200\n\ttextheight\t0\n", ""})
     {
-        m_folder.GetDir().WriteFile("data/chat/k.txt",
-                                    std::string("chat\n{\n") + sizes + "\tEnglish\n\t{\n" + Page(0, {"x"}) + "\t}\n}\n");
+        m_folder.GetDir().WriteFile("data/chat/k.txt", std::string("chat\n{\n") + sizes + "\tEnglish\n\t{\n" +
+                                                           Page(0, {"x"}) + "\t}\n}\n");
         EXPECT_FALSE(m_pages->LoadPage("data/chat/k.txt", 0, handle)) << sizes;
-        EXPECT_NE(m_pages->GetLoadFailure().find("the text has no room"), std::string::npos) << m_pages->GetLoadFailure();
+        EXPECT_NE(m_pages->GetLoadFailure().find("the text has no room"), std::string::npos)
+            << m_pages->GetLoadFailure();
     }
 }
 
@@ -336,11 +350,16 @@ TEST(TextPageTags, FoundAtTheStart)
         size_t length;
         int32_t image;
     } cases[] = {
-        {u"[p_name]x", TEXT_PAGE_PILOT_TAG, 8, 0},   {u"[P_NAME]", TEXT_PAGE_PILOT_TAG, 8, 0},
-        {u"[p_nam]", TEXT_PAGE_NO_TAG, 0, 0},        {u"[2]", TEXT_PAGE_IMAGE_TAG, 3, 2},
-        {u"[-1]z", TEXT_PAGE_IMAGE_TAG, 4, -1},      {u"[12", TEXT_PAGE_NO_TAG, 0, 0},
-        {u"[]", TEXT_PAGE_NO_TAG, 0, 0},             {u"[-]", TEXT_PAGE_NO_TAG, 0, 0},
-        {u"[5x]", TEXT_PAGE_NO_TAG, 0, 0},           {u"x[2]", TEXT_PAGE_NO_TAG, 0, 0},
+        {u"[p_name]x", TEXT_PAGE_PILOT_TAG, 8, 0},
+        {u"[P_NAME]", TEXT_PAGE_PILOT_TAG, 8, 0},
+        {u"[p_nam]", TEXT_PAGE_NO_TAG, 0, 0},
+        {u"[2]", TEXT_PAGE_IMAGE_TAG, 3, 2},
+        {u"[-1]z", TEXT_PAGE_IMAGE_TAG, 4, -1},
+        {u"[12", TEXT_PAGE_NO_TAG, 0, 0},
+        {u"[]", TEXT_PAGE_NO_TAG, 0, 0},
+        {u"[-]", TEXT_PAGE_NO_TAG, 0, 0},
+        {u"[5x]", TEXT_PAGE_NO_TAG, 0, 0},
+        {u"x[2]", TEXT_PAGE_NO_TAG, 0, 0},
         {u"[99999999999]", TEXT_PAGE_IMAGE_TAG, 13, INT32_MIN},
     };
     for (const auto& c : cases)

@@ -31,9 +31,9 @@ public:
         std::vector<SScreenVertex> expanded;
         for (int i = 0; i < indexCount; ++i)
         {
-            size_t index = indexKind == INDEX_16   ? static_cast<const uint16_t*>(indices)[i]
+            size_t index = indexKind == INDEX_16  ? static_cast<const uint16_t*>(indices)[i]
                            : indexKind == INDEX_8 ? static_cast<const uint8_t*>(indices)[i]
-                                                   : static_cast<const uint32_t*>(indices)[i];
+                                                  : static_cast<const uint32_t*>(indices)[i];
             if (index >= m_vertices.size() || m_locked || !m_begun)
                 return false;
             expanded.push_back(m_vertices[index]);
@@ -221,7 +221,7 @@ void CVertexRecordingRenderer::RecordDraw(const SScreenVertex* vertices, int cou
 }
 
 bool CVertexRecordingRenderer::ApiUploadTexture(STextureSlot& slot, int width, int height, int sourceCode,
-                                          const void* pixels, const uint32_t*, uint32_t& bytes)
+                                                const void* pixels, const uint32_t*, uint32_t& bytes)
 {
     if (m_uploadCount++ == m_failUploadAt)
         return false;
@@ -276,7 +276,7 @@ bool CVertexRecordingRenderer::ApiDrawTriangles(int, const SScreenVertex* vertic
 }
 
 bool CVertexRecordingRenderer::ApiDrawIndexedTriangles(const SScreenVertex* vertices, int vertexCount,
-                                                 const uint16_t* indices, int indexCount)
+                                                       const uint16_t* indices, int indexCount)
 {
     std::vector<SScreenVertex> expanded;
     for (int i = 0; i < indexCount; ++i)

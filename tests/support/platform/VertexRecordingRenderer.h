@@ -107,8 +107,8 @@ public:
     void BindTexture(int index, bool filter) override;
     // Recorded, then drawn as the base class draws it.
     void DrawRibbon(int textureIndex, float width, const float* points, int segments, float cameraX, float cameraY,
-                    const float startColour[3], const float endColour[3], float startAlpha, float endAlpha,
-                    bool blend, bool alphaTest, bool additive, bool quads) override;
+                    const float startColour[3], const float endColour[3], float startAlpha, float endAlpha, bool blend,
+                    bool alphaTest, bool additive, bool quads) override;
 
     // Called by the recording vertex buffers.
     void RecordDraw(const SScreenVertex* vertices, int count, int buffer);

@@ -13,8 +13,8 @@ struct STally
     int trials = 0;
     int empty = 0;
     int worms = 0;
-    std::map<int32_t, long> kinds;      // pieces of each kind over all trials
-    std::map<size_t, int> pieceCounts;  // trials by number of pieces
+    std::map<int32_t, long> kinds;     // pieces of each kind over all trials
+    std::map<size_t, int> pieceCounts; // trials by number of pieces
 };
 
 STally Tally(const SBreakupContext& context, int trials, uint32_t seed)

@@ -86,8 +86,8 @@ TEST(AsteroidFieldGolden, OpenGLRendererDrawsTheField)
     const std::vector<uint32_t> drawn = DrawField(std::move(renderer));
     uint32_t width = 0, height = 0;
     std::vector<uint32_t> golden;
-    ASSERT_TRUE(ReadImageTga(std::string(TestSourceDir()) + "/tests/world/golden/asteroid_field.tga", width, height,
-                             golden));
+    ASSERT_TRUE(
+        ReadImageTga(std::string(TestSourceDir()) + "/tests/world/golden/asteroid_field.tga", width, height, golden));
     ASSERT_EQ(drawn.size(), golden.size());
     EXPECT_TRUE(IsNearRendererPicture("asteroid_field", drawn, golden, width));
 }

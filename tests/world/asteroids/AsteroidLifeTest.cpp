@@ -43,8 +43,8 @@ TEST_F(AsteroidWorld, DamageIsRefusedByTheImmunityRules)
         {"rocks bumping at a danger node", ASTEROID_LARGE, -1, OBJECT_ASTEROID, 0, false, false, ZONE_NODE_DANGER_1,
          false},
         {"rocks bumping elsewhere", ASTEROID_LARGE, -1, OBJECT_ASTEROID, 0, false, false, ZONE_NODE_NORMAL, true},
-        {"an asteroid's blast at a danger node", ASTEROID_LARGE, -1, OBJECT_ASTEROID, 2, false, false,
-         ZONE_NODE_DANGER, true},
+        {"an asteroid's blast at a danger node", ASTEROID_LARGE, -1, OBJECT_ASTEROID, 2, false, false, ZONE_NODE_DANGER,
+         true},
     };
     std::vector<int32_t> old, young;
     float x = 100.0f;
@@ -185,8 +185,8 @@ TEST_F(AsteroidWorld, TransientGemsDecayBetweenOneAndTwoMinutes)
     std::vector<uint32_t> made;
     for (int i = 0; i < 36; ++i)
     {
-        CAsteroid* gem = Spawn(false, ASTEROID_NORMAL_GEM + (i % 6), 200.0f + 100.0f * float(i % 6),
-                               200.0f + 100.0f * float(i / 6));
+        CAsteroid* gem =
+            Spawn(false, ASTEROID_NORMAL_GEM + (i % 6), 200.0f + 100.0f * float(i % 6), 200.0f + 100.0f * float(i / 6));
         ASSERT_TRUE(gem);
         ASSERT_TRUE(gem->IsTransient());
         loose.push_back(gem->GetHandle());
@@ -224,7 +224,8 @@ TEST_F(AsteroidWorld, TransientGemsDecayBetweenOneAndTwoMinutes)
     EXPECT_LT(earliest, 75000u) << "the decay times spread over the minute";
     EXPECT_GT(latest, 105000u);
     int decayEffects = 0;
-    for (const char* gem : {"normalGem", "normalGemLarge", "rareGem", "rareGemLarge", "veryRareGem", "veryRareGemLarge"})
+    for (const char* gem :
+         {"normalGem", "normalGemLarge", "rareGem", "rareGemLarge", "veryRareGem", "veryRareGemLarge"})
         decayEffects += CountEffects(std::string(gem) + "Death");
     EXPECT_EQ(decayEffects, 36);
     EXPECT_TRUE(Find(keptHandle)) << "a gem the node keeps never decays";

@@ -52,10 +52,10 @@ TEST(AsteroidMapWord, HoldsKindSizeAndPlaceAndReadsOldWords)
         int32_t storedX, storedY;
     } cases[] = {
         {ASTEROID_MEDIUM, 1, 1000.0f, 2000.0f, 1000, 2000},
-        {ASTEROID_SMALL, 0, 1.9f, 4094.9f, 1, 4094},        // whole units, truncated
+        {ASTEROID_SMALL, 0, 1.9f, 4094.9f, 1, 4094},                // whole units, truncated
         {ASTEROID_BROKEN_ALIEN_STATION, 4, 4095.0f, 1.0f, 4095, 1}, // size 4 needs bit 7
-        {ASTEROID_LARGE, 2, 5000.0f, 9999.0f, 4095, 4095},   // beyond 12 bits: the last place
-        {ASTEROID_RARE_GEM, 0, -3.0f, NAN, 0, 0},            // off the playfield: not placed
+        {ASTEROID_LARGE, 2, 5000.0f, 9999.0f, 4095, 4095},          // beyond 12 bits: the last place
+        {ASTEROID_RARE_GEM, 0, -3.0f, NAN, 0, 0},                   // off the playfield: not placed
     };
     for (const SCase& c : cases)
     {
@@ -233,9 +233,9 @@ TEST(AsteroidMap, GenerationStopsWhereTheBudgetCannotEnd)
     struct SCase
     {
         const char* what;
-        int32_t mass;          // every rock's
+        int32_t mass; // every rock's
         int32_t totalMass;
-        int32_t expected;      // entries; -1: at least one
+        int32_t expected; // entries; -1: at least one
     } cases[] = {
         {"rocks of no mass fill the map's 200 entries", 0, 400, ASTEROID_MAP_SIZE},
         {"a huge budget stops at 200 entries too", 1, 1000000, ASTEROID_MAP_SIZE},

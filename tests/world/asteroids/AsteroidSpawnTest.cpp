@@ -37,7 +37,8 @@ TEST_F(AsteroidWorld, SetupTakesTheEntryAndTheNodesRules)
     EXPECT_EQ(body.shape->CountShapes(), 2);
 
     // Scale 1.5 (entry 0, a restrained field's): radius and root circle grow with it.
-    Zone().m_node.asteroidMap[0].word = SetAsteroidWordPosition(MakeAsteroidWord(ASTEROID_MEDIUM, 0), CVector2D(900, 900));
+    Zone().m_node.asteroidMap[0].word =
+        SetAsteroidWordPosition(MakeAsteroidWord(ASTEROID_MEDIUM, 0), CVector2D(900, 900));
     Zone().m_node.asteroidCount = 1;
     PlaceSectorAsteroids();
     CAsteroid* scaled = Find(Zone().m_node.asteroidMap[0].asteroid);
@@ -95,7 +96,8 @@ TEST_F(AsteroidWorld, SpinFollowsThePeriodAndTheFrames)
 
     const CAsteroidTable& table = harness->GetGame().GetAsteroidTable();
     ASSERT_EQ(table.GetEntry(ASTEROID_MEDIUM, 0)->sprite.GetFrameCount(), 5);
-    Zone().m_node.asteroidMap[0].word = SetAsteroidWordPosition(MakeAsteroidWord(ASTEROID_MEDIUM, 0), CVector2D(500, 500));
+    Zone().m_node.asteroidMap[0].word =
+        SetAsteroidWordPosition(MakeAsteroidWord(ASTEROID_MEDIUM, 0), CVector2D(500, 500));
     PlaceSectorAsteroids();
     CAsteroid* steady = Find(Zone().m_node.asteroidMap[0].asteroid);
     ASSERT_TRUE(steady);

@@ -12,7 +12,8 @@ void AsteroidWorld::Start(std::vector<SAsteroidDefText> defs, uint32_t seed, int
         defs = MakeStandardDefs();
     std::string effects;
     auto addEffect = [&effects](const std::string& name) {
-        effects += DefinitionText("EFFECT { name " + name + "; maxParticles 4; maxEmitters 40;"
+        effects += DefinitionText("EFFECT { name " + name +
+                                  "; maxParticles 4; maxEmitters 40;"
                                   " particle { appearance { type DUMMY } } controller { type STATIC }"
                                   " emitter { type SIMPLE_PARTICLE; randomNumCreated 1, 1; randomLife 1000, 1000 } }");
     };

@@ -286,16 +286,16 @@ TEST_F(BackdropTest, StopsAtItsLimitsAndGuardsItsRanges)
 
     // A picture of 800 units has no room in the square; a random scale of an empty
     // range and a playfield of no width draw nothing; check mode makes nothing.
-    const std::string guarded = block(
-        "STARFIELD",
-        {"numBackgroundItems 2", "backgroundViewScale 1",
-         block("background0", {"type sprite", "spriteFile data\\sprites\\huge.spr", "numInsts 3",
-                               "randomPlacement true", "displayLayer 0"}),
-         block("background1", {"type sprite", "spriteFile data\\sprites\\rock8.spr", "numInsts 2",
-                               "randomPlacement true", "randomScale true", "scale 2, 1", "displayLayer 0"}),
-         "numLayers 1",
-         block("layer0", {"scaleMovement 0.5", "numSprites 1",
-                          block("sprite0", {"type basic", "name data\\sprites\\stars.spr", "numStars 5"})})});
+    const std::string guarded =
+        block("STARFIELD",
+              {"numBackgroundItems 2", "backgroundViewScale 1",
+               block("background0", {"type sprite", "spriteFile data\\sprites\\huge.spr", "numInsts 3",
+                                     "randomPlacement true", "displayLayer 0"}),
+               block("background1", {"type sprite", "spriteFile data\\sprites\\rock8.spr", "numInsts 2",
+                                     "randomPlacement true", "randomScale true", "scale 2, 1", "displayLayer 0"}),
+               "numLayers 1",
+               block("layer0", {"scaleMovement 0.5", "numSprites 1",
+                                block("sprite0", {"type basic", "name data\\sprites\\stars.spr", "numStars 5"})})});
     CDefinitionProblems more;
     backdrop.Load(*Parse(guarded), 0.0f, true, random, more);
     ASSERT_EQ(backdrop.GetItemCount(), 2u) << "the huge item is not placed";

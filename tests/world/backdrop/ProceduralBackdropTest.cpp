@@ -80,8 +80,8 @@ TEST(ProceduralFade, BrightnessThroughTheCycle)
     {
         double t;
         float level;
-    } points[] = {{0.0, 0.0f},     {0.5, 127.5f}, {1.0, 255.0f},  {2.0, 255.0f},  {2.99, 255.0f},
-                  {3.5, 127.5f},   {3.75, 63.75f}, {4.0, 0.0f},   {4.5, 127.5f},  {15.5, 127.5f}};
+    } points[] = {{0.0, 0.0f},   {0.5, 127.5f},  {1.0, 255.0f}, {2.0, 255.0f}, {2.99, 255.0f},
+                  {3.5, 127.5f}, {3.75, 63.75f}, {4.0, 0.0f},   {4.5, 127.5f}, {15.5, 127.5f}};
     for (const auto& p : points)
         EXPECT_NEAR(ComputeFadeBrightness(p.t, 1.0f, 2.0f, 1.0f), p.level, 0.01f) << "t = " << p.t;
     // No cycle at all stays full; negative times count as none.

@@ -28,7 +28,8 @@ std::string Endless(const std::string& name, int maxEmitters, const std::string&
 // A definition whose one particle lives the given seconds.
 std::string Single(const std::string& name, const std::string& life, const std::string& events = "")
 {
-    return DefinitionText("EFFECT { name " + name + "; maxParticles 4; maxEmitters 4;"
+    return DefinitionText("EFFECT { name " + name +
+                          "; maxParticles 4; maxEmitters 4;"
                           " particle { appearance { type DUMMY } } controller { type STATIC }"
                           " emitter { type SIMPLE_PARTICLE; randomNumCreated 1, 1; randomLife " +
                           life + ", " + life + "; " + events + "} }");
@@ -47,8 +48,8 @@ CEffect* FindInUse(const CEffectCache& cache, const char* name)
 TEST(EffectCache, NamesAreFoundInAnyCaseAndTheFirstDefinitionWins)
 {
     CEffectScene scene;
-    std::vector<std::string> problems =
-        scene.LoadWithProblems(Endless("Spark", 2) + Endless("SPARK", 5) + DefinitionText("EFFECT_CACHE { numEffects 0 }"));
+    std::vector<std::string> problems = scene.LoadWithProblems(Endless("Spark", 2) + Endless("SPARK", 5) +
+                                                               DefinitionText("EFFECT_CACHE { numEffects 0 }"));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("a second effect named SPARK"), std::string::npos) << problems[0];
     ASSERT_EQ(scene.Cache().GetDefinitionCount(), 1) << "an effect list among the blocks is no effect";
@@ -164,8 +165,8 @@ TEST(EffectCache, TheChanceOfATriggerIsOneInTruncOfOneMinusItTimesAHundred)
     };
     // 0.5: one in 50 (about 100); 0.75: one in 25 (about 200); 0.875: one in 12 (about
     // 417); 0.995 leaves no whole draw (one in 0) and runs always, as 1 does.
-    const SCase cases[] = {{0.5f, 60, 140}, {0.75f, 150, 250}, {0.875f, 350, 490},
-                           {1.0f, 5000, 5000}, {0.995f, 5000, 5000}};
+    const SCase cases[] = {
+        {0.5f, 60, 140}, {0.75f, 150, 250}, {0.875f, 350, 490}, {1.0f, 5000, 5000}, {0.995f, 5000, 5000}};
     for (const SCase& c : cases)
     {
         GetGameRandom().Seed(7);

@@ -46,13 +46,14 @@ std::string Laser(const std::string& name, const std::string& keys)
 }
 
 const std::string SCENE =
-    Particles("burst",
-              "type SPRITE; sprite { spriteFile fx.spr }; startFrame 4;"
-              " colorKeys { numKeys 2; key0 255, 255, 255, 0; key1 255, 80, 40, 1 }"
-              " alphaKeys { numKeys 2; key0 255, 0; key1 0, 1 } scaleKeys { numKeys 2; key0 1, 1, 0; key1 2.5, 2.5, 1 }",
-              "type OMNI_DIRECTION; inertia 0.95",
-              "randomNumCreated -1, -1; randomStartVel 40, 90; randomStartOri 0, 360; randomLife 0.4, 0.7;"
-              " randomEmissionRate 0.08, 0.12; randomEmissionQty 4, 6") +
+    Particles(
+        "burst",
+        "type SPRITE; sprite { spriteFile fx.spr }; startFrame 4;"
+        " colorKeys { numKeys 2; key0 255, 255, 255, 0; key1 255, 80, 40, 1 }"
+        " alphaKeys { numKeys 2; key0 255, 0; key1 0, 1 } scaleKeys { numKeys 2; key0 1, 1, 0; key1 2.5, 2.5, 1 }",
+        "type OMNI_DIRECTION; inertia 0.95",
+        "randomNumCreated -1, -1; randomStartVel 40, 90; randomStartOri 0, 360; randomLife 0.4, 0.7;"
+        " randomEmissionRate 0.08, 0.12; randomEmissionQty 4, 6") +
     Particles("arrows", "type ORIENTATED_SPRITE; sprite { spriteFile fx.spr }; endFrame 7",
               "type OMNI_DIRECTION; inertia 1",
               "randomNumCreated -1, -1; randomStartVel 70, 70; randomStartOri 0, 360; spreadAngle 40;"

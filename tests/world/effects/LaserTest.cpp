@@ -81,7 +81,7 @@ protected:
 TEST_F(LaserTest, AStraightBeamStopsAtItsFirstHitAndDrawsForItsTimeOn)
 {
     ASSERT_TRUE(m_scene.Load(Laser("lance", "maxBeamLength 400; onTimeSec 0.2; damage 12;"
-                                             " collisionEffect spark; randomStartOffsetX 20, 20") +
+                                            " collisionEffect spark; randomStartOffsetX 20, 20") +
                              Spark()));
     MakeOwner();
     const int32_t enemy = Square(1000, 1220); // 200 beyond the beam's start at (1000, 1020)
@@ -184,7 +184,7 @@ TEST_F(LaserTest, ABeamWithoutItsOwnerDrawsNothing)
 TEST_F(LaserTest, LightningBoltsGrowWithinShrinkingBudgetsAndFade)
 {
     ASSERT_TRUE(m_scene.Load(Laser("bolt", "maxBeamLength 2000; onTimeSec 10; lightning true; numBeams 3;"
-                                            " maxSegments 25; beamLength 2000")));
+                                           " maxSegments 25; beamLength 2000")));
     MakeOwner();
     m_scene.RunFrames(1);
     CStraightLaserEffect* bolt = Fire("bolt", 0.0f);
@@ -216,7 +216,7 @@ TEST_F(LaserTest, LightningBoltsGrowWithinShrinkingBudgetsAndFade)
 TEST_F(LaserTest, ALightningBoltThatStrikesEndsThereWhileTheOthersGoOn)
 {
     ASSERT_TRUE(m_scene.Load(Laser("bolt", "maxBeamLength 600; onTimeSec 10; lightning true; numBeams 3;"
-                                            " maxSegments 60; beamLength 600; damage 4")));
+                                           " maxSegments 60; beamLength 600; damage 4")));
     MakeOwner();
     const int32_t enemy = m_scene.SpawnTarget(1200, 1000, 30, BAD_TEAM, 1000);
     const int32_t faraway = m_scene.SpawnTarget(3000, 3000, 30, BAD_TEAM, 1000);
@@ -266,7 +266,7 @@ TEST_F(LaserTest, AnEnemysHomingBeamSeeksThePlayerWhereverItIs)
 TEST_F(LaserTest, BounceBeamsLiveHalfASecondThenFade)
 {
     ASSERT_TRUE(m_scene.Load(Laser("ricochet", "maxBeamLength 100; onTimeSec 1; bounce true; numBeams 3;"
-                                                " speed 250; beamLength 60; randomStartOri -30, 30")));
+                                               " speed 250; beamLength 60; randomStartOri -30, 30")));
     MakeOwner();
     m_scene.RunFrames(1);
     CStraightLaserEffect* ricochet = Fire("ricochet", 0.0f);

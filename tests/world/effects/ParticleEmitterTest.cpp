@@ -24,9 +24,8 @@ std::string Effect(const std::string& name, const std::string& appearance, const
                    const std::string& emitter, int maxParticles = 32, int maxEmitters = 4)
 {
     return DefinitionText("EFFECT { name " + name + "; maxParticles " + std::to_string(maxParticles) +
-                          "; maxEmitters " + std::to_string(maxEmitters) + "; particle { appearance { " +
-                          appearance + " } } controller { " + controller +
-                          " } emitter { type SIMPLE_PARTICLE; " + emitter + " } }");
+                          "; maxEmitters " + std::to_string(maxEmitters) + "; particle { appearance { " + appearance +
+                          " } } controller { " + controller + " } emitter { type SIMPLE_PARTICLE; " + emitter + " } }");
 }
 
 const char* const SPRITE = "type SPRITE; sprite { spriteFile fx.spr }";
@@ -56,12 +55,12 @@ CEffect* StartAt(CEffectScene& scene, const char* name, const CVector2D& place, 
 TEST(ParticleEmitter, ACountOfFiveMakesFiveAndANegativeOneEmitsUntilStopped)
 {
     CEffectScene scene;
-    ASSERT_TRUE(scene.Load(Effect("five", "type DUMMY", STILL,
-                                  "randomNumCreated 5, 5; randomLife 10, 10; randomEmissionRate 0, 0") +
-                           Effect("stream", "type DUMMY", STILL,
-                                  "randomNumCreated -1, -1; randomLife 10, 10; randomEmissionRate 0.04, 0.04;"
-                                  " randomEmissionQty 2, 2",
-                                  64)));
+    ASSERT_TRUE(scene.Load(
+        Effect("five", "type DUMMY", STILL, "randomNumCreated 5, 5; randomLife 10, 10; randomEmissionRate 0, 0") +
+        Effect("stream", "type DUMMY", STILL,
+               "randomNumCreated -1, -1; randomLife 10, 10; randomEmissionRate 0.04, 0.04;"
+               " randomEmissionQty 2, 2",
+               64)));
     CEffect* five = StartAt(scene, "five", CVector2D(100, 100));
     EXPECT_EQ(five->GetLiveParticleCount(), 5);
     EXPECT_EQ(five->GetParticlesToCreate(), 0);
@@ -91,12 +90,12 @@ TEST(ParticleEmitter, ACountOfFiveMakesFiveAndANegativeOneEmitsUntilStopped)
 TEST(ParticleEmitter, ColourAlphaAndScaleFollowTheKeysOverTheLife)
 {
     CEffectScene scene;
-    ASSERT_TRUE(scene.Load(Effect("fade",
-                                  std::string(SPRITE) +
-                                      "; colorKeys { numKeys 2; key0 255, 255, 255, 0; key1 0, 0, 0, 1 }"
-                                      " alphaKeys { numKeys 3; key0 0, 0; key1 255, 0.5; key2 55, 1 }"
-                                      " scaleKeys { numKeys 2; key0 1, 2, 0; key1 3, 2, 1 }",
-                                  STILL, "randomNumCreated 1, 1; randomLife 1, 1")));
+    ASSERT_TRUE(
+        scene.Load(Effect("fade",
+                          std::string(SPRITE) + "; colorKeys { numKeys 2; key0 255, 255, 255, 0; key1 0, 0, 0, 1 }"
+                                                " alphaKeys { numKeys 3; key0 0, 0; key1 255, 0.5; key2 55, 1 }"
+                                                " scaleKeys { numKeys 2; key0 1, 2, 0; key1 3, 2, 1 }",
+                          STILL, "randomNumCreated 1, 1; randomLife 1, 1")));
     const CAppearance& appearance = *scene.Cache().FindDefinition("fade")->GetAppearance();
     // Keys read back: mid-life is mid-grey at full alpha, scale (2, 2).
     uint32_t colour = 0;
@@ -127,18 +126,18 @@ TEST(ParticleEmitter, ColourAlphaAndScaleFollowTheKeysOverTheLife)
 TEST(ParticleEmitter, AnOrientatedSpriteShowsTheFrameOfItsHeading)
 {
     CEffectScene scene;
-    ASSERT_TRUE(scene.Load(Effect("arrow", "type ORIENTATED_SPRITE; sprite { spriteFile fx.spr }; endFrame 7",
-                                  "type OMNI_DIRECTION",
-                                  "randomNumCreated 1, 1; randomLife 5, 5; randomStartVel 10, 10")));
-    const auto& orientated = static_cast<const COrientatedSpriteAppearance&>(
-        *scene.Cache().FindDefinition("arrow")->GetAppearance());
+    ASSERT_TRUE(
+        scene.Load(Effect("arrow", "type ORIENTATED_SPRITE; sprite { spriteFile fx.spr }; endFrame 7",
+                          "type OMNI_DIRECTION", "randomNumCreated 1, 1; randomLife 5, 5; randomStartVel 10, 10")));
+    const auto& orientated =
+        static_cast<const COrientatedSpriteAppearance&>(*scene.Cache().FindDefinition("arrow")->GetAppearance());
     struct SCase
     {
         float heading;
         int32_t frame; // floor(((heading + 90) mod 360) / 45)
     };
-    const SCase cases[] = {{0.0f, 2}, {44.0f, 2}, {45.0f, 3}, {90.0f, 4}, {269.0f, 7}, {270.0f, 0}, {300.0f, 0},
-                           {359.0f, 1}};
+    const SCase cases[] = {{0.0f, 2},   {44.0f, 2},  {45.0f, 3},  {90.0f, 4},
+                           {269.0f, 7}, {270.0f, 0}, {300.0f, 0}, {359.0f, 1}};
     for (const SCase& c : cases)
         EXPECT_EQ(orientated.FrameForHeading(c.heading), c.frame) << c.heading;
 
@@ -155,11 +154,13 @@ TEST(ParticleEmitter, AnOrientatedSpriteShowsTheFrameOfItsHeading)
 TEST(ParticleEmitter, AnAnimatedSpriteStepsItsFramesAtItsRate)
 {
     CEffectScene scene;
-    ASSERT_TRUE(scene.Load(Effect("flicker", std::string("type ANIM_SPRITE; sprite { spriteFile fx.spr }; ") +
-                                                 "startFrame 1; endFrame 3; randomPlayRate 20, 20; loop true",
+    ASSERT_TRUE(scene.Load(Effect("flicker",
+                                  std::string("type ANIM_SPRITE; sprite { spriteFile fx.spr }; ") +
+                                      "startFrame 1; endFrame 3; randomPlayRate 20, 20; loop true",
                                   STILL, "randomNumCreated 1, 1; randomLife 5, 5") +
-                           Effect("once", std::string("type ANIM_SPRITE; sprite { spriteFile fx.spr }; ") +
-                                              "startFrame 0; endFrame 1; randomPlayRate 25, 25",
+                           Effect("once",
+                                  std::string("type ANIM_SPRITE; sprite { spriteFile fx.spr }; ") +
+                                      "startFrame 0; endFrame 1; randomPlayRate 25, 25",
                                   STILL, "randomNumCreated 1, 1; randomLife 5, 5")));
     // 20 frames a second: 50 ms a frame. Moves of 40 ms: after 40 (creation), 80, 120,
     // 160, 200 ms the frames are 1, 2, 3, 1(loop), 2.
@@ -338,8 +339,7 @@ TEST(ParticleEmitter, ATrailFollowsItsParticleAndGoesWhenTheParticleDoes)
                                   " event { type EMITTER_CREATE_PARTICLE; chanceOfTriggering 1;"
                                   " triggerEffect0 smoke; trailEmitter true }") +
                            Effect("smoke", "type DUMMY", STILL,
-                                  "randomNumCreated -1, -1; randomLife 0.2, 0.2; randomEmissionRate 0.04, 0.04",
-                                  64)));
+                                  "randomNumCreated -1, -1; randomLife 0.2, 0.2; randomEmissionRate 0.04, 0.04", 64)));
     CEffect* rocket = StartAt(scene, "rocket", CVector2D(100, 100));
     CEffect* smoke = rocket->GetFirstTrailChild();
     ASSERT_NE(smoke, nullptr);

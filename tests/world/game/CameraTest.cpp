@@ -104,7 +104,7 @@ TEST(Camera, CenterOnAndVisibility)
         float x, y, radius;
         bool visible;
     } cases[] = {
-        {1000, 1000, 1, true}, {670, 1000, 10, true}, {669, 1000, 10, false},
+        {1000, 1000, 1, true},  {670, 1000, 10, true},   {669, 1000, 10, false},
         {1000, 1250, 10, true}, {1000, 1251, 10, false}, {0, 0, 5000, true},
     };
     for (const SCase& c : cases)

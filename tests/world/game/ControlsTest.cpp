@@ -64,34 +64,31 @@ void RunTimeline(const char* what, const std::vector<SStep>& steps)
 TEST(Controls, HoldAndRepeatOnTheGameClock)
 {
     // time, key, then down, held, repressed after the poll.
-    RunTimeline("held past 250 ms: down, then held with down cleared",
-                {{0, true, true, false, false},
-                 {40, true, true, false, false},
-                 {240, true, true, false, false},
-                 {280, true, false, true, false},
-                 {320, true, false, true, false},
-                 {360, false, false, false, false}});
-    RunTimeline("paused: the clock stands, nothing ages",
-                {{40, true, true, false, false},
-                 {40, true, true, false, false},
-                 {40, true, true, false, false},
-                 {40, true, true, false, false},
-                 {40, true, true, false, false},
-                 {40, true, true, false, false},
-                 {40, true, true, false, false},
-                 {40, true, true, false, false}});
+    RunTimeline("held past 250 ms: down, then held with down cleared", {{0, true, true, false, false},
+                                                                        {40, true, true, false, false},
+                                                                        {240, true, true, false, false},
+                                                                        {280, true, false, true, false},
+                                                                        {320, true, false, true, false},
+                                                                        {360, false, false, false, false}});
+    RunTimeline("paused: the clock stands, nothing ages", {{40, true, true, false, false},
+                                                           {40, true, true, false, false},
+                                                           {40, true, true, false, false},
+                                                           {40, true, true, false, false},
+                                                           {40, true, true, false, false},
+                                                           {40, true, true, false, false},
+                                                           {40, true, true, false, false},
+                                                           {40, true, true, false, false}});
     RunTimeline("a tap, then a press more than 250 ms after its release",
                 {{0, true, true, false, false},
                  {40, false, false, false, false},
-                 {200, true, true, false, false},  // 160 ms after the release: no
+                 {200, true, true, false, false},   // 160 ms after the release: no
                  {240, false, false, false, false}, // a new release at 240
-                 {520, true, true, false, true},   // 280 ms after it
+                 {520, true, true, false, true},    // 280 ms after it
                  {560, true, true, false, false}});
-    RunTimeline("a release after a hold is not noted",
-                {{0, true, true, false, false},
-                 {280, true, false, true, false},
-                 {320, false, false, false, false},
-                 {640, true, true, false, false}});
+    RunTimeline("a release after a hold is not noted", {{0, true, true, false, false},
+                                                        {280, true, false, true, false},
+                                                        {320, false, false, false, false},
+                                                        {640, true, true, false, false}});
 }
 
 TEST(Controls, UnboundActionsAndTheKeyboardSwitch)
@@ -161,13 +158,11 @@ TEST(Controls, JoystickButtonsAndAxesBeyondTheDeadZone)
         int action;
         bool down;
     } cases[] = {
-        {550, 500, false, 7, false}, // right: exactly at the dead zone
-        {551, 500, false, 7, true},
-        {449, 500, false, 6, true},  // left
-        {450, 500, false, 6, false},
-        {500, 449, false, 4, true},  // thrust: up on the second axis
-        {500, 551, false, 5, true},  // reverse
-        {500, 500, true, 0, true},   // button 0
+        {550, 500, false, 7, false},                             // right: exactly at the dead zone
+        {551, 500, false, 7, true},  {449, 500, false, 6, true}, // left
+        {450, 500, false, 6, false}, {500, 449, false, 4, true}, // thrust: up on the second axis
+        {500, 551, false, 5, true},                              // reverse
+        {500, 500, true, 0, true},                               // button 0
         {500, 500, false, 0, false},
     };
     for (const SCase& c : cases)

@@ -83,10 +83,8 @@ TEST(Game, EndFrameSleepsTheRestAndNeverAWrappedWait)
         uint32_t work;
         uint64_t sleep;
     } cases[] = {
-        {1000, 10, 30},
-        {1000, 40, 0},
-        {1000, 100, 0},          // a late frame: no sleep, and the clock still moves 40
-        {0xFFFFFFF0u, 10, 30},   // across the tick count's wrap
+        {1000, 10, 30},        {1000, 40, 0}, {1000, 100, 0}, // a late frame: no sleep, and the clock still moves 40
+        {0xFFFFFFF0u, 10, 30},                                // across the tick count's wrap
         {0xFFFFFFF0u, 100, 0},
     };
     for (const SCase& c : cases)

@@ -47,8 +47,8 @@ TEST(GalaxyMapRules, ViewsPlaceNodesByTheirZoneOffsets)
 TEST(GalaxyMapRules, IconFramesByNodeKind)
 {
     const std::pair<int32_t, int> cases[] = {
-        {ZONE_NODE_NORMAL, 1}, {ZONE_NODE_TRANSFER, 2}, {ZONE_NODE_DANGER, 6}, {ZONE_NODE_DANGER_1, 6},
-        {ZONE_NODE_DANGER_2, 6}, {ZONE_NODE_BOSS, 5},   {ZONE_NODE_ALIEN_1, 7}, {ZONE_NODE_ALIEN_2, 7},
+        {ZONE_NODE_NORMAL, 1},   {ZONE_NODE_TRANSFER, 2}, {ZONE_NODE_DANGER, 6},  {ZONE_NODE_DANGER_1, 6},
+        {ZONE_NODE_DANGER_2, 6}, {ZONE_NODE_BOSS, 5},     {ZONE_NODE_ALIEN_1, 7}, {ZONE_NODE_ALIEN_2, 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetNodeIconFrame(c.first), c.second) << "kind " << c.first;

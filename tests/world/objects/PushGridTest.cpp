@@ -72,7 +72,7 @@ TEST(PushGrid, HalfSizesKeepTheFullWeightFurtherOut)
 {
     CPushGrid grid;
     grid.Init(640);
-    auto ball = Ball(320, 320, 10); // cell (10, 10)
+    auto ball = Ball(320, 320, 10);       // cell (10, 10)
     grid.AddPush(*ball, 100, 100, false); // 3.1 cells: rings 1 and 2 keep weight 10
     ExpectCell(grid, 10, 9, 0, -100);
     ExpectCell(grid, 10, 8, 0, -100);
@@ -118,9 +118,8 @@ TEST(PushGrid, AddingThenRemovingLeavesEveryCellAsBefore)
     for (int step = 0; step < 20; ++step)
         for (auto& ball : balls)
         {
-            ball->SetPosition(ball->GetPosition() +
-                              CVector2D(static_cast<float>(random.Between(-60, 61)),
-                                        static_cast<float>(random.Between(-60, 61))));
+            ball->SetPosition(ball->GetPosition() + CVector2D(static_cast<float>(random.Between(-60, 61)),
+                                                              static_cast<float>(random.Between(-60, 61))));
             ball->GetBody().mass = random.Between(0, 300);
             grid.AddPush(*ball, 2.0f * ball->GetBody().radius, 2.0f * ball->GetBody().radius, false);
         }

@@ -84,17 +84,17 @@ TEST(Quadtree, ObjectsGoToTheSmallestSquareThatHoldsThemStrictly)
         float x, y, radius;
         uint16_t node;
     } cases[] = {
-        {100, 100, 10, 2},   // inside the first leaf
-        {600, 100, 10, 7},   // top-right quarter's first leaf
-        {240, 100, 10, 1},   // touches x = 250: one level up
-        {250, 100, 10, 1},   // across a leaf edge inside the quarter
-        {500, 500, 10, 0},   // across the middle: the root
-        {5, 500, 10, 0},     // across the playfield's edge: the root
-        {10, 10, 10, 0},     // exactly touching the playfield's edge
-        {125, 125, 124, 2},  // fills the leaf
-        {250, 250, 125, 1},  // as wide as a leaf: the quarter
-        {300, 300, 300, 0},  // too big for a quarter
-        {-50, 100, 10, 0},   // outside the playfield
+        {100, 100, 10, 2},  // inside the first leaf
+        {600, 100, 10, 7},  // top-right quarter's first leaf
+        {240, 100, 10, 1},  // touches x = 250: one level up
+        {250, 100, 10, 1},  // across a leaf edge inside the quarter
+        {500, 500, 10, 0},  // across the middle: the root
+        {5, 500, 10, 0},    // across the playfield's edge: the root
+        {10, 10, 10, 0},    // exactly touching the playfield's edge
+        {125, 125, 124, 2}, // fills the leaf
+        {250, 250, 125, 1}, // as wide as a leaf: the quarter
+        {300, 300, 300, 0}, // too big for a quarter
+        {-50, 100, 10, 0},  // outside the playfield
     };
     for (const SCase& c : cases)
     {
@@ -115,8 +115,8 @@ TEST(Quadtree, SubtreeCountsFollowInsertAndRemove)
 {
     CQuadtree tree;
     tree.Init(1000, 2);
-    SLooseBall a(100, 100, 10);  // node 2
-    SLooseBall b(240, 100, 10);  // node 1
+    SLooseBall a(100, 100, 10); // node 2
+    SLooseBall b(240, 100, 10); // node 1
     tree.Insert(a.ball);
     tree.Insert(b.ball);
     EXPECT_EQ(tree.GetNode(0).subtreeCount, 2);
@@ -239,11 +239,11 @@ TEST(Quadtree, CircleQueries)
         harness.Find(handle)->GetBody().radius = radius;
         return handle;
     };
-    int32_t near = spawn(100, 100, 10);    // leaf 2
-    int32_t edge = spawn(240, 100, 10);    // node 1
-    int32_t middle = spawn(500, 500, 10);  // root
-    int32_t other = spawn(600, 100, 10);   // another quarter
-    int32_t farLeaf = spawn(200, 200, 5);  // leaf 2, 141 from the centre
+    int32_t near = spawn(100, 100, 10);   // leaf 2
+    int32_t edge = spawn(240, 100, 10);   // node 1
+    int32_t middle = spawn(500, 500, 10); // root
+    int32_t other = spawn(600, 100, 10);  // another quarter
+    int32_t farLeaf = spawn(200, 200, 5); // leaf 2, 141 from the centre
     harness.RunFrame();
 
     std::vector<int32_t> found;
@@ -279,8 +279,8 @@ TEST(Quadtree, SpawnPlacesAwayFromViewEdgesAndStation)
         return handle;
     };
     harness.GetGame().SetStationHandle(spawn(1250, 1250));
-    spawn(700, 700);   // top-left quarter
-    spawn(1300, 700);  // top-right quarter, twice
+    spawn(700, 700);  // top-left quarter
+    spawn(1300, 700); // top-right quarter, twice
     spawn(1310, 710);
     harness.RunFrame();
     harness.GetGame().GetCamera().SetPosition(0, 0);

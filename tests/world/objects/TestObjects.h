@@ -62,8 +62,8 @@ public:
     void Think() override
     {
         CRandom& random = GetGameRandom();
-        m_body.force += CVector2D(static_cast<float>(random.Between(-400, 401)),
-                                  static_cast<float>(random.Between(-400, 401)));
+        m_body.force +=
+            CVector2D(static_cast<float>(random.Between(-400, 401)), static_cast<float>(random.Between(-400, 401)));
     }
 };
 

@@ -205,7 +205,7 @@ TEST(WorldTable, FindAndCountByTeam)
     RegisterObjectType(OBJECT_ENEMY_DRONE, &CreateObjectOf<CBallObject>);
     RegisterObjectType(OBJECT_ENEMY_MOTHERSHIP, &CreateObjectOf<CBallObject>);
     int32_t ship = harness.Spawn(OBJECT_ENEMY_MOTHERSHIP, 200, 100); // slot 255
-    int32_t part = harness.Spawn(OBJECT_MOUNTED_PART, 100, 100);    // slot 254: earlier in slot order
+    int32_t part = harness.Spawn(OBJECT_MOUNTED_PART, 100, 100);     // slot 254: earlier in slot order
     int32_t near = harness.Spawn(OBJECT_ENEMY_DRONE, 300, 100);
     int32_t far = harness.Spawn(OBJECT_ENEMY_DRONE, 3000, 3000);
     int32_t spared = harness.Spawn(OBJECT_ENEMY_DRONE, 310, 100);

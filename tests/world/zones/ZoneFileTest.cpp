@@ -192,11 +192,12 @@ TEST(ZoneFile, CountsAndIndicesBeyondWhatTheZonesHoldRefuseTheFile)
          "zone 2"},
         {"a danger variant 3", [](std::vector<SZoneSpec>& z) { z[0].danger[0].third = 3; }, "variant"},
         {"zone 0 without node 13", [](std::vector<SZoneSpec>& z) { z[0].normal.resize(7); }, "start node 13"},
-        {"a negative spawn delay",
-         [](std::vector<SZoneSpec>& z) { z[0].groupText = "attckGroup0 { spawnDelayS -5 }"; }, "spawnDelayS"},
+        {"a negative spawn delay", [](std::vector<SZoneSpec>& z) { z[0].groupText = "attckGroup0 { spawnDelayS -5 }"; },
+         "spawnDelayS"},
         {"a file name longer than its field",
          [](std::vector<SZoneSpec>& z) {
-             z[0].infiniteText = "infResource0 { iniFile data\\enemies\\a_name_that_is_far_too_long_for_the_field.txt }";
+             z[0].infiniteText =
+                 "infResource0 { iniFile data\\enemies\\a_name_that_is_far_too_long_for_the_field.txt }";
          },
          "iniFile"},
     };

@@ -467,10 +467,10 @@ TEST(ZoneGroups, AnArrivalIsScatteredRoundTheSpawnPointByAnXDrawThenAYDraw)
         float dx, dy;
     };
     const SCase cases[] = {
-        {80.0f, 10, 150, -70.0f, 70.0f},   // span 160
-        {80.0f, 165, 159, -75.0f, 79.0f},  // 165 wraps to 5
+        {80.0f, 10, 150, -70.0f, 70.0f},        // span 160
+        {80.0f, 165, 159, -75.0f, 79.0f},       // 165 wraps to 5
         {2.7f, 4, 1, 4.0f - 2.7f, 1.0f - 2.7f}, // span trunc(5.4) = 5
-        {0.4f, 7, 9, 0.0f, 0.0f},          // span 0: no scatter and no draw
+        {0.4f, 7, 9, 0.0f, 0.0f},               // span 0: no scatter and no draw
     };
     for (const SCase& c : cases)
     {

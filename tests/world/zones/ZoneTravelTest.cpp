@@ -126,8 +126,8 @@ TEST(ZoneTravel, LeavingANodeKeepsWhatItsObjectsBecameAndEnteringAgainMakesThem)
     for (const SAsteroidMapEntry& entry : node.asteroidMap)
     {
         EXPECT_EQ(entry.asteroid, NO_OBJECT);
-        moved = moved || (entry.IsPresent() && GetAsteroidWordX(entry.word) == 1234 &&
-                          GetAsteroidWordY(entry.word) == 2345);
+        moved = moved ||
+                (entry.IsPresent() && GetAsteroidWordX(entry.word) == 1234 && GetAsteroidWordY(entry.word) == 2345);
     }
     EXPECT_TRUE(moved);
 

@@ -19,7 +19,7 @@ public:
     {
         if (m_failed || !m_layer.TakeClose())
         {
-            m_inner.reset();  // abandoned: the old file stays
+            m_inner.reset(); // abandoned: the old file stays
             return false;
         }
         return m_inner->Close();

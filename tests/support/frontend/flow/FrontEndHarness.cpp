@@ -35,15 +35,24 @@ uint32_t GetWindowKeyCode(int code)
 {
     switch (code)
     {
-    case Dik::RETURN: return 13;
-    case Dik::ESCAPE: return 27;
-    case Dik::BACK: return 8;
-    case Dik::DELETE: return KEY_RING_DELETE;
-    case Dik::LEFT: return KEY_RING_LEFT;
-    case Dik::RIGHT: return KEY_RING_RIGHT;
-    case Dik::UP: return KEY_RING_UP;
-    case Dik::DOWN: return KEY_RING_DOWN;
-    default: return 0;
+    case Dik::RETURN:
+        return 13;
+    case Dik::ESCAPE:
+        return 27;
+    case Dik::BACK:
+        return 8;
+    case Dik::DELETE:
+        return KEY_RING_DELETE;
+    case Dik::LEFT:
+        return KEY_RING_LEFT;
+    case Dik::RIGHT:
+        return KEY_RING_RIGHT;
+    case Dik::UP:
+        return KEY_RING_UP;
+    case Dik::DOWN:
+        return KEY_RING_DOWN;
+    default:
+        return 0;
     }
 }
 
@@ -56,8 +65,7 @@ void CreateUserFolders(const std::string& home)
 
 CFrontEndHarness::CFrontEndHarness(bool makeScreens, CGameFlow::ScreenFactory factory,
                                    std::unique_ptr<CRenderer> renderer)
-    : m_homeVariable("TESSAVAR_HOME", m_home.GetPath().c_str()),
-      m_folder(TestBinDir())
+    : m_homeVariable("TESSAVAR_HOME", m_home.GetPath().c_str()), m_folder(TestBinDir())
 {
     CreateUserFolders(m_home.GetPath());
     // The pictures ship in the patch pack, as a player's installation has them; the

@@ -39,8 +39,8 @@ std::vector<uint8_t> MakeDisc(uint32_t side, uint8_t red, uint8_t green, uint8_t
     return pixels;
 }
 
-std::string WriteDiscSprite(const CTempDir& dir, const std::string& name, int32_t format, uint32_t storage,
-                            uint8_t red, uint8_t green, uint8_t blue)
+std::string WriteDiscSprite(const CTempDir& dir, const std::string& name, int32_t format, uint32_t storage, uint8_t red,
+                            uint8_t green, uint8_t blue)
 {
     SSpritePackOptions options;
     options.pixelFormat = format;
@@ -79,7 +79,7 @@ bool BuildSpriteScene(CSpriteBank& bank, const CTempDir& dir)
         uint8_t red, green, blue;
         bool filter;
     } kinds[7] = {
-        {0, 0, 200, 40, 40, false},  {1, 0, 40, 160, 40, false}, {2, 0, 60, 90, 230, false},
+        {0, 0, 200, 40, 40, false},  {1, 0, 40, 160, 40, false},  {2, 0, 60, 90, 230, false},
         {3, 0, 230, 210, 40, false}, {4, 0, 220, 60, 220, false}, {2, 1, 40, 220, 220, false},
         {2, 0, 240, 150, 60, true},
     };
@@ -145,8 +145,7 @@ bool BuildSpriteScene(CSpriteBank& bank, const CTempDir& dir)
     return true;
 }
 
-std::vector<uint8_t> DrawBankFrame(CRenderer& renderer, CSpriteBank& bank, const CTempDir& dir, int width,
-                                   int height)
+std::vector<uint8_t> DrawBankFrame(CRenderer& renderer, CSpriteBank& bank, const CTempDir& dir, int width, int height)
 {
     renderer.Tick();
     renderer.BeginScene();

@@ -22,5 +22,4 @@ bool BuildSpriteScene(CSpriteBank& bank, const CTempDir& dir);
 std::vector<uint8_t> DrawSpriteScene(CRenderer& renderer, CSpriteBank& bank, const CTempDir& dir);
 // One frame of the bank through the renderer, read back through a screenshot and cropped
 // to the top-left width x height pixels, in the same layout.
-std::vector<uint8_t> DrawBankFrame(CRenderer& renderer, CSpriteBank& bank, const CTempDir& dir, int width,
-                                   int height);
+std::vector<uint8_t> DrawBankFrame(CRenderer& renderer, CSpriteBank& bank, const CTempDir& dir, int width, int height);

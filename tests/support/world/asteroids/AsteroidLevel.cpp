@@ -21,7 +21,8 @@ std::vector<SAsteroidDefText> MakeStandardDefs()
     add("medium", 10, 5, 80, 64, 32);
     add("large", 30, 10, 40, 128, 64);
     add("large", 30, 10, 40, 128, 64);
-    for (const char* gem : {"normalGem", "normalGemLarge", "rareGem", "rareGemLarge", "veryRareGem", "veryRareGemLarge"})
+    for (const char* gem :
+         {"normalGem", "normalGemLarge", "rareGem", "rareGemLarge", "veryRareGem", "veryRareGemLarge"})
         add(gem, 1, 3, 0, 16, 8);
     add("explosive", 10, 5, 80, 64, 32);
     for (const char* special : {"crewSite", "crewMan", "wreckPod", "drivePod", "friendlyAlienStation",
@@ -37,23 +38,25 @@ std::string MakeAsteroidSection(const std::vector<SAsteroidDefText>& defs, float
     for (size_t i = 0; i < defs.size(); ++i)
     {
         const SAsteroidDefText& def = defs[i];
-        std::snprintf(line, sizeof(line),
-                      "\tdef%zu\n\t{\n\t\ttype\t%s\n\t\tminRotSec\t%d\n\t\tmaxRotSec\t%d\n\t\tmass\t%d\n\t\thealth\t%d\n"
-                      "\t\tvelLimit\t%d\n\t\tinertialDampening\t0.99\n\t\tscale\t%g, %g\n",
-                      i, def.type.c_str(), def.minRotSec, def.maxRotSec, def.mass, def.health, def.velLimit,
-                      def.scale, def.scale);
+        std::snprintf(
+            line, sizeof(line),
+            "\tdef%zu\n\t{\n\t\ttype\t%s\n\t\tminRotSec\t%d\n\t\tmaxRotSec\t%d\n\t\tmass\t%d\n\t\thealth\t%d\n"
+            "\t\tvelLimit\t%d\n\t\tinertialDampening\t0.99\n\t\tscale\t%g, %g\n",
+            i, def.type.c_str(), def.minRotSec, def.maxRotSec, def.mass, def.health, def.velLimit, def.scale,
+            def.scale);
         text += line;
         if (!def.deathEffect.empty())
             text += "\t\tdeathEffect\t" + def.deathEffect + "\n";
         if (!def.contactEffect.empty())
             text += "\t\tcollisionContactEffect\t" + def.contactEffect + "\n";
-        std::snprintf(line, sizeof(line),
-                      "\t\tsprite\n\t\t{\n\t\t\tspriteFile\tdummy\n\t\t\twidth\t%d\n\t\t\theight\t%d\n\t\t\tnumFrames\t8\n"
-                      "\t\t}\n\t\tcollision\n\t\t{\n\t\t\tnumObj\t2\n"
-                      "\t\t\tc0\n\t\t\t{\n\t\t\t\ttype\trootCircle\n\t\t\t\tradius\t%g\n\t\t\t\toffset\t0, 0\n\t\t\t}\n"
-                      "\t\t\tc1\n\t\t\t{\n\t\t\t\ttype\tcircle\n\t\t\t\tradius\t%g\n\t\t\t\toffset\t0, 0\n\t\t\t}\n"
-                      "\t\t}\n\t}\n",
-                      def.frame, def.frame, def.radius, def.radius - 1.0f);
+        std::snprintf(
+            line, sizeof(line),
+            "\t\tsprite\n\t\t{\n\t\t\tspriteFile\tdummy\n\t\t\twidth\t%d\n\t\t\theight\t%d\n\t\t\tnumFrames\t8\n"
+            "\t\t}\n\t\tcollision\n\t\t{\n\t\t\tnumObj\t2\n"
+            "\t\t\tc0\n\t\t\t{\n\t\t\t\ttype\trootCircle\n\t\t\t\tradius\t%g\n\t\t\t\toffset\t0, 0\n\t\t\t}\n"
+            "\t\t\tc1\n\t\t\t{\n\t\t\t\ttype\tcircle\n\t\t\t\tradius\t%g\n\t\t\t\toffset\t0, 0\n\t\t\t}\n"
+            "\t\t}\n\t}\n",
+            def.frame, def.frame, def.radius, def.radius - 1.0f);
         text += line;
     }
     std::snprintf(line, sizeof(line),

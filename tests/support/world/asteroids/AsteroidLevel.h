@@ -11,8 +11,8 @@ struct SAsteroidDefText
     int mass = 1;
     int health = 1;
     int velLimit = 0;
-    int frame = 32;        // frame width and height
-    float radius = 16.0f;  // root circle (the inner circle is 1 smaller)
+    int frame = 32;       // frame width and height
+    float radius = 16.0f; // root circle (the inner circle is 1 smaller)
     std::string deathEffect;
     std::string contactEffect;
     int minRotSec = 90;
@@ -26,8 +26,8 @@ std::vector<SAsteroidDefText> MakeStandardDefs();
 
 // A LEVEL section (world 4000, the given mass and ratios, chanceOfGems) and an
 // ASTEROID_DEFS section with the definitions and one spawn site at the centre.
-std::string MakeAsteroidLevel(const std::vector<SAsteroidDefText>& defs, int totalMass = 400,
-                              float chanceOfGems = 0.5f, float siteRadius = 0.4f, int worldWidth = 4000);
+std::string MakeAsteroidLevel(const std::vector<SAsteroidDefText>& defs, int totalMass = 400, float chanceOfGems = 0.5f,
+                              float siteRadius = 0.4f, int worldWidth = 4000);
 
 // The ASTEROID_DEFS section alone.
 std::string MakeAsteroidSection(const std::vector<SAsteroidDefText>& defs, float siteRadius = 0.4f);

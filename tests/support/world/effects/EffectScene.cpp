@@ -20,7 +20,7 @@ namespace
 // Eight discs of radius 3.5 in eight colours, alpha blended.
 bool WriteParticleSprite(const CTempDir& dir)
 {
-    const uint8_t colours[8][3] = {{255, 255, 255}, {255, 64, 64}, {64, 255, 64}, {64, 64, 255},
+    const uint8_t colours[8][3] = {{255, 255, 255}, {255, 64, 64},  {64, 255, 64},  {64, 64, 255},
                                    {255, 255, 64},  {64, 255, 255}, {255, 64, 255}, {128, 128, 128}};
     std::vector<std::vector<uint8_t>> frames;
     for (const auto& colour : colours)

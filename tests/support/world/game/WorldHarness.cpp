@@ -49,8 +49,7 @@ bool CScriptedInput::GetJoystickName(int n, CWString* name)
     return true;
 }
 
-bool CScriptedInput::GetJoystickAxisRange(int n, int pair, int32_t* min1, int32_t* max1, int32_t* min2,
-                                          int32_t* max2)
+bool CScriptedInput::GetJoystickAxisRange(int n, int pair, int32_t* min1, int32_t* max1, int32_t* min2, int32_t* max2)
 {
     if (n < 0 || n >= GetJoystickCount() || pair < 0 || pair > 3)
         return false;

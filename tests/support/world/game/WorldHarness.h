@@ -69,8 +69,8 @@ class CScriptedInput : public CCoreInput
 {
 public:
     void SetKey(int code, bool down);
-    std::vector<SScriptedJoystick> m_joysticks;  // as enumerated
-    std::vector<SScriptedJoystick> m_attached;   // what a new enumeration finds
+    std::vector<SScriptedJoystick> m_joysticks; // as enumerated
+    std::vector<SScriptedJoystick> m_attached;  // what a new enumeration finds
     int m_enumerations = 0;
 
     void ReadSettings(CDataTree*) override {}
@@ -153,7 +153,10 @@ public:
     void SetObjectViewing(bool) override {}
     int GetCurrentShip() const override { return m_currentShip; }
     void SetCurrentShip(int slot) override { m_currentShip = slot; }
-    void SetPilotName(const char* name) override { m_pilotName = name ? std::string(name).substr(0, 8) : std::string(); }
+    void SetPilotName(const char* name) override
+    {
+        m_pilotName = name ? std::string(name).substr(0, 8) : std::string();
+    }
     const char* GetPilotName() const override { return m_pilotName.c_str(); }
     void SetCurrentZone(int) override {}
     void ResetSpawnState() override {}

@@ -141,8 +141,8 @@ bool ReadZoneText(const std::string& text, ZoneVector& zones)
     CDataNodeList nodes;
     ParseDataBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), nodes);
     CDefinitionProblems problems;
-    const bool read = !nodes.empty() && nodes[0]->IsBlock() &&
-                      ReadZones(static_cast<const CDataTree&>(*nodes[0]), zones, problems);
+    const bool read =
+        !nodes.empty() && nodes[0]->IsBlock() && ReadZones(static_cast<const CDataTree&>(*nodes[0]), zones, problems);
     EXPECT_TRUE(read && problems.IsEmpty()) << problems.Describe("game1.txt");
     return read && problems.IsEmpty();
 }
