@@ -1,6 +1,7 @@
 #include "frontend/campaign/ResearchRules.h"
 
 #include "frontend/campaign/Campaign.h"
+#include "frontend/flow/DirectorFlowLink.h"
 #include "ships/ShipComponentDatabase.h"
 
 #include <algorithm>
@@ -200,9 +201,9 @@ void CancelWorkSlot(SCampaignState& state, bool research)
 
 bool IsStartAllowed(int tutorialStep, bool research, int32_t kind, int itemPosition, int32_t units, int32_t crew)
 {
-    if (tutorialStep == TUTORIAL_STEP_STATION_WEAPON)
+    if (tutorialStep == STEP_STATION_WEAPON)
         return !research && kind == COMPONENT_STATION_WEAPON && units <= 1 && crew >= TUTORIAL_START_CREW;
-    if (tutorialStep == TUTORIAL_STEP_HULL)
+    if (tutorialStep == STEP_HULL_RESEARCH)
         return !research && kind == COMPONENT_HULL && itemPosition == 1 && units <= 1 && crew >= TUTORIAL_START_CREW;
     return true;
 }

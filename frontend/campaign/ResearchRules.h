@@ -34,9 +34,8 @@ enum EWorkSlotText : uint32_t
     WORK_TEXT_PAUSED = 0x83000001,
 };
 
-// The tutorial steps in which only one start is allowed.
-constexpr int TUTORIAL_STEP_STATION_WEAPON = 21;
-constexpr int TUTORIAL_STEP_HULL = 24;
+// The crew the tutorial's one allowed start needs (its steps of the station's weapon
+// and the second hull).
 constexpr int32_t TUTORIAL_START_CREW = 5;
 
 uint32_t GetWorkSlotText(EWorkSlotStatus status);

@@ -5,16 +5,6 @@
 #include "frontend/director/SequenceDirector.h"
 #include "world/links/DirectorLink.h"
 
-namespace
-{
-// The tutorial's steps the rules name.
-constexpr int STEP_DOCKING = 2;    // the ship docks and is launched again
-constexpr int STEP_GEMS = 3;       // a hold of gems brought home
-constexpr int STEP_FIRST_WARP = 4; // the station takes the ship away
-constexpr int STEP_DEFENCE = 5;    // in flight at the tutorial's node, drones to fight
-constexpr int STEP_FIRST_MAP = 23; // the zone map's first showing
-} // namespace
-
 bool CSequenceDirector::IsRuleInForce(int rule) const
 {
     const bool chatOnShow = m_chatPage != -1;

@@ -1,18 +1,17 @@
 // The tutorial: flight school with the ship alone, the station and its ports, gems
 // brought home, the first warp, research, a defence against drones, the station's
 // weapon, the zone map, and a new ship built and fitted; then the campaign. Each step
-// is a small state machine over the sub-state; "page n" waits until tutorial page n
-// has been read, a box until its OK. A page or box that cannot show counts as read,
-// so the tutorial never hangs on missing data.
+// is a script of rows (DirectorScript.h) in the table below; "page n" waits until
+// tutorial page n has been read, a box until its OK. A page or box that cannot show
+// counts as read, so the tutorial never hangs on missing data.
 
 #include "frontend/campaign/Campaign.h"
-#include "frontend/flow/CampaignServices.h"
-#include "frontend/screens/FrontEndScreen.h"
 #include "frontend/campaign/GameCampaign.h"
+#include "frontend/director/DirectorSceneRows.h"
+#include "frontend/flow/CampaignServices.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/flow/PlayerShipAccess.h"
-#include "frontend/flow/ScreenTime.h"
-#include "frontend/director/SequenceDirector.h"
+#include "frontend/screens/FrontEndScreen.h"
 #include "frontend/screens/ShipConstructScreen.h"
 #include "ships/CargoHold.h"
 #include "ships/ComponentDef.h"
@@ -20,13 +19,13 @@
 #include "ships/ShipComponentDatabase.h"
 #include "ships/ShipLevelData.h"
 #include "ships/ShipRuntime.h"
-#include "ships/StationFlowLink.h"
 #include "ships/Station.h"
-#include "world/game/Game.h"
-#include "world/objects/GameObject.h"
-#include "world/map/GalaxyMap.h"
-#include "world/links/HudLink.h"
+#include "ships/StationFlowLink.h"
 #include "world/asteroids/AsteroidField.h"
+#include "world/game/Game.h"
+#include "world/links/HudLink.h"
+#include "world/map/GalaxyMap.h"
+#include "world/objects/GameObject.h"
 #include "world/objects/World.h"
 #include "world/zones/ZoneManager.h"
 #include "world/zones/ZoneNode.h"
@@ -51,6 +50,8 @@ constexpr int STORE_GOAL_DEFINITION = 2;
 // the second hull), the only start the screen takes in those steps; they wait on the
 // manufacturing slot, slot 1, not on the research slot, which the screen keeps shut.
 constexpr int TUTORIAL_WORK_SLOT = 1;
+// The station's icon that stays off while the station is new.
+constexpr int STATION_ATTENTION_ICON = 2;
 
 // The station raises its alert at its own place (it opens to the ship as it comes).
 void RaiseAlertAtStation(CGameObject* station)
@@ -58,12 +59,661 @@ void RaiseAlertAtStation(CGameObject* station)
     if (CStation* real = dynamic_cast<CStation*>(station))
         real->RaiseAlert(real->GetPosition());
 }
+
+// A step of the tutorial: its script, the hint line it shows (0 none, or chosen by the
+// moment) and whether the new station's attention icon stays off.
+struct STutorialStep
+{
+    ETutorialStep step;
+    SScript<CSequenceDirector> script;
+    uint32_t hint;
+    uint32_t (*chooseHint)(const CSequenceDirector&);
+    bool newStation;
+};
 } // namespace
+
+// The tutorial's steps as data; a friend of the director, whose scene the rows work on.
+struct STutorialSteps : SSceneRows
+{
+    static const SRow FLIGHT_SCHOOL[];
+    static const SRow STATION_COMES[];
+    static const SRow DOCKING[];
+    static const SRow GEMS[];
+    static const SRow FIRST_WARP[];
+    static const SRow DEFENCE[];
+    static const SRow FIGHT[];
+    static const SRow MENU[];
+    static const SRow GATHER_GEMS[];
+    static const SRow HULL_MENU[];
+    static const SRow HUB[];
+    static const SRow STATION_WEAPON[];
+    static const SRow FIT_WEAPON[];
+    static const SRow FIRST_MAP[];
+    static const SRow HULL_RESEARCH[];
+    static const SRow WAIT_FOR_HULL[];
+    static const SRow SHIP_SELECT[];
+    static const SRow CONSTRUCT[];
+    static const STutorialStep STEPS[];
+
+    static const STutorialStep* Find(int step);
+
+    // The waits most rows share.
+    static bool IsBoxRead(CScene& d) { return d.IsBoxDone(); }
+    static bool ArePortsOpen(CScene& d) { return d.AreStationPortsOpen(); }
+    static bool ArePortsClosed(CScene& d) { return d.AreStationPortsClosed(); }
+    static bool HoldsShip(CScene& d) { return d.StationHoldsShip(); }
+    static bool IsInFrontEnd(CScene& d) { return d.m_flow.GetMode() == GAME_MODE_FRONT_END; }
+    static bool IsInGameMenu(CScene& d) { return d.m_flow.GetMode() == GAME_MODE_IN_GAME_MENU; }
+    static bool IsWorkStarted(CScene& d)
+    {
+        return d.m_flow.GetCampaign().GetResearchSlotState(TUTORIAL_WORK_SLOT) != RESEARCH_SLOT_EMPTY;
+    }
+    // The actions most rows share.
+    static void ResumeHint(CScene& d) { d.m_hintLine = true; }
+    static void HideGemGauges(CScene& d)
+    {
+        for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
+            d.m_flow.GetGemGauge(kind).Hide();
+    }
+    // A tutorial page over the stopped world, the hint line and the GUI's keys off.
+    static void ShowMenuPage(CScene& d, int page)
+    {
+        d.m_hintLine = false;
+        d.SetGates({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD}, false);
+        d.ShowTutorialPage(page);
+    }
+};
+
+// Flight school: the ship alone; the first page five seconds in.
+const STutorialSteps::SRow STutorialSteps::FLIGHT_SCHOOL[] = {
+    {nullptr,
+     [](CScene& d) {
+         CHudLink& hud = d.m_game.GetHud();
+         for (int gauge = HUD_GAUGE_STATION_HEALTH; gauge <= HUD_GAUGE_STATION_VERY_RARE_GEMS; ++gauge)
+             hud.HideGauge(gauge);
+         for (int icon = 0; icon <= 3; ++icon)
+             hud.HideStationIcon(icon);
+         d.ResetFeatureGates();
+         d.SetGate(GATE_TUTORIAL_START, true);
+         d.SetGates({GATE_ZONE_POPULATION, GATE_STATION_GAUGES, GATE_STATION_ATTENTION, GATE_FIRE_GROUP_1,
+                     GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM, GATE_CALL_STATION},
+                    false);
+         if (d.m_flow.GetMode() != GAME_MODE_FLIGHT)
+             d.m_flow.EnterFlight();
+         d.m_wait = d.Now() + INTRO_PAGE_WAIT_MS;
+     }},
+    {IsWaitOver,
+     [](CScene& d) {
+         d.SetGate(GATE_WORLD_UPDATE, false);
+         d.ShowTutorialPage(0);
+     }},
+    {IsPageRead,
+     [](CScene& d) {
+         d.FlushControls();
+         d.SetGate(GATE_WORLD_UPDATE, true);
+         d.m_hintLine = true;
+         d.NextStep(STEP_STATION_COMES);
+     },
+     SCRIPT_MOVES},
+};
+
+// The ship flies until each of its keys was tried (or long enough); then the station
+// comes and opens its ports.
+const STutorialSteps::SRow STutorialSteps::STATION_COMES[] = {
+    {nullptr,
+     [](CScene& d) {
+         d.m_wait = d.Now() + FLY_MIN_MS;
+         d.m_wait2 = d.Now() + FLY_MAX_MS;
+     }},
+    {[](CScene& d) {
+         const uint32_t now = d.Now();
+         const CControls& controls = d.m_game.GetControls();
+         for (int i = 0; i < 4; ++i)
+         {
+             const SControlAction& action = controls.GetAction(ACTION_THRUST + i) /* thrust, reverse, left, right */;
+             d.m_inputMarks[i] = d.m_inputMarks[i] || action.down || action.held;
+         }
+         d.m_inputMarks[4] = d.m_inputMarks[4] || d.m_game.GetRun().shipBoosting;
+         bool all = true;
+         for (bool mark : d.m_inputMarks)
+             all = all && mark;
+         if (all && d.m_inputWait == 0)
+             d.m_inputWait = now + FLY_MARKS_MS;
+         const bool learnt = all && HasTimeCome(now, d.m_wait) && HasTimeCome(now, d.m_inputWait);
+         return learnt || HasTimeCome(now, d.m_wait2);
+     },
+     [](CScene& d) {
+         d.m_hintLine = false;
+         d.SetGate(GATE_STEERING, false);
+         d.m_flow.MakeStation();
+         d.ShowArrivingStation(d.GetStation());
+     }},
+    {[](CScene& d) {
+         const CGameObject* station = d.GetStation();
+         return !station || station->GetInfo().warpState == WARP_NONE;
+     },
+     [](CScene& d) {
+         if (CStationFlowLink* link = d.GetStationLink())
+             link->OpenAllPorts();
+         d.SetGate(GATE_STATION_ATTENTION, false);
+     }},
+    {ArePortsOpen, [](CScene& d) { d.ShowTutorialPage(1); }},
+    {IsPageRead, [](CScene& d) { d.m_game.GetCamera().Follow(d.m_game.GetPlayerShipHandle(), true); }},
+    {IsCameraThere,
+     [](CScene& d) {
+         RaiseAlertAtStation(d.GetStation());
+         d.SetGate(GATE_STEERING, true);
+         d.m_hintLine = true;
+         d.NextStep(STEP_DOCKING);
+     },
+     SCRIPT_MOVES},
+};
+
+// Docking: the ship goes in and is launched again.
+const STutorialSteps::SRow STutorialSteps::DOCKING[] = {
+    {ArePortsClosed,
+     [](CScene& d) {
+         d.m_hintLine = false;
+         d.ShowTutorialPage(2);
+     }},
+    {IsPageRead, [](CScene& d) { d.FlushControls(); }},
+    {HoldsShip, [](CScene& d) { d.SendShipOut(*d.GetStationLink(), false); }},
+    {ArePortsClosed,
+     [](CScene& d) {
+         d.m_hintLine = true;
+         d.SetGates({GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM}, true);
+         d.NextStep(STEP_GEMS);
+         // The mining lesson needs rocks: the node's field, which the tutorial's start
+         // left out so that flight school flies in open space, comes with the guns and
+         // the beam.
+         PlaceSectorAsteroids();
+     },
+     SCRIPT_MOVES},
+};
+
+// Gems: a hold worth 10 is brought home and spent on the station.
+const STutorialSteps::SRow STutorialSteps::GEMS[] = {
+    {[](CScene& d) { return d.CargoWorth() >= CARGO_GOAL; },
+     [](CScene& d) {
+         d.m_hintLine = false;
+         d.SetGates({GATE_STEERING, GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM}, false);
+         CGameObject* station = d.GetStation();
+         if (station)
+             d.m_game.GetCamera().Follow(station->GetHandle(), true);
+         if (CStationFlowLink* link = GetStationFlow(station))
+             link->OpenAllPorts();
+     }},
+    {ArePortsOpen, [](CScene& d) { d.ShowTutorialPage(11); }},
+    {IsPageRead,
+     [](CScene& d) {
+         RaiseAlertAtStation(d.GetStation());
+         d.m_game.GetCamera().Follow(d.m_game.GetPlayerShipHandle(), true);
+         d.SetGate(GATE_STEERING, true);
+     }},
+    {ArePortsClosed, [](CScene& d) { d.ShowTutorialPage(3); }},
+    {[](CScene& d) { return d.IsPageDone() && d.StationHoldsShip(); },
+     [](CScene& d) {
+         CCampaignFlowLink& campaign = d.m_flow.GetCampaign();
+         if (CCampaign* real = GetGameCampaign())
+             real->GetGems().Spend(999);
+         else
+             campaign.SpendGems(999);
+         CStationFlowLink& link = *d.GetStationLink();
+         const int32_t full = link.GetFullHull();
+         link.SetHull(full);
+         CHudLink& hud = d.m_game.GetHud();
+         for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
+             hud.SetGauge(HUD_GAUGE_STATION_NORMAL_GEMS + kind, GEM_GAUGE_MAX,
+                          static_cast<float>(campaign.GetGemStock(kind)));
+         hud.SetGauge(HUD_GAUGE_STATION_HEALTH, static_cast<float>(full), static_cast<float>(full));
+         const int32_t hull = GetDesignHullHealth(1);
+         if (CGameObject* ship = d.GetPlayerShip())
+             ship->GetBody().health = hull;
+         campaign.SetStoredHull(1, hull);
+         d.SendShipOut(link, true);
+     }},
+    {ArePortsClosed,
+     [](CScene& d) {
+         d.m_hintLine = true;
+         d.SetGates({GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM, GATE_CALL_STATION}, true);
+         d.NextStep(STEP_FIRST_WARP);
+     },
+     SCRIPT_MOVES},
+};
+
+// The first warp: the station takes the ship away. Until the first row is past, a
+// docked ship mines on (the rule of going back to mining).
+const STutorialSteps::SRow STutorialSteps::FIRST_WARP[] = {
+    // A full hold, or a node whose medium and large rocks are all broken.
+    {[](CScene& d) {
+         SZoneNode* node = d.m_game.GetZones().GetCurrentNode();
+         if (node)
+             node->RefreshRocksFlag();
+         return d.CargoWorth() >= CARGO_GOAL || !node || !node->rocks;
+     },
+     nullptr},
+    {HoldsShip,
+     [](CScene& d) {
+         d.m_hintLine = false;
+         d.ShowTutorialPage(4);
+     }},
+    {IsPageRead,
+     [](CScene& d) {
+         d.FlushControls();
+         CGameObject* station = d.GetStation();
+         CWorld* world = d.m_game.GetWorld();
+         if (station && world && world->HasWarpStep())
+         {
+             station->SetWarpState(WARP_OUT);
+             world->AddWarp(station->GetHandle());
+         }
+         d.m_flow.GetAlarm(CGameFlow::ALARM_HIT).FadeOut();
+         d.SetGate(GATE_GUI_KEYBOARD, false);
+         d.NextStep(STEP_HUB);
+         // The station's warp takes the game to the front end; without one it goes now.
+         if (!station || !world || !world->HasWarpStep())
+             d.m_flow.EnterFrontEnd();
+     },
+     SCRIPT_MOVES},
+};
+
+// In flight at the tutorial's node: the station, the ship, and drones to fight.
+const STutorialSteps::SRow STutorialSteps::DEFENCE[] = {
+    {[](CScene& d) {
+         const CGameObject* station = d.GetStation();
+         return d.m_flow.GetMode() == GAME_MODE_FLIGHT && station && station->GetInfo().warpState == WARP_NONE;
+     },
+     [](CScene& d) {
+         d.SetGate(GATE_WORLD_UPDATE, false);
+         d.ShowTutorialPage(5);
+     }},
+    {IsPageRead,
+     [](CScene& d) {
+         d.FlushControls();
+         d.SetGate(GATE_WORLD_UPDATE, true);
+         if (!d.GetPlayerShip())
+         {
+             CGameObject* station = d.GetStation();
+             d.m_game.GetZones().SetCurrentShip(1);
+             const int32_t handle = CreatePlayerShip(1, station->GetPosition());
+             if (CGameObject* ship = d.GetObject(handle))
+             {
+                 d.m_game.SetPlayerShipHandle(handle);
+                 ship->GetBody().health = d.m_flow.GetCampaign().GetStoredHull(1);
+                 ship->SetFrozen(true);
+                 d.m_game.GetCamera().Follow(handle, false);
+             }
+             if (CStationFlowLink* link = GetStationFlow(station))
+                 link->SetHoldsPlayerShip(true);
+         }
+         d.m_hintLine = true;
+     }},
+    {nullptr,
+     [](CScene& d) {
+         d.m_hintLine = false;
+         d.SetGates({GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2}, false);
+         // Zone 0's second attack group warps in around a free spot.
+         CZoneManager* zones = d.m_game.GetZoneManager();
+         CZoneDefinition* zone = zones ? zones->GetZone(0) : nullptr;
+         int32_t first = -1;
+         if (zone && static_cast<int>(zone->m_attackGroups.size()) > ATTACK_GROUP)
+         {
+             const SAttackGroup& group = zone->m_attackGroups[ATTACK_GROUP];
+             zones->FindGroupSpawnPoint(group.deployRadius, false);
+             for (const SGroupEntry& entry : group.infinite)
+             {
+                 SResourceRecord* record = zone->GetRecord(true, entry.idx);
+                 for (int32_t i = 0; record && i < entry.num; ++i)
+                     if (CGameObject* enemy = zones->SpawnResourceObject(*record, true))
+                         first = first < 0 ? enemy->GetHandle() : first;
+             }
+         }
+         if (first >= 0)
+             d.m_game.GetCamera().Follow(first, true);
+         d.m_watched = first;
+     }},
+    {IsCameraThere, [](CScene& d) { d.m_wait = d.Now() + ENEMY_LOOK_MS; }},
+    {IsWaitOver,
+     [](CScene& d) {
+         d.m_game.GetCamera().Follow(d.GetStation()->GetHandle(), true);
+         d.SetGate(GATE_WORLD_UPDATE, false);
+     }},
+    // The page of the fight shows as the step moves on: the fight waits for it read.
+    {IsCameraThere,
+     [](CScene& d) {
+         d.ShowTutorialPage(6);
+         d.GoToStep(STEP_FIGHT);
+     },
+     SCRIPT_MOVES},
+};
+
+// The defence, then the in-game menu.
+const STutorialSteps::SRow STutorialSteps::FIGHT[] = {
+    {IsPageRead,
+     [](CScene& d) {
+         d.m_hintLine = true;
+         d.FlushControls();
+         d.SetGate(GATE_WORLD_UPDATE, true);
+         // The station launches the ship it holds by its own launch step, through the
+         // port the game flow asks for once one is clear.
+         if (CStationFlowLink* station = d.GetStationLink())
+             station->BeginLaunch();
+         if (CGameObject* ship = d.GetPlayerShip())
+             ship->SetFrozen(false);
+         d.SetGate(GATE_CALL_STATION, false);
+         d.SetGates({GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM}, true);
+     }},
+    {[](CScene& d) {
+         CWorld* world = d.m_game.GetWorld();
+         return !world || world->CountEnemies() <= 0;
+     },
+     [](CScene& d) {
+         d.m_hintLine = false;
+         d.SetGate(GATE_WORLD_UPDATE, false);
+         d.ShowTutorialPage(7);
+     }},
+    {IsPageRead,
+     [](CScene& d) {
+         d.m_hintLine = true;
+         d.SetGates({GATE_WORLD_UPDATE, GATE_CALL_STATION}, true);
+     }},
+    {IsInGameMenu,
+     [](CScene& d) {
+         d.SetGate(GATE_STATION_ATTENTION, true);
+         ShowMenuPage(d, 8);
+         d.GoToStep(STEP_MENU);
+     },
+     SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::MENU[] = {
+    {IsPageRead,
+     [](CScene& d) {
+         d.m_hintLine = true;
+         d.SetGates({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD}, true);
+         d.GateCurrentScreen();
+         d.m_game.GetZones().AdvanceZoneClock(RESEARCH_ADVANCE_MS);
+         d.NextStep(STEP_FIT_WEAPON);
+     },
+     SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::GATHER_GEMS[] = {
+    {IsPageRead,
+     [](CScene& d) {
+         d.m_hintLine = true;
+         d.SetGates({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD}, true);
+         d.GateCurrentScreen();
+         for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
+             d.m_flow.GetCampaign().SetGemStock(kind, 0);
+     }},
+    // More than two gems of a kind, or no gems of the first two kinds left at the node.
+    {[](CScene& d) {
+         const CCampaignFlowLink& campaign = d.m_flow.GetCampaign();
+         bool gathered = false;
+         for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
+             gathered = gathered || campaign.GetGemStock(kind) > 2;
+         const SZoneNode* node = d.m_game.GetZones().GetCurrentNode();
+         bool gemsLeft = false;
+         for (int i = 0; node && i < ASTEROID_MAP_SIZE; ++i)
+         {
+             const SAsteroidMapEntry& entry = node->asteroidMap[i];
+             const int32_t kind = GetAsteroidWordKind(entry.word);
+             gemsLeft = gemsLeft || (entry.IsPresent() && (kind == 1 || kind == 2));
+         }
+         return gathered || !gemsLeft;
+     },
+     [](CScene& d) {
+         // The price of the second hull, and one over.
+         const CShipComponentDatabase* database = GetLevelShipDatabase();
+         const CShipComponentDef* hull = database ? database->GetComponentDef(COMPONENT_HULL, 2) : nullptr;
+         for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
+             d.m_flow.GetCampaign().SetGemStock(kind, hull ? static_cast<int32_t>(hull->m_cost[kind] + 1.0f) : 0);
+         d.NextStep(STEP_HULL_MENU);
+     },
+     SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::HULL_MENU[] = {
+    {IsInGameMenu, [](CScene& d) { ShowMenuPage(d, 10); }},
+    {IsPageRead,
+     [](CScene& d) {
+         d.m_hintLine = true;
+         d.SetGates({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD, GATE_STATION_ATTENTION}, true);
+         d.GateCurrentScreen();
+     }},
+    // The box shows as the step moves on: the next step waits for its OK.
+    {IsInFrontEnd,
+     [](CScene& d) {
+         d.m_hintLine = false;
+         d.SetGate(GATE_GUI_KEYBOARD, true);
+         d.ShowBox("feTut7.txt");
+         d.GoToStep(STEP_HULL_RESEARCH);
+     },
+     SCRIPT_MOVES},
+};
+
+// The steps of the front end: boxes over the screens, each waiting for its OK.
+const STutorialSteps::SRow STutorialSteps::HUB[] = {
+    {IsInFrontEnd, [](CScene& d) { d.OpenBox("feTut0.txt"); }},
+    {IsBoxRead,
+     [](CScene& d) {
+         d.SetGate(GATE_GUI_KEYBOARD, false);
+         if (CFrontEndScreen* hub = d.m_flow.GetScreen(SCREEN_HUB))
+             hub->Hide();
+         CCampaignFlowLink& link = d.m_flow.GetCampaign();
+         for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
+             if (link.GetGemStock(kind) < FRONT_END_GEMS)
+                 link.SetGemStock(kind, FRONT_END_GEMS);
+         d.SetGate(GATE_STATION_GAUGES, true);
+         d.m_flow.SetScreen(SCREEN_RESEARCH);
+         d.OpenBox("feTut1.txt");
+     }},
+    {IsBoxRead,
+     [](CScene& d) {
+         d.SetGate(GATE_GUI_KEYBOARD, true);
+         d.m_hintLine = true;
+         d.NextStep(STEP_STATION_WEAPON);
+     },
+     SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::STATION_WEAPON[] = {
+    {IsWorkStarted, [](CScene& d) { d.ShowBoxOverHint("feTut3.txt"); }},
+    {IsBoxRead,
+     [](CScene& d) {
+         HideGemGauges(d);
+         d.SetGate(GATE_TUTORIAL_START, false);
+         d.SetGate(GATE_STATION_GAUGES, true);
+         d.m_game.GetHud().Show(false);
+         if (CZoneManager* zones = d.m_game.GetZoneManager())
+             zones->SetCurrentNode(TUTORIAL_NODE);
+         d.m_flow.EnterFlight();
+         d.SetGate(GATE_STATION_ATTENTION, false);
+         d.m_game.SetZoneBackdropFrame();
+         d.NextStep(STEP_DEFENCE);
+     },
+     SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::FIT_WEAPON[] = {
+    {IsInFrontEnd, [](CScene& d) { d.ShowBoxOverHint("feTut4.txt"); }},
+    {IsBoxRead, ResumeHint},
+    {[](CScene&) {
+         const CCampaign* campaign = GetGameCampaign();
+         bool fitted = false;
+         for (int mount = 0; campaign && mount < CAMPAIGN_MOUNTS; ++mount)
+             fitted = fitted || campaign->GetState().mounts[mount].fitted;
+         return fitted;
+     },
+     [](CScene& d) { d.ShowBoxOverHint("feTut5.txt"); }},
+    {IsBoxRead, [](CScene& d) { d.ChangeScreen(SCREEN_STATION, SCREEN_ZONE_MAP, STEP_FIRST_MAP); }, SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::FIRST_MAP[] = {
+    {nullptr, [](CScene& d) { d.OpenBox("feTut6.txt"); }},
+    {IsBoxRead,
+     [](CScene& d) {
+         d.m_hintLine = true;
+         if (CZoneManager* zones = d.m_game.GetZoneManager())
+             zones->GetGalaxyMap().SetArrived();
+         d.SetGate(GATE_STATION_ATTENTION, false);
+     }},
+    {IsInGameMenu,
+     [](CScene& d) {
+         ShowMenuPage(d, 9);
+         d.GoToStep(STEP_GATHER_GEMS);
+     },
+     SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::HULL_RESEARCH[] = {
+    {IsBoxRead, ResumeHint},
+    {IsWorkStarted, [](CScene& d) { d.ShowBoxOverHint("feTut9.txt"); }},
+    {IsBoxRead,
+     [](CScene& d) {
+         HideGemGauges(d);
+         d.ChangeScreen(SCREEN_RESEARCH, SCREEN_ZONE_MAP, STEP_WAIT_FOR_HULL);
+     },
+     SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::WAIT_FOR_HULL[] = {
+    {nullptr, [](CScene& d) { d.OpenBox("feTut10.txt"); }},
+    {IsBoxRead, ResumeHint},
+    {[](CScene&) {
+         const CCampaign* campaign = GetGameCampaign();
+         return campaign && campaign->FindStoredItem(STORE_GOAL_KIND, STORE_GOAL_DEFINITION) >= 0;
+     },
+     [](CScene& d) { d.ShowBoxOverHint("feTut11.txt"); }},
+    {IsBoxRead, [](CScene& d) { d.ChangeScreen(SCREEN_ZONE_MAP, SCREEN_SHIP_SELECT, STEP_SHIP_SELECT); }, SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::SHIP_SELECT[] = {
+    {nullptr, [](CScene& d) { d.OpenBox("feTut12.txt"); }},
+    {IsBoxRead,
+     [](CScene& d) {
+         d.m_hintLine = true;
+         if (CCampaign* campaign = GetGameCampaign())
+             for (const auto& item : STORE_FIRST_GIFT)
+                 campaign->AddStoredItem(item[0], item[1]);
+     }},
+    // The box shows as the step moves on: the next step waits for its OK.
+    {[](CScene& d) { return d.m_flow.GetScreenId() == SCREEN_SHIP_CONSTRUCT; },
+     [](CScene& d) {
+         d.m_hintLine = false;
+         d.ShowBox("feTut13.txt");
+         d.SetGate(GATE_GUI_KEYBOARD, true);
+         d.GoToStep(STEP_CONSTRUCT);
+     },
+     SCRIPT_MOVES},
+};
+
+const STutorialSteps::SRow STutorialSteps::CONSTRUCT[] = {
+    {IsBoxRead, ResumeHint},
+    // The gifts all placed, and the design on the construction screen, the new ship the
+    // lesson fits (the ship flown so far is ready anyway), has a beam, a weapon and an
+    // engine.
+    {[](CScene& d) {
+         const CCampaign* campaign = GetGameCampaign();
+         if (campaign && campaign->CountStoredItems() > 1)
+             return false;
+         const auto* construct = dynamic_cast<const CShipConstructScreen*>(d.m_flow.GetScreen(SCREEN_SHIP_CONSTRUCT));
+         const CShipComponentDatabase* database = GetLevelShipDatabase();
+         bool beamAndWeapon = false;
+         bool engine = false;
+         if (database && construct)
+             database->CheckShipConfig(construct->GetSlot(), beamAndWeapon, engine);
+         return beamAndWeapon && engine;
+     },
+     [](CScene& d) { d.ShowBoxOverHint("feTut14.txt"); }},
+    // Flight school is over: the campaign's chats take over.
+    {IsBoxRead,
+     [](CScene& d) {
+         d.ResetFeatureGates();
+         d.NextStep(TUTORIAL_OFF);
+         d.m_game.GetRun().clockCopy = d.m_game.GetTime();
+         if (CCampaignServices* services = GetGameCampaignServices())
+         {
+             services->GetHallOfFame().SetFirstPlay(false);
+             services->SaveRecords();
+         }
+         d.m_stage = STAGE_CAMPAIGN;
+     },
+     SCRIPT_MOVES},
+};
+
+const STutorialStep STutorialSteps::STEPS[] = {
+    {STEP_FLIGHT_SCHOOL, MakeScript(FLIGHT_SCHOOL), 0, nullptr, false},
+    {STEP_STATION_COMES, MakeScript(STATION_COMES), 0x47000003u, nullptr, true},
+    {STEP_DOCKING, MakeScript(DOCKING), 0x41000005u, nullptr, true},
+    {STEP_GEMS, MakeScript(GEMS), 0,
+     [](const CSequenceDirector& d) { return d.m_sub == 2 || d.m_sub == 4 ? 0x8a000003u : 0x8c000005u; }, true},
+    {STEP_FIRST_WARP, MakeScript(FIRST_WARP), 0x6a000003u, nullptr, true},
+    {STEP_DEFENCE, MakeScript(DEFENCE), 0x11000007u, nullptr, false},
+    {STEP_FIGHT, MakeScript(FIGHT), 0,
+     [](const CSequenceDirector& d) { return d.m_sub == 1 ? 0x17000005u : 0x42000006u; }, false},
+    {STEP_MENU, MakeScript(MENU), 0, nullptr, false},
+    {STEP_GATHER_GEMS, MakeScript(GATHER_GEMS), 0x69000003u, nullptr, false},
+    {STEP_HULL_MENU, MakeScript(HULL_MENU), 0,
+     [](const CSequenceDirector& d) { return d.m_flow.GetMode() == GAME_MODE_FLIGHT ? 0x8f000002u : 0u; }, false},
+    {STEP_HUB, MakeScript(HUB), 0, nullptr, false},
+    {STEP_STATION_WEAPON, MakeScript(STATION_WEAPON), 0x6c000003u, nullptr, false},
+    {STEP_FIT_WEAPON, MakeScript(FIT_WEAPON), 0,
+     [](const CSequenceDirector& d) {
+         return d.m_sub == 3 ? 0x44000005u : (d.m_flow.GetMode() == GAME_MODE_FLIGHT ? 0xa2000003u : 0u);
+     },
+     false},
+    {STEP_FIRST_MAP, MakeScript(FIRST_MAP), 0,
+     [](const CSequenceDirector& d) {
+         const EGameMode mode = d.m_flow.GetMode();
+         return mode == GAME_MODE_FLIGHT ? 0xa4000003u : (mode == GAME_MODE_FRONT_END ? 0x6f000003u : 0u);
+     },
+     false},
+    {STEP_HULL_RESEARCH, MakeScript(HULL_RESEARCH), 0x89000003u, nullptr, false},
+    {STEP_WAIT_FOR_HULL, MakeScript(WAIT_FOR_HULL), 0xf4000005u, nullptr, false},
+    {STEP_SHIP_SELECT, MakeScript(SHIP_SELECT), 0xf2000004u, nullptr, false},
+    {STEP_CONSTRUCT, MakeScript(CONSTRUCT), 0x8c000006u, nullptr, false},
+};
+
+const STutorialStep* STutorialSteps::Find(int step)
+{
+    for (const STutorialStep& entry : STEPS)
+        if (entry.step == step)
+            return &entry;
+    return nullptr;
+}
+
+void CSequenceDirector::RunTutorial()
+{
+    const STutorialStep* step = STutorialSteps::Find(m_step);
+    if (!step)
+        return;
+    if (step->newStation)
+        m_game.GetHud().HideStationIcon(STATION_ATTENTION_ICON);
+    RunScriptRow(step->script, *this, m_sub);
+}
+
+uint32_t CSequenceDirector::GetTutorialHint() const
+{
+    const STutorialStep* step = STutorialSteps::Find(m_step);
+    if (!step)
+        return 0;
+    return step->chooseHint ? step->chooseHint(*this) : step->hint;
+}
+
+// ---- the rows' scene ---------------------------------------------------------------------
 
 void CSequenceDirector::NextStep(int step)
 {
     m_step = step;
     ClearScratch();
+}
+
+void CSequenceDirector::GoToStep(int step)
+{
+    m_step = step;
+    m_sub = 0;
 }
 
 bool CSequenceDirector::ShowTutorialPage(int page)
@@ -84,31 +734,16 @@ void CSequenceDirector::OpenBox(const char* file)
 {
     SetGate(GATE_GUI_KEYBOARD, true);
     ShowBox(file);
-    ++m_sub;
 }
 
-void CSequenceDirector::ShowBoxWhen(bool due, const char* file)
+void CSequenceDirector::ShowBoxOverHint(const char* file)
 {
-    if (!due)
-        return;
     m_hintLine = false;
     ShowBox(file);
-    ++m_sub;
 }
 
-bool CSequenceDirector::ResumeAfterBox()
+void CSequenceDirector::ChangeScreen(int from, int to, int nextStep)
 {
-    if (!IsBoxDone())
-        return false;
-    m_hintLine = true;
-    ++m_sub;
-    return true;
-}
-
-void CSequenceDirector::ChangeScreenAfterBox(int from, int to, int nextStep)
-{
-    if (!IsBoxDone())
-        return;
     SetGate(GATE_GUI_KEYBOARD, false);
     if (CFrontEndScreen* screen = m_flow.GetScreen(from))
         screen->Hide();
@@ -126,6 +761,12 @@ bool CSequenceDirector::IsBoxDone()
         m_pages.CloseChatBox();
     m_boxOpen = false;
     return true;
+}
+
+void CSequenceDirector::SetGates(std::initializer_list<int> gates, bool open)
+{
+    for (int gate : gates)
+        SetGate(gate, open);
 }
 
 int32_t CSequenceDirector::CargoWorth() const
@@ -166,722 +807,4 @@ bool CSequenceDirector::AreStationPortsClosed() const
 {
     const CStationFlowLink* station = GetStationLink();
     return !station || station->AreAllPortsClosed();
-}
-
-void CSequenceDirector::NextStepOncePortsClosed(std::initializer_list<int> gates, int step)
-{
-    if (!AreStationPortsClosed())
-        return;
-    m_hintLine = true;
-    for (int gate : gates)
-        SetGate(gate, true);
-    NextStep(step);
-}
-
-void CSequenceDirector::RunTutorial()
-{
-    // The station's attention icon stays off while the station is new.
-    if (m_step >= 1 && m_step <= 4)
-        m_game.GetHud().HideStationIcon(2);
-    switch (m_step)
-    {
-    case 0:
-        RunStep0();
-        return;
-    case 1:
-        RunStep1();
-        return;
-    case 2:
-        RunStep2();
-        return;
-    case 3:
-        RunStep3();
-        return;
-    case 4:
-        RunStep4();
-        return;
-    case 5:
-        RunStep5();
-        return;
-    case 7:
-        RunStep7();
-        return;
-    case 8:
-        RunStep8();
-        return;
-    case 9:
-        RunStep9();
-        return;
-    case 10:
-        RunStep10();
-        return;
-    default:
-        if (m_step >= 20 && m_step <= 27)
-            RunFrontEndStep(m_step);
-        return;
-    }
-}
-
-// Flight school: the ship alone; the first page five seconds in.
-void CSequenceDirector::RunStep0()
-{
-    CHudLink& hud = m_game.GetHud();
-    switch (m_sub)
-    {
-    case 0:
-        for (int gauge = HUD_GAUGE_STATION_HEALTH; gauge <= HUD_GAUGE_STATION_VERY_RARE_GEMS; ++gauge)
-            hud.HideGauge(gauge);
-        for (int icon = 0; icon <= 3; ++icon)
-            hud.HideStationIcon(icon);
-        ResetFeatureGates();
-        SetGate(GATE_TUTORIAL_START, true);
-        for (int gate : {GATE_ZONE_POPULATION, GATE_STATION_GAUGES, GATE_STATION_ATTENTION, GATE_FIRE_GROUP_1,
-                         GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM, GATE_CALL_STATION})
-            SetGate(gate, false);
-        if (m_flow.GetMode() != GAME_MODE_FLIGHT)
-            m_flow.EnterFlight();
-        m_wait = Now() + INTRO_PAGE_WAIT_MS;
-        m_sub = 1;
-        return;
-    case 1:
-        if (!HasTimeCome(Now(), m_wait))
-            return;
-        SetGate(GATE_WORLD_UPDATE, false);
-        ShowTutorialPage(0);
-        m_sub = 2;
-        return;
-    default:
-        if (!IsPageDone())
-            return;
-        FlushControls();
-        SetGate(GATE_WORLD_UPDATE, true);
-        m_hintLine = true;
-        NextStep(1);
-        return;
-    }
-}
-
-// The ship flies; then the station comes and opens its ports.
-void CSequenceDirector::RunStep1()
-{
-    const uint32_t now = Now();
-    CGameObject* station = GetStation();
-    switch (m_sub)
-    {
-    case 0:
-        m_wait = now + FLY_MIN_MS;
-        m_wait2 = now + FLY_MAX_MS;
-        m_sub = 1;
-        return;
-    case 1:
-    {
-        const CControls& controls = m_game.GetControls();
-        for (int i = 0; i < 4; ++i)
-        {
-            const SControlAction& action = controls.GetAction(ACTION_THRUST + i) /* thrust, reverse, left, right */;
-            m_inputMarks[i] = m_inputMarks[i] || action.down || action.held;
-        }
-        m_inputMarks[4] = m_inputMarks[4] || m_game.GetRun().shipBoosting;
-        bool all = true;
-        for (bool mark : m_inputMarks)
-            all = all && mark;
-        if (all && m_inputWait == 0)
-            m_inputWait = now + FLY_MARKS_MS;
-        const bool learnt = all && HasTimeCome(now, m_wait) && HasTimeCome(now, m_inputWait);
-        if (!learnt && !HasTimeCome(now, m_wait2))
-            return;
-        m_hintLine = false;
-        SetGate(GATE_STEERING, false);
-        m_flow.MakeStation();
-        ShowArrivingStation(GetStation());
-        m_sub = 2;
-        return;
-    }
-    case 2:
-        if (station && station->GetInfo().warpState != WARP_NONE)
-            return;
-        if (CStationFlowLink* link = GetStationFlow(station))
-            link->OpenAllPorts();
-        SetGate(GATE_STATION_ATTENTION, false);
-        m_sub = 3;
-        return;
-    case 3:
-        if (!AreStationPortsOpen())
-            return;
-        ShowTutorialPage(1);
-        m_sub = 4;
-        return;
-    case 4:
-        if (!IsPageDone())
-            return;
-        m_game.GetCamera().Follow(m_game.GetPlayerShipHandle(), true);
-        m_sub = 5;
-        return;
-    default:
-        if (!IsCameraArrived())
-            return;
-        RaiseAlertAtStation(station);
-        SetGate(GATE_STEERING, true);
-        m_hintLine = true;
-        NextStep(2);
-        return;
-    }
-}
-
-// Docking: the ship goes in and is launched again.
-void CSequenceDirector::RunStep2()
-{
-    switch (m_sub)
-    {
-    case 0:
-        if (!AreStationPortsClosed())
-            return;
-        m_hintLine = false;
-        ShowTutorialPage(2);
-        m_sub = 1;
-        return;
-    case 1:
-        if (!IsPageDone())
-            return;
-        FlushControls();
-        m_sub = 2;
-        return;
-    case 2:
-        if (!StationHoldsShip())
-            return;
-        SendShipOut(*GetStationLink(), false);
-        m_sub = 3;
-        return;
-    default:
-        NextStepOncePortsClosed({GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM}, 3);
-        // The mining lesson needs rocks: the node's field, which the tutorial's start
-        // left out so that flight school flies in open space, comes with the guns and
-        // the beam.
-        if (m_step == 3)
-            PlaceSectorAsteroids();
-        return;
-    }
-}
-
-// Gems: a hold worth 10 is brought home and spent on the station.
-void CSequenceDirector::RunStep3()
-{
-    CGameObject* station = GetStation();
-    switch (m_sub)
-    {
-    case 0:
-        if (CargoWorth() < CARGO_GOAL)
-            return;
-        m_hintLine = false;
-        SetGate(GATE_STEERING, false);
-        SetGate(GATE_FIRE_GROUP_1, false);
-        SetGate(GATE_GRAVITY_BEAM, false);
-        if (station)
-            m_game.GetCamera().Follow(station->GetHandle(), true);
-        if (CStationFlowLink* link = GetStationFlow(station))
-            link->OpenAllPorts();
-        m_sub = 1;
-        return;
-    case 1:
-        if (!AreStationPortsOpen())
-            return;
-        ShowTutorialPage(11);
-        m_sub = 2;
-        return;
-    case 2:
-        if (!IsPageDone())
-            return;
-        RaiseAlertAtStation(station);
-        m_game.GetCamera().Follow(m_game.GetPlayerShipHandle(), true);
-        SetGate(GATE_STEERING, true);
-        m_sub = 3;
-        return;
-    case 3:
-        if (!AreStationPortsClosed())
-            return;
-        ShowTutorialPage(3);
-        m_sub = 4;
-        return;
-    case 4:
-    {
-        if (!IsPageDone() || !StationHoldsShip())
-            return;
-        CCampaignFlowLink& campaign = m_flow.GetCampaign();
-        if (CCampaign* real = GetGameCampaign())
-            real->GetGems().Spend(999);
-        else
-            campaign.SpendGems(999);
-        CStationFlowLink& link = *GetStationLink();
-        const int32_t full = link.GetFullHull();
-        link.SetHull(full);
-        CHudLink& hud = m_game.GetHud();
-        for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
-            hud.SetGauge(HUD_GAUGE_STATION_NORMAL_GEMS + kind, GEM_GAUGE_MAX,
-                         static_cast<float>(campaign.GetGemStock(kind)));
-        hud.SetGauge(HUD_GAUGE_STATION_HEALTH, static_cast<float>(full), static_cast<float>(full));
-        const int32_t hull = GetDesignHullHealth(1);
-        if (CGameObject* ship = GetPlayerShip())
-            ship->GetBody().health = hull;
-        campaign.SetStoredHull(1, hull);
-        SendShipOut(link, true);
-        m_sub = 5;
-        return;
-    }
-    default:
-        NextStepOncePortsClosed({GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM, GATE_CALL_STATION}, 4);
-        return;
-    }
-}
-
-// The first warp: the station takes the ship away.
-void CSequenceDirector::RunStep4()
-{
-    CGameObject* station = GetStation();
-    switch (m_sub)
-    {
-    case 0:
-    {
-        // A full hold, or a node whose medium and large rocks are all broken.
-        SZoneNode* node = m_game.GetZones().GetCurrentNode();
-        if (node)
-            node->RefreshRocksFlag();
-        if (CargoWorth() < CARGO_GOAL && node && node->rocks)
-            return;
-        m_sub = 1;
-        return;
-    }
-    case 1:
-        if (!StationHoldsShip())
-            return;
-        m_hintLine = false;
-        ShowTutorialPage(4);
-        m_sub = 2;
-        return;
-    case 2:
-    {
-        if (!IsPageDone())
-            return;
-        FlushControls();
-        CWorld* world = m_game.GetWorld();
-        if (station && world && world->HasWarpStep())
-        {
-            station->SetWarpState(WARP_OUT);
-            world->AddWarp(station->GetHandle());
-        }
-        m_flow.GetAlarm(CGameFlow::ALARM_HIT).FadeOut();
-        SetGate(GATE_GUI_KEYBOARD, false);
-        NextStep(20);
-        // The station's warp takes the game to the front end; without one it goes now.
-        if (!station || !world || !world->HasWarpStep())
-            m_flow.EnterFrontEnd();
-        return;
-    }
-    default:
-        return;
-    }
-}
-
-// In flight at the tutorial's node: the station, the ship, and drones to fight.
-void CSequenceDirector::RunStep5()
-{
-    CGameObject* station = GetStation();
-    switch (m_sub)
-    {
-    case 0:
-        if (m_flow.GetMode() != GAME_MODE_FLIGHT || !station || station->GetInfo().warpState != WARP_NONE)
-            return;
-        SetGate(GATE_WORLD_UPDATE, false);
-        ShowTutorialPage(5);
-        m_sub = 1;
-        return;
-    case 1:
-    {
-        if (!IsPageDone())
-            return;
-        FlushControls();
-        SetGate(GATE_WORLD_UPDATE, true);
-        if (!GetPlayerShip())
-        {
-            m_game.GetZones().SetCurrentShip(1);
-            const int32_t handle = CreatePlayerShip(1, station->GetPosition());
-            if (CGameObject* ship = GetObject(handle))
-            {
-                m_game.SetPlayerShipHandle(handle);
-                ship->GetBody().health = m_flow.GetCampaign().GetStoredHull(1);
-                ship->SetFrozen(true);
-                m_game.GetCamera().Follow(handle, false);
-            }
-            if (CStationFlowLink* link = GetStationFlow(station))
-                link->SetHoldsPlayerShip(true);
-        }
-        m_hintLine = true;
-        m_sub = 2;
-        return;
-    }
-    case 2:
-    {
-        m_hintLine = false;
-        SetGate(GATE_FIRE_GROUP_1, false);
-        SetGate(GATE_FIRE_GROUP_2, false);
-        // Zone 0's second attack group warps in around a free spot.
-        CZoneManager* zones = m_game.GetZoneManager();
-        CZoneDefinition* zone = zones ? zones->GetZone(0) : nullptr;
-        int32_t first = -1;
-        if (zone && static_cast<int>(zone->m_attackGroups.size()) > ATTACK_GROUP)
-        {
-            const SAttackGroup& group = zone->m_attackGroups[ATTACK_GROUP];
-            zones->FindGroupSpawnPoint(group.deployRadius, false);
-            for (const SGroupEntry& entry : group.infinite)
-            {
-                SResourceRecord* record = zone->GetRecord(true, entry.idx);
-                for (int32_t i = 0; record && i < entry.num; ++i)
-                    if (CGameObject* enemy = zones->SpawnResourceObject(*record, true))
-                        first = first < 0 ? enemy->GetHandle() : first;
-            }
-        }
-        if (first >= 0)
-            m_game.GetCamera().Follow(first, true);
-        m_watched = first;
-        m_sub = 3;
-        return;
-    }
-    case 3:
-        if (!IsCameraArrived())
-            return;
-        m_wait = Now() + ENEMY_LOOK_MS;
-        m_sub = 4;
-        return;
-    case 4:
-        if (!HasTimeCome(Now(), m_wait))
-            return;
-        m_game.GetCamera().Follow(station->GetHandle(), true);
-        SetGate(GATE_WORLD_UPDATE, false);
-        m_sub = 6;
-        return;
-    default:
-        if (!IsCameraArrived())
-            return;
-        ShowTutorialPage(6);
-        m_step = 7;
-        m_sub = 0;
-        return;
-    }
-}
-
-// The defence, then the in-game menu.
-void CSequenceDirector::RunStep7()
-{
-    switch (m_sub)
-    {
-    case 0:
-        if (!IsPageDone())
-            return;
-        m_hintLine = true;
-        FlushControls();
-        SetGate(GATE_WORLD_UPDATE, true);
-        // The station launches the ship it holds by its own launch step, through the
-        // port the game flow asks for once one is clear.
-        if (CStationFlowLink* station = GetStationLink())
-            station->BeginLaunch();
-        if (CGameObject* ship = GetPlayerShip())
-            ship->SetFrozen(false);
-        SetGate(GATE_CALL_STATION, false);
-        for (int gate : {GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM})
-            SetGate(gate, true);
-        m_sub = 1;
-        return;
-    case 1:
-    {
-        CWorld* world = m_game.GetWorld();
-        if (world && world->CountEnemies() > 0)
-            return;
-        m_hintLine = false;
-        SetGate(GATE_WORLD_UPDATE, false);
-        ShowTutorialPage(7);
-        m_sub = 2;
-        return;
-    }
-    case 2:
-        if (!IsPageDone())
-            return;
-        m_hintLine = true;
-        SetGate(GATE_WORLD_UPDATE, true);
-        SetGate(GATE_CALL_STATION, true);
-        m_sub = 3;
-        return;
-    default:
-        if (m_flow.GetMode() != GAME_MODE_IN_GAME_MENU)
-            return;
-        m_hintLine = false;
-        SetGate(GATE_WORLD_UPDATE, false);
-        SetGate(GATE_GUI_KEYBOARD, false);
-        SetGate(GATE_STATION_ATTENTION, true);
-        ShowTutorialPage(8);
-        m_step = 8;
-        m_sub = 0;
-        return;
-    }
-}
-
-void CSequenceDirector::RunStep8()
-{
-    if (!IsPageDone())
-        return;
-    m_hintLine = true;
-    SetGate(GATE_WORLD_UPDATE, true);
-    SetGate(GATE_GUI_KEYBOARD, true);
-    GateCurrentScreen();
-    m_game.GetZones().AdvanceZoneClock(RESEARCH_ADVANCE_MS);
-    NextStep(22);
-}
-
-void CSequenceDirector::RunStep9()
-{
-    CCampaignFlowLink& campaign = m_flow.GetCampaign();
-    switch (m_sub)
-    {
-    case 0:
-        if (!IsPageDone())
-            return;
-        m_hintLine = true;
-        SetGate(GATE_WORLD_UPDATE, true);
-        SetGate(GATE_GUI_KEYBOARD, true);
-        GateCurrentScreen();
-        for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
-            campaign.SetGemStock(kind, 0);
-        m_sub = 1;
-        return;
-    default:
-    {
-        bool gathered = false;
-        for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
-            gathered = gathered || campaign.GetGemStock(kind) > 2;
-        // Or the node has no gems of the first two kinds left to gather.
-        const SZoneNode* node = m_game.GetZones().GetCurrentNode();
-        bool gemsLeft = false;
-        for (int i = 0; node && i < ASTEROID_MAP_SIZE; ++i)
-        {
-            const SAsteroidMapEntry& entry = node->asteroidMap[i];
-            const int32_t kind = GetAsteroidWordKind(entry.word);
-            gemsLeft = gemsLeft || (entry.IsPresent() && (kind == 1 || kind == 2));
-        }
-        if (!gathered && gemsLeft)
-            return;
-        // The price of the second hull, and one over.
-        const CShipComponentDatabase* database = GetLevelShipDatabase();
-        const CShipComponentDef* hull = database ? database->GetComponentDef(COMPONENT_HULL, 2) : nullptr;
-        for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
-            campaign.SetGemStock(kind, hull ? static_cast<int32_t>(hull->m_cost[kind] + 1.0f) : 0);
-        NextStep(10);
-        return;
-    }
-    }
-}
-
-void CSequenceDirector::RunStep10()
-{
-    switch (m_sub)
-    {
-    case 0:
-        if (m_flow.GetMode() != GAME_MODE_IN_GAME_MENU)
-            return;
-        m_hintLine = false;
-        SetGate(GATE_WORLD_UPDATE, false);
-        SetGate(GATE_GUI_KEYBOARD, false);
-        ShowTutorialPage(10);
-        m_sub = 1;
-        return;
-    case 1:
-        if (!IsPageDone())
-            return;
-        m_hintLine = true;
-        for (int gate : {GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD, GATE_STATION_ATTENTION})
-            SetGate(gate, true);
-        GateCurrentScreen();
-        m_sub = 2;
-        return;
-    default:
-        if (m_flow.GetMode() != GAME_MODE_FRONT_END)
-            return;
-        m_hintLine = false;
-        SetGate(GATE_GUI_KEYBOARD, true);
-        ShowBox("feTut7.txt");
-        m_step = 24;
-        m_sub = 0;
-        return;
-    }
-}
-
-// The steps of the front end: boxes over the screens, each waiting for its OK.
-void CSequenceDirector::RunFrontEndStep(int step)
-{
-    CCampaign* campaign = GetGameCampaign();
-    CCampaignFlowLink& link = m_flow.GetCampaign();
-    switch (step * 10 + m_sub)
-    {
-    case 200:
-        if (m_flow.GetMode() != GAME_MODE_FRONT_END)
-            return;
-        SetGate(GATE_GUI_KEYBOARD, true);
-        ShowBox("feTut0.txt");
-        m_sub = 1;
-        return;
-    case 201:
-        if (!IsBoxDone())
-            return;
-        SetGate(GATE_GUI_KEYBOARD, false);
-        if (CFrontEndScreen* hub = m_flow.GetScreen(SCREEN_HUB))
-            hub->Hide();
-        for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
-            if (link.GetGemStock(kind) < FRONT_END_GEMS)
-                link.SetGemStock(kind, FRONT_END_GEMS);
-        SetGate(GATE_STATION_GAUGES, true);
-        m_flow.SetScreen(SCREEN_RESEARCH);
-        SetGate(GATE_GUI_KEYBOARD, true);
-        ShowBox("feTut1.txt");
-        m_sub = 2;
-        return;
-    case 202:
-        if (!IsBoxDone())
-            return;
-        SetGate(GATE_GUI_KEYBOARD, true);
-        m_hintLine = true;
-        NextStep(21);
-        return;
-    case 210:
-        ShowBoxWhen(link.GetResearchSlotState(TUTORIAL_WORK_SLOT) != RESEARCH_SLOT_EMPTY, "feTut3.txt");
-        return;
-    case 211:
-    {
-        if (!IsBoxDone())
-            return;
-        for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
-            m_flow.GetGemGauge(kind).Hide();
-        SetGate(GATE_TUTORIAL_START, false);
-        SetGate(GATE_STATION_GAUGES, true);
-        m_game.GetHud().Show(false);
-        if (CZoneManager* zones = m_game.GetZoneManager())
-            zones->SetCurrentNode(TUTORIAL_NODE);
-        m_flow.EnterFlight();
-        SetGate(GATE_STATION_ATTENTION, false);
-        m_game.SetZoneBackdropFrame();
-        NextStep(5);
-        return;
-    }
-    case 220:
-        ShowBoxWhen(m_flow.GetMode() == GAME_MODE_FRONT_END, "feTut4.txt");
-        return;
-    case 221:
-        ResumeAfterBox();
-        return;
-    case 222:
-    {
-        bool fitted = false;
-        for (int mount = 0; campaign && mount < CAMPAIGN_MOUNTS; ++mount)
-            fitted = fitted || campaign->GetState().mounts[mount].fitted;
-        ShowBoxWhen(fitted, "feTut5.txt");
-        return;
-    }
-    case 223:
-        ChangeScreenAfterBox(SCREEN_STATION, SCREEN_ZONE_MAP, 23);
-        return;
-    case 230:
-        OpenBox("feTut6.txt");
-        return;
-    case 231:
-        if (!ResumeAfterBox())
-            return;
-        if (CZoneManager* zones = m_game.GetZoneManager())
-            zones->GetGalaxyMap().SetArrived();
-        SetGate(GATE_STATION_ATTENTION, false);
-        return;
-    case 232:
-        if (m_flow.GetMode() != GAME_MODE_IN_GAME_MENU)
-            return;
-        m_hintLine = false;
-        SetGate(GATE_WORLD_UPDATE, false);
-        SetGate(GATE_GUI_KEYBOARD, false);
-        ShowTutorialPage(9);
-        m_step = 9;
-        m_sub = 0;
-        return;
-    case 240:
-        ResumeAfterBox();
-        return;
-    case 241:
-        ShowBoxWhen(link.GetResearchSlotState(TUTORIAL_WORK_SLOT) != RESEARCH_SLOT_EMPTY, "feTut9.txt");
-        return;
-    case 242:
-        if (!IsBoxDone())
-            return;
-        for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
-            m_flow.GetGemGauge(kind).Hide();
-        ChangeScreenAfterBox(SCREEN_RESEARCH, SCREEN_ZONE_MAP, 25);
-        return;
-    case 250:
-        OpenBox("feTut10.txt");
-        return;
-    case 251:
-        ResumeAfterBox();
-        return;
-    case 252:
-        ShowBoxWhen(campaign && campaign->FindStoredItem(STORE_GOAL_KIND, STORE_GOAL_DEFINITION) >= 0, "feTut11.txt");
-        return;
-    case 253:
-        ChangeScreenAfterBox(SCREEN_ZONE_MAP, SCREEN_SHIP_SELECT, 26);
-        return;
-    case 260:
-        OpenBox("feTut12.txt");
-        return;
-    case 261:
-        if (!ResumeAfterBox())
-            return;
-        for (const auto& item : STORE_FIRST_GIFT)
-            if (campaign)
-                campaign->AddStoredItem(item[0], item[1]);
-        return;
-    case 262:
-        if (m_flow.GetScreenId() != SCREEN_SHIP_CONSTRUCT)
-            return;
-        m_hintLine = false;
-        ShowBox("feTut13.txt");
-        SetGate(GATE_GUI_KEYBOARD, true);
-        m_step = 27;
-        m_sub = 0;
-        return;
-    case 270:
-        ResumeAfterBox();
-        return;
-    case 271:
-    {
-        if (campaign && campaign->CountStoredItems() > 1)
-            return;
-        // The design on the construction screen, the new ship the lesson fits (the ship
-        // flown so far is ready anyway).
-        const auto* construct = dynamic_cast<const CShipConstructScreen*>(m_flow.GetScreen(SCREEN_SHIP_CONSTRUCT));
-        const CShipComponentDatabase* database = GetLevelShipDatabase();
-        bool beamAndWeapon = false;
-        bool engine = false;
-        if (database && construct)
-            database->CheckShipConfig(construct->GetSlot(), beamAndWeapon, engine);
-        ShowBoxWhen(beamAndWeapon && engine, "feTut14.txt");
-        return;
-    }
-    case 272:
-        if (!IsBoxDone())
-            return;
-        ResetFeatureGates();
-        m_step = -1;
-        ClearScratch();
-        m_game.GetRun().clockCopy = m_game.GetTime();
-        if (CCampaignServices* services = GetGameCampaignServices())
-        {
-            services->GetHallOfFame().SetFirstPlay(false);
-            services->SaveRecords();
-        }
-        m_stage = STAGE_CAMPAIGN;
-        return;
-    default:
-        return;
-    }
 }

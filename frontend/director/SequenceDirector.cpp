@@ -621,42 +621,7 @@ uint32_t CSequenceDirector::GetHintText() const
     // hint has nothing left to point at.
     if (m_stage != STAGE_TUTORIAL || !m_hintLine || !m_flow.IsRunActive())
         return 0;
-    const bool flight = m_flow.GetMode() == GAME_MODE_FLIGHT;
-    switch (m_step)
-    {
-    case 1:
-        return 0x47000003u;
-    case 2:
-        return 0x41000005u;
-    case 3:
-        return m_sub == 2 || m_sub == 4 ? 0x8a000003u : 0x8c000005u;
-    case 4:
-        return 0x6a000003u;
-    case 5:
-        return 0x11000007u;
-    case 7:
-        return m_sub == 1 ? 0x17000005u : 0x42000006u;
-    case 9:
-        return 0x69000003u;
-    case 10:
-        return flight ? 0x8f000002u : 0u;
-    case 21:
-        return 0x6c000003u;
-    case 22:
-        return m_sub == 3 ? 0x44000005u : (flight ? 0xa2000003u : 0u);
-    case 23:
-        return flight ? 0xa4000003u : (m_flow.GetMode() == GAME_MODE_FRONT_END ? 0x6f000003u : 0u);
-    case 24:
-        return 0x89000003u;
-    case 25:
-        return 0xf4000005u;
-    case 26:
-        return 0xf2000004u;
-    case 27:
-        return 0x8c000006u;
-    default:
-        return 0;
-    }
+    return GetTutorialHint();
 }
 
 void CSequenceDirector::DrawHintLine()

@@ -157,6 +157,11 @@ public:
     bool IsStationSequencePlaying() const override { return m_sequence == 8; }
 
 private:
+    // The scripts of the tutorial and the last zone, and what they share, are tables
+    // of rows over the director (DirectorScript.h).
+    friend struct SSceneRows;
+    friend struct STutorialSteps;
+
     enum EPageState : int
     {
         PAGE_IDLE = 0,
@@ -203,30 +208,22 @@ private:
     bool IsPageDone() const;
     bool IsCameraArrived();
     void FollowShipOrStation();
-    // tutorial
+    // tutorial (its steps are rows of a table, DirectorTutorial.cpp)
     void RunTutorial();
-    void RunStep0();
-    void RunStep1();
-    void RunStep2();
-    void RunStep3();
-    void RunStep4();
-    void RunFrontEndStep(int step);
-    void RunStep5();
-    void RunStep7();
-    void RunStep8();
-    void RunStep9();
-    void RunStep10();
+    uint32_t GetTutorialHint() const;
+    // To another step: NextStep starts it afresh, GoToStep keeps the page or box the
+    // step before left showing for the new one to wait on.
     void NextStep(int step);
+    void GoToStep(int step);
     bool ShowBox(const char* file);
+    // True once the box on show has its OK (it then closes), or none shows.
     bool IsBoxDone();
-    // The front end's steps go from box to box in a few ways, each to the next
-    // sub-state: the keys open and a box shows; a box shows once it is due (the hint
-    // line off); after a box the hint line comes back (true once the box is done); after
-    // a box the keys close and one screen gives way to another for the next step.
+    // A box with the GUI's keys on; a box in place of the hint line.
     void OpenBox(const char* file);
-    void ShowBoxWhen(bool due, const char* file);
-    bool ResumeAfterBox();
-    void ChangeScreenAfterBox(int from, int to, int nextStep);
+    void ShowBoxOverHint(const char* file);
+    // One screen gives way to another for the next step, the GUI's keys off.
+    void ChangeScreen(int from, int to, int nextStep);
+    void SetGates(std::initializer_list<int> gates, bool open);
     CGameObject* GetObject(int32_t handle) const;
     CGameObject* GetStation() const;
     CGameObject* GetPlayerShip() const;
@@ -243,8 +240,6 @@ private:
     // Every port of the station open, or closed (true without a station).
     bool AreStationPortsOpen() const;
     bool AreStationPortsClosed() const;
-    // Once the ports have closed behind the ship: the hint line, the gates open, the step.
-    void NextStepOncePortsClosed(std::initializer_list<int> gates, int step);
     void FlushControls();
     void GateCurrentScreen();
     uint32_t Now() const;

@@ -17,7 +17,7 @@ public:
     void DrawHintLine() override {}
     int GetProgressStage() const override { return STAGE_NONE; }
     void SetProgressStage(int) override {}
-    int GetTutorialStep() const override { return -1; }
+    int GetTutorialStep() const override { return TUTORIAL_OFF; }
     void SetTutorialStep(int) override {}
     void ResetForNewGame() override {}
     void ClearTutorialState() override {}

@@ -33,6 +33,31 @@ enum EProgressStage : int
     STAGE_CAMPAIGN_OVER = 4,
 };
 
+// The tutorial's steps in their order of play; the numbers are the ones the frame
+// trace shows. -1 is no tutorial.
+enum ETutorialStep : int
+{
+    TUTORIAL_OFF = -1,
+    STEP_FLIGHT_SCHOOL = 0,   // the ship alone, the first page
+    STEP_STATION_COMES = 1,   // the ship flies; the station comes and opens
+    STEP_DOCKING = 2,         // the ship docks and is launched again
+    STEP_GEMS = 3,            // a hold of gems brought home
+    STEP_FIRST_WARP = 4,      // the station takes the ship away
+    STEP_DEFENCE = 5,         // in flight at the tutorial's node, drones to fight
+    STEP_FIGHT = 7,           // the fight, then the in-game menu
+    STEP_MENU = 8,            // the in-game menu's page
+    STEP_GATHER_GEMS = 9,     // gems gathered for the new hull
+    STEP_HULL_MENU = 10,      // the in-game menu again, then the hull's research
+    STEP_HUB = 20,            // the bridge, then the research screen
+    STEP_STATION_WEAPON = 21, // the station's weapon made, then flight
+    STEP_FIT_WEAPON = 22,     // the weapon fitted on the station screen
+    STEP_FIRST_MAP = 23,      // the zone map's first showing
+    STEP_HULL_RESEARCH = 24,  // the second hull made
+    STEP_WAIT_FOR_HULL = 25,  // the zone map's wait for the new hull
+    STEP_SHIP_SELECT = 26,    // a bay chosen for the new ship
+    STEP_CONSTRUCT = 27,      // the new ship built and fitted
+};
+
 class CDirectorFlowLink
 {
 public:

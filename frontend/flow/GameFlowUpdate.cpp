@@ -159,14 +159,14 @@ void CGameFlow::GoToFrontEnd()
     CDirectorFlowLink& director = GetDirector();
     switch (director.GetTutorialStep())
     {
-    case 10:
+    case STEP_HULL_MENU:
         RaiseGemsForTutorialResearch();
         SetScreen(SCREEN_RESEARCH);
         return;
-    case 22:
+    case STEP_FIT_WEAPON:
         SetScreen(SCREEN_STATION);
         return;
-    case 20:
+    case STEP_HUB:
         SetScreen(SCREEN_HUB);
         return;
     default:

@@ -156,11 +156,12 @@ void CInGameScreen::RefreshStation()
 }
 
 // Launch is allowed when the station calls for attention or the tutorial is at one of
-// its launching steps, never at step 9.
+// its launching steps, never while it gathers gems.
 void CInGameScreen::RefreshLaunch(const CStationFlowLink& station)
 {
     const int step = m_flow.GetDirector().GetTutorialStep();
-    const bool launch = (station.HasAttention() || step == 7 || step == 8 || step == 10) && step != 9;
+    const bool launch = (station.HasAttention() || step == STEP_FIGHT || step == STEP_MENU || step == STEP_HULL_MENU) &&
+                        step != STEP_GATHER_GEMS;
     m_page.SetEnabled(LAUNCH, launch);
 }
 
@@ -177,7 +178,7 @@ void CInGameScreen::HandleEvent(int32_t controlId, int32_t event, int32_t value)
     if (game.GetTextPages().IsAnyPageShowing())
         return;
     // At this tutorial step the menu only waits.
-    if (m_flow.GetDirector().GetTutorialStep() == 8)
+    if (m_flow.GetDirector().GetTutorialStep() == STEP_MENU)
     {
         ArmInputGate();
         return;

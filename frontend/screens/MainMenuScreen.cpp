@@ -363,7 +363,7 @@ void CMainMenuScreen::StartNewGameAfterIntro()
     }
     game.GetControls().Flush(game.GetFrameCount());
     director.SetProgressStage(STAGE_TUTORIAL);
-    director.SetTutorialStep(0);
+    director.SetTutorialStep(STEP_FLIGHT_SCHOOL);
     m_flow.SetMode(GAME_MODE_FLIGHT);
 }
 

@@ -48,7 +48,7 @@ void SetListValue(const CScreenLayout& page, int id, int value)
 
 bool IsTutorialStart(int step)
 {
-    return step == TUTORIAL_STEP_STATION_WEAPON || step == TUTORIAL_STEP_HULL;
+    return step == STEP_STATION_WEAPON || step == STEP_HULL_RESEARCH;
 }
 } // namespace
 
@@ -168,7 +168,7 @@ void CResearchScreen::EnterTab(bool researchTab)
 {
     if (researchTab && IsTutorialStart(m_flow.GetDirector().GetTutorialStep()))
     {
-        OpenChat(m_flow.GetDirector().GetTutorialStep() == TUTORIAL_STEP_HULL ? CHAT_HULL : CHAT_STATION_WEAPON);
+        OpenChat(m_flow.GetDirector().GetTutorialStep() == STEP_HULL_RESEARCH ? CHAT_HULL : CHAT_STATION_WEAPON);
         return;
     }
     m_researchTab = researchTab;
@@ -479,7 +479,7 @@ void CResearchScreen::OnActivated(int32_t controlId)
     {
     case BACK:
         if (IsTutorialStart(step))
-            OpenChat(step == TUTORIAL_STEP_HULL ? CHAT_HULL : CHAT_STATION_WEAPON);
+            OpenChat(step == STEP_HULL_RESEARCH ? CHAT_HULL : CHAT_STATION_WEAPON);
         else
             m_flow.SetScreen(SCREEN_HUB);
         return;
@@ -542,7 +542,7 @@ void CResearchScreen::Start()
     const int step = m_flow.GetDirector().GetTutorialStep();
     if (!IsStartAllowed(step, m_researchTab, kind, GetListValue(m_page, ITEM_LIST), slot->units, slot->rate))
     {
-        OpenChat(step == TUTORIAL_STEP_HULL ? CHAT_HULL : CHAT_STATION_WEAPON);
+        OpenChat(step == STEP_HULL_RESEARCH ? CHAT_HULL : CHAT_STATION_WEAPON);
         return;
     }
     const uint32_t clock = m_flow.GetGame().GetZones().GetClock();

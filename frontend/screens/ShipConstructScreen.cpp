@@ -544,7 +544,7 @@ void CShipConstructScreen::CommitIfNew()
 
 void CShipConstructScreen::Finish()
 {
-    if (m_flow.GetDirector().GetTutorialStep() == TUTORIAL_STEP_CHAT)
+    if (m_flow.GetDirector().GetTutorialStep() == STEP_CONSTRUCT)
     {
         OpenChat(CHAT_DONE);
         return;

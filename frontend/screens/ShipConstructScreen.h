@@ -30,7 +30,6 @@ public:
     static constexpr const char* CHAT_DONE = "data/chat/feTut15.txt";
     static constexpr int HULL_PLANE = 5;
     static constexpr int SEQUENCE_BACKDROP = 20;
-    static constexpr int TUTORIAL_STEP_CHAT = 27;
 
     enum EControl : int
     {

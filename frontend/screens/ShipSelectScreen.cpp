@@ -222,7 +222,7 @@ void CShipSelectScreen::HandleEvent(int32_t controlId, int32_t event, int32_t va
         ChooseSlot(controlId - FIRST_SLOT + FIRST_PLAYER_DESIGN);
         break;
     case BACK:
-        if (m_flow.GetDirector().GetTutorialStep() != TUTORIAL_STEP_NO_BACK)
+        if (m_flow.GetDirector().GetTutorialStep() != STEP_SHIP_SELECT)
             m_flow.SetScreen(SCREEN_HUB);
         break;
     case MODIFY:

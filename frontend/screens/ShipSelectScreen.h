@@ -14,7 +14,6 @@ public:
     static constexpr const char* NAME_POPUP = "data/frontend/entershipname.txt";
     static constexpr const char* CONFIRM_POPUP = "data/frontend/areYouSure.txt";
     static constexpr int SEQUENCE_BACKDROP = 20;
-    static constexpr int TUTORIAL_STEP_NO_BACK = 26;
 
     enum EControl : int
     {

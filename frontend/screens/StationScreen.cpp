@@ -61,7 +61,7 @@ void CStationScreen::Show()
     ShowPage();
     ShowCondition();
     RebuildLists();
-    if (m_flow.GetDirector().GetTutorialStep() == TUTORIAL_STEP_FIT)
+    if (m_flow.GetDirector().GetTutorialStep() == STEP_FIT_WEAPON)
     {
         m_page.SetEnabled(BACK, false);
         m_page.Focus(MOUNT_FIRST + 1);

@@ -29,7 +29,6 @@ public:
     static constexpr const char* LAYOUT = "data/frontend/station.txt";
     static constexpr const char* MODIFY_POPUP = "data/frontend/station/modifysweapon.txt";
     static constexpr int SEQUENCE_BACKDROP = 22;
-    static constexpr int TUTORIAL_STEP_FIT = 22;
     static constexpr int LIST_MAX = 20;
     static constexpr uint32_t TEXT_CONDITION = 0xc5000003;
 

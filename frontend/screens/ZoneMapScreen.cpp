@@ -72,7 +72,7 @@ void CZoneMapScreen::Load()
 bool CZoneMapScreen::IsTutorialMapStep() const
 {
     const int step = m_flow.GetDirector().GetTutorialStep();
-    return step == TUTORIAL_STEP_JUMP || step == TUTORIAL_STEP_FIRST_MAP;
+    return step == STEP_WAIT_FOR_HULL || step == STEP_FIRST_MAP;
 }
 
 void CZoneMapScreen::Show()
@@ -95,13 +95,13 @@ void CZoneMapScreen::Show()
         map->SetEnabled(false);
         map->Show();
     }
-    if (step == TUTORIAL_STEP_JUMP)
+    if (step == STEP_WAIT_FOR_HULL)
     {
         StartMapView();
         m_page.SetEnabled(JUMP, true);
         m_page.Focus(JUMP);
     }
-    else if (step == TUTORIAL_STEP_FIRST_MAP)
+    else if (step == STEP_FIRST_MAP)
     {
         StartMapView();
         m_page.SetEnabled(BACK, true);

@@ -30,8 +30,6 @@ public:
     static constexpr const char* INFO_POPUP = "data/frontend/zonepopup.txt";
     static constexpr int SEQUENCE_BACKDROP = 18;
     static constexpr uint32_t BLINK_MS = 250;
-    static constexpr int TUTORIAL_STEP_JUMP = 25;
-    static constexpr int TUTORIAL_STEP_FIRST_MAP = 23;
     static constexpr uint32_t TEXT_MANUFACTURING = 0x6b000001;
     static constexpr uint32_t TEXT_RESEARCH = 0xb7000000;
 

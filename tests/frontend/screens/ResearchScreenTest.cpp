@@ -261,7 +261,7 @@ TEST_F(ResearchScreenTest, TheStatusBlinksUnlessItSaysNone)
 TEST_F(ResearchScreenTest, TheTutorialsStepsRefuseOtherStartsWithTheirChat)
 {
     m_fixture.SetGems(100, 100, 100);
-    m_fixture.GetFlow().GetDirector().SetTutorialStep(TUTORIAL_STEP_HULL);
+    m_fixture.GetFlow().GetDirector().SetTutorialStep(STEP_HULL_RESEARCH);
     m_fixture.ShowScreen(SCREEN_RESEARCH);
     // The research tab opens the chat instead.
     ASSERT_TRUE(Act(R::RESEARCH_TAB));

@@ -352,7 +352,7 @@ TEST_F(ShipScreensTest, TheTutorialHoldsBackAndDoneWithItsChat)
 {
     Campaign().AddStoredItem(COMPONENT_HULL, SPARROW);
     BuildNewDesign(2, u"Kestrel");
-    m_fixture.GetFlow().GetDirector().SetTutorialStep(C::TUTORIAL_STEP_CHAT);
+    m_fixture.GetFlow().GetDirector().SetTutorialStep(STEP_CONSTRUCT);
     ASSERT_TRUE(m_fixture.Act(SCREEN_SHIP_CONSTRUCT, C::DONE));
     EXPECT_EQ(m_fixture.GetFlow().GetCurrentScreenId(), SCREEN_SHIP_CONSTRUCT);
     EXPECT_TRUE(Construct().IsChatOpen());
@@ -360,7 +360,7 @@ TEST_F(ShipScreensTest, TheTutorialHoldsBackAndDoneWithItsChat)
     m_fixture.GetHarness().Activate(SCREEN_SHIP_CONSTRUCT, C::CHAT_CLOSE);
     EXPECT_FALSE(Construct().IsChatOpen());
     EXPECT_TRUE(m_fixture.GetFlow().IsChatClosed());
-    m_fixture.GetFlow().GetDirector().SetTutorialStep(S::TUTORIAL_STEP_NO_BACK);
+    m_fixture.GetFlow().GetDirector().SetTutorialStep(STEP_SHIP_SELECT);
     ASSERT_TRUE(m_fixture.Act(SCREEN_SHIP_CONSTRUCT, C::DONE));
     ASSERT_EQ(m_fixture.GetFlow().GetCurrentScreenId(), SCREEN_SHIP_SELECT);
     m_fixture.GetHarness().WaitForInputGate();

@@ -86,7 +86,7 @@ TEST_F(StationScreenTest, EmptyMountsShowDotsAndOpenNoPopup)
     EXPECT_FALSE(m_fixture.GetState().mounts[0].fitted);
 
     // The tutorial's fitting step keeps the player on the station.
-    m_fixture.GetFlow().GetDirector().SetTutorialStep(S::TUTORIAL_STEP_FIT);
+    m_fixture.GetFlow().GetDirector().SetTutorialStep(STEP_FIT_WEAPON);
     m_fixture.ShowScreen(SCREEN_HUB);
     m_fixture.ShowScreen(SCREEN_STATION);
     EXPECT_FALSE(Page().IsEnabled(S::BACK));

@@ -170,8 +170,8 @@ TEST_F(ZoneMapScreenTest, TheTutorialsMapStepsStartTheMapViewWithOneButton)
         bool back, mapView, jump, info;
     };
     const SCase cases[] = {
-        {S::TUTORIAL_STEP_JUMP, S::JUMP, false, false, true, false},
-        {S::TUTORIAL_STEP_FIRST_MAP, S::BACK, true, false, false, false},
+        {STEP_WAIT_FOR_HULL, S::JUMP, false, false, true, false},
+        {STEP_FIRST_MAP, S::BACK, true, false, false, false},
     };
     for (const SCase& c : cases)
     {
