@@ -14,6 +14,7 @@
 #include "world/asteroids/AsteroidKinds.h"
 #include "world/game/Game.h"
 #include "world/objects/GameObject.h"
+#include "world/game/WorldTypes.h"
 #include "world/objects/ObjectFactory.h"
 #include "world/objects/World.h"
 #include "world/zones/ZoneManager.h"

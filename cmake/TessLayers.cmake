@@ -62,17 +62,16 @@ tess_rooms(tess_presentation ROOMS
 # The game world.
 tess_rooms(tess_world ROOMS
   links       # what the world needs of the layers above, and its answers while none is there
-  objects     # the object table, the factory, the object base, quadtree and push grid
+  session     # what the rooms ask of the running game: its services, run state, controls, level
+  objects     # the object table, the factory, the object base, quadtree, push grid and camera
   effects     # the effect cache, effect definitions, particles, emitters, lasers and sounds
-  warp        # warp sequences of ships, enemies and the station
   backdrop    # the playfield's backdrop and the front end's
+  warp        # warp sequences of ships, enemies and the station
   asteroids   # asteroids, gems, their definitions and fields
   zones       # zones: their definitions, node state, attack groups, spawns and save block
   map         # the galaxy map
-  game        # the game singleton with its clock, camera, controls and level settings
-  CROSSINGS objects>effects objects>warp objects>asteroids objects>game effects>game
-            warp>backdrop warp>game asteroids>zones asteroids>game zones>map zones>game
-            map>game)
+  game        # the game singleton: it owns the level's parts, the clock and the links
+  CROSSINGS objects>effects objects>warp asteroids>zones zones>map)
 
 # The front end, the campaign and the game flow.
 tess_rooms(tess_frontend ROOMS

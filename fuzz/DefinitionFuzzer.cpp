@@ -15,7 +15,7 @@
 #include "world/asteroids/AsteroidDefs.h"
 #include "world/asteroids/AsteroidField.h"
 #include "world/backdrop/Backdrop.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 #include "world/backdrop/ProceduralBackdrop.h"
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "world/effects/EffectDef.h"
 #include "world/game/Game.h"
 #include "world/objects/GameObject.h"
+#include "world/game/WorldTypes.h"
 #include "world/objects/ObjectFactory.h"
 #include "world/objects/World.h"
 

@@ -3,6 +3,7 @@
 #include "fuzz/FuzzWorld.h"
 #include "ships/ShipObjectTypes.h"
 #include "world/game/Game.h"
+#include "world/game/WorldTypes.h"
 #include "world/objects/ObjectFactory.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include "ships/FighterBehaviours.h"
 #include "ships/FighterPilot.h"
 #include "ships/ShipPlacement.h"
-#include "world/game/Camera.h"
+#include "world/objects/Camera.h"
 #include "world/game/Game.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/ZoneLink.h"

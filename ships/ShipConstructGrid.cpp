@@ -6,7 +6,7 @@
 #include "ships/ComponentStoreLink.h"
 #include "ships/ShipComponentDatabase.h"
 #include "ships/ShipLevelData.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 #include "world/game/Game.h"
 
 #include <algorithm>

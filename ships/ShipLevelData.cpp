@@ -3,7 +3,7 @@
 #include "core/Console.h"
 #include "core/DataTree.h"
 #include "world/game/Game.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 // refused: the level has no designs from it and says so among its problems.
 
 #include "ships/ShipComponentDatabase.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 
 class CGame;
 

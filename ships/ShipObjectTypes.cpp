@@ -9,7 +9,7 @@
 #include "ships/ShipLevelData.h"
 #include "ships/Station.h"
 #include "ships/Worm.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 #include "world/objects/ObjectFactory.h"
 
 void RegisterShipObjectTypes()

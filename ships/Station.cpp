@@ -10,7 +10,7 @@
 #include "ships/ShipLevelData.h"
 #include "ships/StationRules.h"
 #include "world/asteroids/AsteroidKinds.h"
-#include "world/game/Camera.h"
+#include "world/objects/Camera.h"
 #include "world/game/Game.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/DirectorLink.h"

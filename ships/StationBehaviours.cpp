@@ -4,7 +4,7 @@
 #include "ships/Station.h"
 #include "ships/StationRules.h"
 #include "world/asteroids/AsteroidKinds.h"
-#include "world/game/Camera.h"
+#include "world/objects/Camera.h"
 #include "world/game/Game.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/HudLink.h"

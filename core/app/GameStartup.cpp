@@ -13,6 +13,7 @@
 #include "ships/ShipObjectTypes.h"
 #include "world/game/Game.h"
 #include "world/game/GameCommands.h"
+#include "world/game/WorldTypes.h"
 #include "world/objects/ObjectFactory.h"
 #include "world/zones/ZoneFile.h"
 #include "world/zones/ZoneManager.h"

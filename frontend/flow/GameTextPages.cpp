@@ -2,7 +2,7 @@
 
 #include "presentation/gui/GuiManager.h"
 #include "presentation/textpages/TextPageManager.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 #include "world/game/Game.h"
 #include "world/game/GuiActions.h"
 

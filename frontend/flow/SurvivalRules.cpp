@@ -9,7 +9,7 @@
 #include "presentation/fonts/Font.h"
 #include "presentation/gui/GuiManager.h"
 #include "world/effects/EffectCache.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 #include "world/game/Game.h"
 #include "world/links/ZoneLink.h"
 #include "world/objects/GameObject.h"

@@ -19,7 +19,7 @@
 // give the default bindings.
 
 #include "utility/source/QelPlainFile.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "platform/CoreInput.h"
 #include "platform/Renderer.h"
 #include "utility/source/QelFile.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 
 COptions::COptions(CControls& controls) : m_controls(controls), m_random(GetScreenTime())
 {

@@ -10,7 +10,7 @@
 #include "platform/input/DikCodes.h"
 #include "presentation/gui/GuiListButton.h"
 #include "presentation/gui/GuiManager.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 #include "frontend/flow/GameFlow.h"
 #include "frontend/saves/SaveGames.h"
 #include "presentation/gui/GuiTypes.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 #include "world/game/Game.h"
 
 #include <algorithm>

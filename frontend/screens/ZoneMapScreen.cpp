@@ -6,7 +6,7 @@
 #include "frontend/flow/GameFlow.h"
 #include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 #include "world/game/Game.h"
 #include "world/links/HudLink.h"
 #include "world/zones/ZoneDefinition.h"

@@ -6,6 +6,7 @@
 #include "tools/tesstool/DataCheck.h"
 #include "tools/tesstool/ToolCommand.h"
 #include "utility/source/QelShellPaths.h"
+#include "world/game/WorldTypes.h"
 #include "world/objects/ObjectFactory.h"
 #include "ships/ShipObjectTypes.h"
 

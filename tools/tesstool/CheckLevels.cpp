@@ -2,7 +2,7 @@
 // reader takes, read as a level start reads them (without making anything).
 
 #include "tools/tesstool/DataCheck.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 
 #include <cstdlib>
 #include <strings.h>

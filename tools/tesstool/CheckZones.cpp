@@ -12,7 +12,7 @@
 #include "utility/source/QelFile.h"
 #include "world/map/GalaxyMap.h"
 #include "world/effects/EffectCache.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 #include "world/zones/ZoneFile.h"
 
 #include <string>

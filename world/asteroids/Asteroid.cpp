@@ -7,8 +7,8 @@
 #include "world/asteroids/AsteroidDefs.h"
 #include "world/asteroids/AsteroidField.h"
 #include "world/effects/EffectCache.h"
-#include "world/game/Game.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/GameServices.h"
+#include "world/session/LevelConfig.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/ZoneLink.h"
@@ -41,7 +41,7 @@ CAsteroid::~CAsteroid()
 
 uint32_t CAsteroid::Now() const
 {
-    const CGame* game = GetGame();
+    const CGameServices* game = GetGameServices();
     return game ? game->GetTime() : 0;
 }
 
@@ -58,7 +58,7 @@ int32_t CAsteroid::GetSizeIndex() const
 // A one-off effect (recyclable, left to itself) at the point.
 void CAsteroid::SpawnNamedEffect(const char* name, const CVector2D& at) const
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game || !name || !*name)
         return;
     if (CEffect* effect = game->GetEffectCache().SpawnEffect(name, nullptr, true))
@@ -70,7 +70,7 @@ void CAsteroid::SpawnNamedEffect(const char* name, const CVector2D& at) const
 
 void CAsteroid::Setup(const SAsteroidDef& def)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CRandom& random = GetGameRandom();
     m_def = &def;
     m_creationTime = Now();
@@ -174,7 +174,7 @@ void CAsteroid::HoldInBeam(bool damageableByAsteroids, uint32_t frame)
 
 bool CAsteroid::IsInsidePlayfield() const
 {
-    const CGame* game = GetGame();
+    const CGameServices* game = GetGameServices();
     const float width = game ? game->GetWorldWidth() : 0.0f;
     const CVector2D& at = m_body.position;
     return at.x >= 0.0f && at.y >= 0.0f && at.x < width && at.y < width;
@@ -182,7 +182,7 @@ bool CAsteroid::IsInsidePlayfield() const
 
 void CAsteroid::Think()
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game || !m_def)
         return;
     const uint32_t now = Now();
@@ -218,7 +218,7 @@ void CAsteroid::ActAsSite()
     const int32_t kind = m_def->kind;
     if (kind != ASTEROID_CREW_SITE && kind != ASTEROID_FRIENDLY_ALIEN_STATION && kind != ASTEROID_BROKEN_ALIEN_STATION)
         return;
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CWorld* world = game->GetWorld();
     if (kind == ASTEROID_FRIENDLY_ALIEN_STATION && !game->GetRun().stationRepairLocked &&
         game->GetCampaign().IsStationBelowRepairLimit())
@@ -250,7 +250,7 @@ void CAsteroid::ActAsSite()
 void CAsteroid::Heal(CGameObject* ship)
 {
     CEffect* heal = m_heal.Get();
-    if (!ship || !GetGame()->GetCampaign().IsShipHullDamaged())
+    if (!ship || !GetGameServices()->GetCampaign().IsShipHullDamaged())
     {
         if (heal && heal->IsRunning())
             heal->StopEmitting();
@@ -276,7 +276,7 @@ void CAsteroid::ReleaseCrew(int32_t kind)
 
 bool CAsteroid::Move()
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     const float width = game ? game->GetWorldWidth() : 0.0f;
     m_body.Integrate(width);
     PlaceShape();
@@ -325,7 +325,7 @@ void CAsteroid::Collide(CGameObject& other)
     if (IsSpecialAsteroidKind(other.GetAsteroidKind()) || IsSpecialAsteroidKind(kind) || m_body.health < 1 ||
         age <= GRACE_MS)
         return;
-    const CGame* game = GetGame();
+    const CGameServices* game = GetGameServices();
     const uint32_t frame = (game ? game->GetFrameCount() : 0) + 1;
     if (m_def && m_def->collisionContactEffect[0] && s_contactEffectFrame != frame)
     {
@@ -355,7 +355,7 @@ bool CAsteroid::TakeDamage(int32_t sourceType, CGameObject*, int32_t kind, int32
     const uint32_t now = Now();
     if (now - m_creationTime < GRACE_MS)
         return false;
-    const CGame* game = GetGame();
+    const CGameServices* game = GetGameServices();
     if (fromAsteroid && kind == 0 && game && IsDangerousNodeKind(game->GetZones().GetNodeKind()))
         return false;
 
@@ -376,7 +376,7 @@ bool CAsteroid::TakeDamage(int32_t sourceType, CGameObject*, int32_t kind, int32
 
 void CAsteroid::Die()
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CWorld* world = game ? game->GetWorld() : nullptr;
     if (!world || !m_def)
         return;

@@ -3,8 +3,8 @@
 #include "core/Random.h"
 #include "world/asteroids/Asteroid.h"
 #include "world/asteroids/AsteroidDefs.h"
-#include "world/game/Game.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/GameServices.h"
+#include "world/session/LevelConfig.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/ZoneLink.h"
@@ -128,7 +128,7 @@ bool CanMakeAnyEntry(const CAsteroidTable& table, const SAsteroidFieldRequest& r
 
 CAsteroid* SpawnAsteroid(bool recorded, int32_t kind, CGameObject* parent, const CVector2D* point, int32_t spawnerType)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CWorld* world = game ? game->GetWorld() : nullptr;
     if (!world)
         return nullptr;
@@ -192,7 +192,7 @@ CAsteroid* SpawnAsteroid(bool recorded, int32_t kind, CGameObject* parent, const
 
 void PlaceSectorAsteroids()
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CWorld* world = game ? game->GetWorld() : nullptr;
     SZoneNode* node = game ? game->GetZones().GetCurrentNode() : nullptr;
     if (!world || !node)
@@ -305,7 +305,7 @@ int32_t GenerateAsteroidMap(const CAsteroidTable& table, const SAsteroidFieldReq
 int32_t GenerateAsteroidMap(SAsteroidMapEntry map[ASTEROID_MAP_SIZE], int32_t zoneIndex, int32_t nodeKind,
                             int32_t nodeIndex, bool restrained)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     const CLevelConfig* level = game ? game->GetLevelConfig() : nullptr;
     if (!level)
     {
@@ -327,7 +327,7 @@ int32_t GenerateAsteroidMap(SAsteroidMapEntry map[ASTEROID_MAP_SIZE], int32_t zo
 
 void SpawnWorm(const CVector2D& position)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CWorld* world = game ? game->GetWorld() : nullptr;
     if (!world)
         return;

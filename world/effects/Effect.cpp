@@ -3,7 +3,7 @@
 #include "world/effects/EffectCache.h"
 #include "world/effects/EffectDef.h"
 #include "world/effects/Emitter.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/World.h"
 
@@ -28,7 +28,7 @@ SEffectOwner SEffectOwner::Of(const CGameObject* object)
 
 CGameObject* SEffectOwner::Find() const
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (handle == NO_OBJECT || !game || !game->GetWorld())
         return nullptr;
     return game->GetWorld()->GetObject(handle);

@@ -5,7 +5,7 @@
 #include "core/DataTree.h"
 #include "world/effects/EffectDef.h"
 #include "world/effects/Emitter.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/links/GameFlowLink.h"
 #include "world/links/TextPageLink.h"
 #include "world/objects/GameObject.h"
@@ -247,7 +247,7 @@ CEffect* CEffectCache::GetLiveEffect(int32_t slot) const
 
 bool CEffectCache::IsStandingStill() const
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game)
         return true;
     const CGameFlowLink& flow = game->GetGameFlow();
@@ -259,7 +259,7 @@ void CEffectCache::Update()
 {
     if (IsStandingStill())
         return;
-    const uint32_t now = GetGame()->GetTime();
+    const uint32_t now = GetGameServices()->GetTime();
     for (size_t i = 0; i < m_definitions.size(); ++i)
         m_definitions[i]->Update(now);
     // Effects spawned meanwhile take free slots and are updated when the walk gets there.
@@ -283,7 +283,7 @@ void CEffectCache::UpdateTimedPush(STimedPush& push, uint32_t now)
                              ? 1.0f
                              : static_cast<float>(now - push.start) / static_cast<float>(push.end - push.start);
     const float radius = growth * static_cast<float>(push.radius);
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!(radius > 0.0f) || !game || !game->GetQuadtree())
         return;
     std::vector<CGameObject*> objects;

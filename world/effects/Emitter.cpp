@@ -5,7 +5,7 @@
 #include "presentation/sprites/SpriteBank.h"
 #include "world/effects/Effect.h"
 #include "world/effects/EffectDef.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/effects/ParticleAppearance.h"
 #include "world/effects/EffectKeys.h"
 
@@ -98,7 +98,7 @@ bool CEmitter::CreatePools(int32_t liveEffects, int32_t particles, CAppearance* 
 
 CEffect* CEmitter::AcquireEffect(const SEffectOwner& owner)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     const uint32_t stamp = (game ? game->GetFrameCount() : 0) + 1;
     for (const std::unique_ptr<CEffect>& effect : m_pool)
     {

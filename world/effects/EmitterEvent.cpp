@@ -4,7 +4,7 @@
 #include "core/DefinitionProblems.h"
 #include "core/Random.h"
 #include "world/effects/EffectCache.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/effects/SimpleParticleEmitter.h"
 #include "world/effects/EffectKeys.h"
 
@@ -30,7 +30,7 @@ struct SNesting
 
 uint32_t Now()
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     return game ? game->GetTime() : 0;
 }
 

@@ -5,7 +5,7 @@
 #include "core/Random.h"
 #include "world/effects/EffectCache.h"
 #include "world/effects/EffectDef.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/Quadtree.h"
 #include "world/objects/World.h"
@@ -24,7 +24,7 @@ constexpr float BOUNCE_LIFE_MS = 500.0f;
 
 uint32_t Now()
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     return game ? game->GetTime() : 0;
 }
 
@@ -43,7 +43,7 @@ CVector2D Normalised(CVector2D vector)
 
 CGameObject* FindObject(int32_t handle)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     return handle != 0 && game && game->GetWorld() ? game->GetWorld()->GetObject(handle) : nullptr;
 }
 } // namespace
@@ -90,7 +90,7 @@ bool CStraightLaserEffect::StartHoming()
 
 int32_t CStraightLaserEffect::SearchHomingTarget() const
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game)
         return 0;
     if (m_owner.team == BAD_TEAM)
@@ -300,7 +300,7 @@ bool CStraightLaserEffect::StartLightning()
     if (m_activeBeams == 0)
         return false;
     m_targets.clear();
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (game && game->GetQuadtree())
     {
         std::vector<CGameObject*> nearby;

@@ -6,7 +6,7 @@
 #include "world/effects/Emitter.h"
 #include "world/effects/EmitterEvent.h"
 #include "world/effects/Particle.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/Quadtree.h"
 
@@ -35,7 +35,7 @@ bool TestParticleCollision(CEffect& effect, SParticle& particle, const CVector2D
 {
     CEmitter& emitter = effect.GetEmitter();
     const CEmitterEvent* trigger = emitter.GetCollisionTrigger();
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!trigger || !game || !game->GetQuadtree())
         return true;
     const float radius = trigger->GetParticleRadius();

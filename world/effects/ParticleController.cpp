@@ -5,7 +5,7 @@
 #include "world/effects/Effect.h"
 #include "world/effects/EffectDef.h"
 #include "world/effects/Emitter.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/objects/GameObject.h"
 #include "world/effects/ParticleAppearance.h"
 #include "world/effects/ParticleCollision.h"
@@ -277,7 +277,7 @@ int32_t SwarmDamage(const CEffect& effect)
 
 int32_t CTargetedController::Search(const CEffect& effect, const CVector2D& place, int32_t damage)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game || !game->GetQuadtree() || m_range <= 0)
         return 0;
     std::vector<CGameObject*> objects;
@@ -319,7 +319,7 @@ bool CTargetedController::Steer(CEffect& effect, SParticle& particle)
     const float weight = std::min(1.0f, fraction * 0.5f + m_turnRate);
     const CVector2D place = effect.GetParticleWorldPosition(particle);
     const int32_t damage = SwarmDamage(effect);
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CGameObject* target = nullptr;
     if (particle.target != 0 && game && game->GetWorld())
         target = game->GetWorld()->GetObject(particle.target);

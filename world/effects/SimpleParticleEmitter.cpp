@@ -3,7 +3,7 @@
 #include "core/DataTree.h"
 #include "core/Random.h"
 #include "world/effects/EffectDef.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/effects/ParticleAppearance.h"
 #include "world/effects/ParticleController.h"
 #include "world/effects/EffectKeys.h"
@@ -24,7 +24,7 @@ int32_t Truncate(float value)
 
 uint32_t Now()
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     return game ? game->GetTime() : 0;
 }
 

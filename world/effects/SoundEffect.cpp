@@ -3,7 +3,8 @@
 #include "core/DataTree.h"
 #include "core/Vector2D.h"
 #include "platform/AudioSystem.h"
-#include "world/game/Game.h"
+#include "world/objects/Camera.h"
+#include "world/session/GameServices.h"
 
 #include <cmath>
 #include <cstring>
@@ -112,7 +113,7 @@ namespace
 {
 bool IsBeyondClip(const CVector2D& position)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game)
         return false;
     const CCamera& camera = game->GetCamera();
@@ -146,7 +147,7 @@ bool CSoundEmitter::Play(bool loop, bool startPaused, const CVector2D* position)
         return false;
     if (!m_effect->AllowsMultiple() && m_playing)
         return false;
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!m_effect->TakeStart(game ? game->GetTime() : 0))
         return false;
     LetGo();
@@ -195,7 +196,7 @@ void CSoundEmitter::FadeOut()
     int channel = m_channel;
     LetGo();
     m_playing = false;
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (game)
         game->AddFadingSound(channel);
     else if (g_audio)
@@ -210,7 +211,7 @@ void CSoundEmitter::StopLooping()
 
 void CSoundEmitter::UpdatePositional(const CVector2D& position)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game || !m_effect)
         return;
     const CCamera& camera = game->GetCamera();

@@ -9,7 +9,7 @@
 #include "world/effects/EffectCache.h"
 #include "world/effects/EffectDef.h"
 #include "world/effects/SimpleParticleEmitter.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/Quadtree.h"
 
@@ -24,7 +24,7 @@ constexpr float HEAD_RADIUS = 5.0f;
 
 uint32_t Now()
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     return game ? game->GetTime() : 0;
 }
 } // namespace
@@ -218,7 +218,7 @@ void CStraightLaserEffect::DropOldestPoint(SBeam& beam)
 
 CGameObject* CStraightLaserEffect::FindHitAt(const CVector2D& point, int32_t excluded) const
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game || !game->GetQuadtree())
         return nullptr;
     std::vector<CGameObject*> nearby;
@@ -267,7 +267,7 @@ void CStraightLaserEffect::RunStraight()
     offset.Rotate(m_heading);
     const CVector2D start = m_position + offset;
     const float maxLength = emitter.GetMaxBeamLength();
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if ((m_firstFrame || emitter.CollidesEveryFrame()) && game && game->GetQuadtree())
     {
         m_beamLength = maxLength;
@@ -310,7 +310,7 @@ void CStraightLaserEffect::RunStraight()
 
 void CStraightLaserEffect::DrawBeams(bool quads) const
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CRenderer* renderer = g_renderer;
     CSpriteBank* bank = game ? game->GetSpriteBank() : nullptr;
     if (!renderer || !bank || !m_owner.Find())

@@ -10,7 +10,7 @@
 #include "world/backdrop/ProceduralBackdrop.h"
 #include "world/effects/EffectCache.h"
 #include "world/effects/SoundEffect.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 #include "world/game/PresentationLinks.h"
 #include "world/links/AbsentLinks.h"
 #include "world/links/CampaignLink.h"
@@ -38,6 +38,7 @@ CGame* CreateGame()
 {
     if (!s_game)
         s_game = new (std::nothrow) CGame();
+    SetGameServices(s_game);
     return s_game;
 }
 
@@ -50,6 +51,7 @@ void DestroyGame()
 {
     delete s_game;
     s_game = nullptr;
+    SetGameServices(nullptr);
 }
 
 namespace

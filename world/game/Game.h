@@ -15,8 +15,10 @@
 #include "core/Vector2D.h"
 #include "presentation/sprites/AnimatedSprite.h"
 #include "presentation/sprites/SpriteRef.h"
-#include "world/game/Camera.h"
-#include "world/game/Controls.h"
+#include "world/objects/Camera.h"
+#include "world/session/Controls.h"
+#include "world/session/GameServices.h"
+#include "world/session/RunState.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,74 +52,7 @@ enum EGameState
     GAME_SHUT_DOWN = 3,
 };
 
-// The end of a boss fight, kept by the game for the node being played.
-enum EBossState
-{
-    BOSS_STATE_NONE = 0,
-    // The boss is beaten and its prize is home (or the node's boss was beaten before):
-    // the station may take the player away. Its leaving at the node of the fight is
-    // without the player (the boss is present, so its departure is no full-screen one)...
-    BOSS_STATE_BEATEN = 1,
-    // ... after which the station waits away until the player calls it back ...
-    BOSS_STATE_STATION_AWAY = 2,
-    // ... and once back it leaves with the player aboard.
-    BOSS_STATE_STATION_BACK = 3,
-};
-
-// The flags and values of the current run, cleared when a run starts and when a
-// zone node is entered. Parts that need more run values add them here.
-struct SRunState
-{
-    bool noSuction = false;    // "/nosucking"
-    bool noDeath = false;      // "/nodeath"
-    uint32_t frameCounter = 0; // cleared every frame
-    bool quickShip = false;    // the level's ships come from "data\quickShip.txt"
-    bool survival = false;     // ... from "data\survivalShips.txt"
-    bool timedRun = false;
-    // Worms: those spawned and alive, and those still to come (the game flow's).
-    int32_t liveWorms = 0;
-    int32_t wormsToSpawn = 0;
-    // While set, friendly alien stations leave the station's health alone.
-    bool stationRepairLocked = false;
-    // The boss of the current node: present (made as the node was entered), and the
-    // end of a boss fight (EBossState), set as a node is entered.
-    bool bossPresent = false;
-    int32_t bossState = 0;
-    // The survival game's values.
-    int32_t gemsInHand = 0;
-    int32_t repairCost = 0;
-    int32_t shipLevel = 1;
-    int32_t reloadCost = 0;
-    int32_t menuSelection = 0;
-    CVector2D shipPosition;
-    uint32_t menuBlinkTime = 0;
-    uint32_t waveStartTime = 0;
-    uint32_t clockCopy = 0;
-    int32_t waveIndex = 0;
-    bool menuOpen = false;
-    bool waveEnding = false; // survival: a finished wave's enemies warp out; no group forms
-    // The player ship's side of the run.
-    int32_t survivalScore = 0;       // collectables taken in survival mode
-    bool shieldJam = false;          // a jamming mothership holds the player's shield down
-    bool interdictorPresent = false; // an interdictor mothership lives (set by it every frame)
-    bool miningPresent = false;      // a mining mothership was read in this run
-    bool miningDone = false;         // survival: a mining mothership was destroyed
-    bool shipOutOfPlay = false;      // the player ship is warping (the hold flag)
-    bool stationWarping = false;     // the station is warping (the bosses stand still)
-    bool shipBoosting = false;
-    // While copyShipMotion is set the player ship copies its motion here each move.
-    bool copyShipMotion = false;
-    CVector2D shipMotionPosition;
-    CVector2D shipMotionDirection;
-    CVector2D shipMotionVelocity;
-    // What the survival game's enemies drop: its stage and measure (a drop comes while
-    // the stage's threshold lies above the measure), and the flag that stops drops.
-    int32_t survivalStage = 0;
-    int32_t survivalMeasure = 0;
-    bool noDrops = false;
-};
-
-class CGame
+class CGame : public CGameServices
 {
 public:
     CGame();
@@ -143,15 +78,14 @@ public:
     // Entering a zone node: the level's state starts afresh (the cheats' toggles, the
     // boss, the worms, the ship's motion copy), while the run goes on: its kind, its
     // clock, the survival game's values and the station's warp between the nodes stay.
-    void ResetNodeLevelState();
+    void ResetNodeLevelState() override;
 
     // Pacing: notes the frame's start; advances the clock (unless paused or a page
     // shows) and sleeps the rest of the 40 ms.
     void BeginFrame();
     void EndFrame();
-    uint32_t GetTime() const { return m_pacer.GetGameTimeMs(); }
-    uint32_t GetFrameCount() const { return m_pacer.GetFrameCount(); }
-    static constexpr uint32_t TICKS_PER_SECOND = CFramePacer::TICKS_PER_SECOND;
+    uint32_t GetTime() const override { return m_pacer.GetGameTimeMs(); }
+    uint32_t GetFrameCount() const override { return m_pacer.GetFrameCount(); }
 
     // The game's share of a frame after the controls: by the game flow's mode, the
     // world (while the director lets it run), the camera and the HUD. The view point
@@ -164,18 +98,18 @@ public:
     EGameState GetState() const { return m_state; }
     bool IsPaused() const { return m_paused; }
     void SetPaused(bool paused) { m_paused = paused; }
-    SRunState& GetRun() { return m_run; }
-    const SRunState& GetRun() const { return m_run; }
+    SRunState& GetRun() override { return m_run; }
+    const SRunState& GetRun() const override { return m_run; }
 
-    CWorld* GetWorld() const { return m_world.get(); }
-    CQuadtree* GetQuadtree() const { return m_quadtree.get(); }
-    CPushGrid* GetPushGrid() const { return m_pushGrid.get(); }
-    CLevelConfig* GetLevelConfig() const { return m_levelConfig.get(); }
-    CSpriteBank* GetSpriteBank() const { return m_spriteBank; }
-    CControls& GetControls() { return m_controls; }
+    CWorld* GetWorld() const override { return m_world.get(); }
+    CQuadtree* GetQuadtree() const override { return m_quadtree.get(); }
+    CPushGrid* GetPushGrid() const override { return m_pushGrid.get(); }
+    CLevelConfig* GetLevelConfig() const override { return m_levelConfig.get(); }
+    CSpriteBank* GetSpriteBank() const override { return m_spriteBank; }
+    CControls& GetControls() override { return m_controls; }
     // The effects: exists from construction to destruction, loaded by Init, emptied by
     // Shutdown.
-    CEffectCache& GetEffectCache() const { return *m_effects; }
+    CEffectCache& GetEffectCache() const override { return *m_effects; }
     // The effect definitions read again from "data\effect.txt", with the game flow's
     // looping sounds silenced meanwhile. Refused (false, a console line) while a level
     // runs, since the world's objects hold live effects of the old definitions.
@@ -185,26 +119,26 @@ public:
     // frame (first thing) every one is lowered by 0.05 and stopped once below 0.05,
     // so a sound at full volume fades in 20 frames. A channel that ends or is taken
     // over by another sound leaves the list at once.
-    void AddFadingSound(int channel);
+    void AddFadingSound(int channel) override;
     void UpdateFadingSounds();
     const std::vector<int>& GetFadingSounds() const { return m_fadingSounds; }
     // The level's asteroid definitions and backdrop, read from its sections and
     // emptied when it ends.
-    CAsteroidTable& GetAsteroidTable() const { return *m_asteroids; }
-    CBackdrop& GetBackdrop() const { return *m_backdrop; }
+    CAsteroidTable& GetAsteroidTable() const override { return *m_asteroids; }
+    CBackdrop& GetBackdrop() const override { return *m_backdrop; }
     // The zone backdrop's frame for the current node.
-    void SetZoneBackdropFrame();
+    void SetZoneBackdropFrame() override;
     // The front end's backdrop: made from "proc1" of "data\init0.txt" and shown, or
     // hidden and deleted. EndFrame steps it while it exists.
     void ShowProceduralBackdrop(bool show);
     CProceduralBackdrop* GetProceduralBackdrop() const { return m_procedural.get(); }
-    CCamera& GetCamera() { return m_camera; }
-    float GetWorldWidth() const;
+    CCamera& GetCamera() override { return m_camera; }
+    float GetWorldWidth() const override;
 
-    int32_t GetPlayerShipHandle() const { return m_playerShip; }
-    void SetPlayerShipHandle(int32_t handle) { m_playerShip = handle; }
-    int32_t GetStationHandle() const { return m_station; }
-    void SetStationHandle(int32_t handle) { m_station = handle; }
+    int32_t GetPlayerShipHandle() const override { return m_playerShip; }
+    void SetPlayerShipHandle(int32_t handle) override { m_playerShip = handle; }
+    int32_t GetStationHandle() const override { return m_station; }
+    void SetStationHandle(int32_t handle) override { m_station = handle; }
 
     // The file of the level's ship designs: the player's own file when one is named,
     // "data\quickShip.txt" in quick-ship mode, "data\survivalShips.txt" in survival
@@ -229,12 +163,12 @@ public:
     void SetDirector(CDirectorLink* link) { m_director = link; }
     void SetCampaign(CCampaignLink* link) { m_campaign = link; }
     void SetZones(CZoneLink* link) { m_zones = link; }
-    CHudLink& GetHud() const;
-    CTextPageLink& GetTextPages() const;
-    CGameFlowLink& GetGameFlow() const;
-    CDirectorLink& GetDirector() const;
-    CCampaignLink& GetCampaign() const;
-    CZoneLink& GetZones() const;
+    CHudLink& GetHud() const override;
+    CTextPageLink& GetTextPages() const override;
+    CGameFlowLink& GetGameFlow() const override;
+    CDirectorLink& GetDirector() const override;
+    CCampaignLink& GetCampaign() const override;
+    CZoneLink& GetZones() const override;
     // The game's own zone manager, made and loaded by Init ("data\game1.txt"); it is
     // the zone link unless another was installed before Init.
     CZoneManager* GetZoneManager() const { return m_zoneManager.get(); }

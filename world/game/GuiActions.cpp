@@ -1,6 +1,6 @@
 #include "world/game/GuiActions.h"
 
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 
 SGuiActionInput GetGuiActions(const CControls& controls)
 {

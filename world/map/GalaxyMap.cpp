@@ -10,7 +10,7 @@
 #include "core/StringTable.h"
 #include "core/WideFormat.h"
 #include "presentation/sprites/SpriteTypes.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/links/DirectorLink.h"
 #include "world/zones/ZoneDefinition.h"
 #include "world/zones/ZoneFile.h"
@@ -48,7 +48,7 @@ void CGalaxyMap::ShowAt(CAnimatedSprite& sprite, const CVector2D& position, floa
     sprite.Show();
 }
 
-CGalaxyMap::CGalaxyMap(CZoneManager& zones, CGame& game) : m_zones(zones), m_game(game)
+CGalaxyMap::CGalaxyMap(CZoneManager& zones, CGameServices& game) : m_zones(zones), m_game(game)
 {
 }
 

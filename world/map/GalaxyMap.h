@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-class CGame;
+class CGameServices;
 class CZoneDefinition;
 class CZoneManager;
 struct SZoneMapNode;
@@ -120,7 +120,7 @@ public:
     static constexpr uint32_t TEXT_ZONE_CLEARED = 0x3a000003;
     static constexpr uint32_t TEXT_ZONE = 0xf8000003;
 
-    CGalaxyMap(CZoneManager& zones, CGame& game);
+    CGalaxyMap(CZoneManager& zones, CGameServices& game);
     ~CGalaxyMap();
     CGalaxyMap(const CGalaxyMap&) = delete;
     CGalaxyMap& operator=(const CGalaxyMap&) = delete;
@@ -221,7 +221,7 @@ private:
     void SpinIcons();
 
     CZoneManager& m_zones;
-    CGame& m_game;
+    CGameServices& m_game;
     CGalaxyMapTexts m_noTexts;
     CGalaxyMapTexts* m_texts = &m_noTexts;
     bool m_loaded = false;

@@ -1,5 +1,5 @@
 #include "core/FastMath.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/links/GameFlowLink.h"
 #include "world/objects/GameObject.h"
 
@@ -64,7 +64,7 @@ bool OverlapAt(CGameObject& a, CGameObject& b, const CVector2D& targetA, const C
 
 void BounceObjects(CGameObject& a, CGameObject& b)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (game && game->GetGameFlow().GetMode() == GAME_MODE_IN_GAME_MENU)
         return;
     CMotionBody& bodyA = a.GetBody();

@@ -1,7 +1,7 @@
 #include "world/objects/GameObject.h"
 
 #include "core/FastMath.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/objects/PushGrid.h"
 
 #include <cmath>
@@ -72,7 +72,7 @@ CGameObject::CGameObject(EObjectType type)
 
 CGameObject::~CGameObject()
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (game && game->GetPushGrid() && !m_info.pushPending)
         game->GetPushGrid()->AddPush(*this, 2.0f * m_body.radius, 2.0f * m_body.radius, true);
 }

@@ -1,7 +1,5 @@
 #include "world/objects/ObjectFactory.h"
 
-#include "world/asteroids/Asteroid.h"
-#include "world/game/WorldSections.h"
 #include "world/objects/GameObject.h"
 
 namespace
@@ -38,11 +36,4 @@ void ClearObjectTypes()
 {
     for (ObjectCreator& creator : s_creators)
         creator = nullptr;
-}
-
-void RegisterWorldObjectTypes()
-{
-    RegisterObjectType(OBJECT_DUMB, &CreateObjectOf<CDumbObject>);
-    RegisterObjectType(OBJECT_ASTEROID, &CreateObjectOf<CAsteroid>);
-    RegisterWorldSections();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The object factory by type id: one creator function per type, filled at start-up.
-// The world registers its own types; the layers above register theirs through one
+// The world registers its own types (world/game/WorldTypes.h); the layers above register theirs through one
 // function each (ships/ has RegisterShipObjectTypes), called by the application
 // shell and by the tests' world harness. A type without a creator cannot be made.
 
@@ -21,9 +21,6 @@ bool IsObjectTypeRegistered(int32_t type);
 ObjectCreator GetObjectCreator(int32_t type);
 // Forgets every creator (tests start from a clean table).
 void ClearObjectTypes();
-// The world's own types (DUMB, asteroids, ...) and the level-file sections the
-// world's parts read; called at start-up, and by the tests' world harness.
-void RegisterWorldObjectTypes();
 
 // The creator of a class with a default constructor.
 template <typename T>

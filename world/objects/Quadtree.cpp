@@ -2,7 +2,8 @@
 
 #include "core/Console.h"
 #include "core/Random.h"
-#include "world/game/Game.h"
+#include "world/objects/Camera.h"
+#include "world/session/GameServices.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/World.h"
 
@@ -231,7 +232,7 @@ void CQuadtree::FindSpawnPosition(float clearance, CVector2D& out, bool manyCand
 {
     if (m_nodes.empty())
         return;
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CVector2D view;
     CVector2D screen(640.0f, 480.0f);
     CVector2D station;

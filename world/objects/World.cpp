@@ -1,6 +1,7 @@
 #include "world/objects/World.h"
 
-#include "world/game/Game.h"
+#include "world/objects/Camera.h"
+#include "world/session/GameServices.h"
 #include "world/links/HudLink.h"
 #include "world/links/TextPageLink.h"
 #include "world/links/ZoneLink.h"
@@ -41,7 +42,7 @@ void MixFloat(uint64_t& hash, float value)
 }
 } // namespace
 
-CWorld::CWorld(CGame* game) : m_game(game)
+CWorld::CWorld(CGameServices* game) : m_game(game)
 {
 }
 

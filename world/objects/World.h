@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-class CGame;
+class CGameServices;
 class CWorld;
 struct SWarpEntry;
 
@@ -49,7 +49,7 @@ public:
 
     // The game gives the world its quadtree, push grid, camera and links; a world
     // without a game runs on its own (tests), without them.
-    explicit CWorld(CGame* game = nullptr);
+    explicit CWorld(CGameServices* game = nullptr);
     ~CWorld();
     CWorld(const CWorld&) = delete;
     CWorld& operator=(const CWorld&) = delete;
@@ -116,7 +116,7 @@ private:
     static void ReleaseWarp(SWarpEntry& entry);
     uint32_t GetFrameCounter() const;
 
-    CGame* m_game;
+    CGameServices* m_game;
     std::vector<int32_t> m_removals;
     std::vector<CGameObject*> m_objects;
     std::vector<uint8_t> m_generations;

@@ -6,9 +6,9 @@
 #include "platform/input/DikCodes.h"
 #include "world/backdrop/Backdrop.h"
 #include "world/effects/EffectCache.h"
-#include "world/game/Camera.h"
-#include "world/game/Controls.h"
-#include "world/game/Game.h"
+#include "world/objects/Camera.h"
+#include "world/session/Controls.h"
+#include "world/session/GameServices.h"
 #include "world/links/GameFlowLink.h"
 #include "world/links/HudLink.h"
 #include "world/links/ZoneLink.h"
@@ -36,7 +36,7 @@ uint32_t Black(float alpha)
     return static_cast<uint32_t>(clamped) << 24;
 }
 
-CVector2D ScreenCentre(CGame& game)
+CVector2D ScreenCentre(CGameServices& game)
 {
     const CCamera& camera = game.GetCamera();
     return camera.GetView() + CVector2D(camera.GetScreenWidth() * 0.5f, camera.GetScreenHeight() * 0.5f);
@@ -44,7 +44,7 @@ CVector2D ScreenCentre(CGame& game)
 
 // The two black squares: A in front of the playfield, B three planes behind the
 // station (never below the first plane), shown at the screen's centre.
-void MakeOverlays(CGame& game, SWarpEntry& entry, const CGameObject& station, bool opaque)
+void MakeOverlays(CGameServices& game, SWarpEntry& entry, const CGameObject& station, bool opaque)
 {
     entry.overlay = std::make_unique<CWarpOverlay>();
     CWarpOverlay& overlay = *entry.overlay;
@@ -62,7 +62,7 @@ void MakeOverlays(CGame& game, SWarpEntry& entry, const CGameObject& station, bo
     }
 }
 
-void FirstStep(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station, bool warpingIn)
+void FirstStep(CGameServices& game, CWorld& world, SWarpEntry& entry, CGameObject& station, bool warpingIn)
 {
     entry.started = true;
     entry.fullScreen = IsStationWarpFullScreen(warpingIn);
@@ -104,7 +104,7 @@ void FirstStep(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& stati
 }
 
 // Action 0, a click waiting for the GUI, or Return, Escape or Space.
-bool IsSkipPressed(CGame& game)
+bool IsSkipPressed(CGameServices& game)
 {
     if (game.GetControls().GetAction(ACTION_FIRE_1).down)
         return true;
@@ -116,7 +116,7 @@ bool IsSkipPressed(CGame& game)
            (g_input->IsKeyDown(Dik::RETURN) || g_input->IsKeyDown(Dik::ESCAPE) || g_input->IsKeyDown(Dik::SPACE));
 }
 
-void PlaySkipSound(CGame& game, const CGameObject& station)
+void PlaySkipSound(CGameServices& game, const CGameObject& station)
 {
     if (CEffect* sound = game.GetEffectCache().SpawnEffect("WarpSkip", SEffectOwner(), true))
     {
@@ -125,7 +125,7 @@ void PlaySkipSound(CGame& game, const CGameObject& station)
     }
 }
 
-void StepIn(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station, uint32_t t)
+void StepIn(CGameServices& game, CWorld& world, SWarpEntry& entry, CGameObject& station, uint32_t t)
 {
     CWarpingStation* hooks = dynamic_cast<CWarpingStation*>(&station);
     CWarpOverlay* overlay = entry.overlay.get();
@@ -186,7 +186,7 @@ void StepIn(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station,
     game.GetHud().Show(true);
 }
 
-void StepOut(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station, uint32_t t)
+void StepOut(CGameServices& game, CWorld& world, SWarpEntry& entry, CGameObject& station, uint32_t t)
 {
     CWarpingStation* hooks = dynamic_cast<CWarpingStation*>(&station);
     CWarpOverlay* overlay = entry.overlay.get();
@@ -250,7 +250,7 @@ void StepOut(CGame& game, CWorld& world, SWarpEntry& entry, CGameObject& station
 
 void StationWarpStep(CWorld& world, SWarpEntry& entry)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CGameObject* station = world.GetObject(entry.handle);
     if (!game || !station)
     {

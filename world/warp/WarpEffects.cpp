@@ -2,7 +2,7 @@
 
 #include "core/Random.h"
 #include "world/effects/EffectCache.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/ZoneLink.h"
 #include "world/objects/World.h"
@@ -13,7 +13,7 @@ namespace
 // back) and placed on it; null when there is none.
 CEffect* SpawnWarpEffect(SWarpEntry& entry, CGameObject& object, const char* name)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game)
         return nullptr;
     CEffect* effect = game->GetEffectCache().SpawnEffect(name, &object, false);
@@ -40,7 +40,7 @@ void RunWarpStep(CWorld& world, SWarpEntry& entry)
 
 void WarpStep(CWorld& world, SWarpEntry& entry)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     CGameObject* object = world.GetObject(entry.handle);
     if (!game || !object)
     {
@@ -101,7 +101,7 @@ void SetWarpScale(CGameObject& object, float scale)
 
 bool IsStationWarpFullScreen(bool warpingIn)
 {
-    CGame* game = GetGame();
+    CGameServices* game = GetGameServices();
     if (!game || game->GetDirector().IsStationSequencePlaying())
         return false;
     const SRunState& run = game->GetRun();

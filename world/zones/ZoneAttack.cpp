@@ -2,7 +2,7 @@
 // form at the boss node during play (and their survival variant).
 
 #include "core/Random.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/GameFlowLink.h"

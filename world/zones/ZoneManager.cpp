@@ -3,7 +3,7 @@
 #include "core/Console.h"
 #include "core/DefinitionProblems.h"
 #include "core/Random.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/GameFlowLink.h"
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-CZoneManager::CZoneManager(CGame& game) : m_game(game), m_galaxyMap(std::make_unique<CGalaxyMap>(*this, game))
+CZoneManager::CZoneManager(CGameServices& game) : m_game(game), m_galaxyMap(std::make_unique<CGalaxyMap>(*this, game))
 {
 }
 
@@ -301,7 +301,7 @@ void CZoneManager::Update(bool jump)
         if (records && play && play->m_nodeState)
             play->m_nodeState->StepArrivals(*this, *records, m_list.currentNode, play->m_map.bossNode, survival);
         if (CZoneDefinition* clocked = survival ? records : zone)
-            clocked->m_clock += 1000u / CGame::TICKS_PER_SECOND;
+            clocked->m_clock += 1000u / CGameServices::TICKS_PER_SECOND;
         const uint32_t now = m_game.GetTime();
         if (static_cast<int32_t>(now - m_nextSliceTime) < 0)
             return;

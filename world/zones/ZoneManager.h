@@ -20,7 +20,7 @@
 
 class CFileInterface;
 class CGalaxyMap;
-class CGame;
+class CGameServices;
 class CGameObject;
 class CZoneNodeState;
 struct SZoneNode;
@@ -43,7 +43,7 @@ constexpr uint32_t ZONE_ENEMY_EVENT_SPREAD_MS = 60000;
 class CZoneManager : public CZoneLink
 {
 public:
-    explicit CZoneManager(CGame& game);
+    explicit CZoneManager(CGameServices& game);
     ~CZoneManager() override;
     CZoneManager(const CZoneManager&) = delete;
     CZoneManager& operator=(const CZoneManager&) = delete;
@@ -169,7 +169,7 @@ public:
     uint32_t GetNextEnemyEvent() const { return m_nextEnemyEvent; }
     void SetPaused(bool paused) { m_paused = paused; }
     uint32_t GetSecondClock() const { return m_secondClock; }
-    CGame& GetGame() { return m_game; }
+    CGameServices& GetGame() { return m_game; }
     // The map through which the player travels between nodes and zones.
     CGalaxyMap& GetGalaxyMap() { return *m_galaxyMap; }
 
@@ -194,7 +194,7 @@ private:
     CZoneDefinition* GetPlayZone();
     void EnterAlienNode(CZoneDefinition& zone, int32_t node);
 
-    CGame& m_game;
+    CGameServices& m_game;
     SZoneList m_list;
     uint32_t m_nextSliceTime = 0;
     int32_t m_sliceCursor = 0;

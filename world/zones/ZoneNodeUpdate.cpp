@@ -3,7 +3,7 @@
 
 #include "core/Random.h"
 #include "world/asteroids/AsteroidKinds.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/objects/World.h"
 #include "world/zones/ZoneDefinition.h"
 #include "world/zones/ZoneManager.h"
@@ -157,7 +157,7 @@ void CZoneNodeState::MoveGroup(CZoneManager& manager, CZoneDefinition& zone, int
         return;
     group.moveTime = zone.m_clock + ZONE_MOVE_WAIT_MS + static_cast<uint32_t>(GameRand() % ZONE_MOVE_WAIT_SPREAD_MS);
     group.previousNode = node;
-    const CGame& game = manager.GetGame();
+    const CGameServices& game = manager.GetGame();
     const bool quickOrSurvival = game.GetRun().quickShip || game.GetRun().survival;
     manager.NoteDeparture(node, quickOrSurvival ? 12 : chosen, group, zone);
     target.parked[free] = group;

@@ -23,7 +23,7 @@
 #include "core/Console.h"
 #include "utility/source/QelBlockReader.h"
 #include "utility/source/QelFile.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/links/CampaignLink.h"
 #include "world/objects/GameObject.h"
 #include "world/zones/ZoneManager.h"

@@ -5,7 +5,7 @@
 #include "core/Random.h"
 #include "world/asteroids/AsteroidField.h"
 #include "world/asteroids/AsteroidKinds.h"
-#include "world/game/Game.h"
+#include "world/session/GameServices.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/DirectorLink.h"
 #include "world/objects/Quadtree.h"

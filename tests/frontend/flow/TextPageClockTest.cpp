@@ -7,7 +7,7 @@
 #include "tests/support/CurrentDir.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/world/game/WorldHarness.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 #include "world/objects/ObjectFactory.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/frontend/flow/FrontEndHarness.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "frontend/screens/ControlsScreen.h"
 #include "platform/input/DikCodes.h"
 #include "tests/support/frontend/flow/FrontEndHarness.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 #include "world/game/Game.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "presentation/gui/GuiWindow.h"
 #include "tests/support/platform/VertexRecordingRenderer.h"
 #include "tests/support/world/game/WorldHarness.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 #include "world/game/GuiActions.h"
 
 #include <gtest/gtest.h>

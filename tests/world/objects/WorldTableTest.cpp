@@ -1,5 +1,6 @@
 #include "tests/support/world/game/WorldHarness.h"
 #include "tests/world/objects/TestObjects.h"
+#include "world/game/WorldTypes.h"
 #include "world/objects/ObjectFactory.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "platform/sound/SoundDevice.h"
 #include "presentation/sprites/SpriteBank.h"
 #include "world/game/GameFrame.h"
+#include "world/game/WorldTypes.h"
 #include "world/objects/ObjectFactory.h"
 
 const char* const CWorldHarness::DEFAULT_LEVEL = "LEVEL\n"

@@ -32,7 +32,7 @@
 #include "world/links/DirectorLink.h"
 #include "world/links/GameFlowLink.h"
 #include "world/objects/GameObject.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 #include "world/objects/ObjectFactory.h"
 #include "world/links/HudLink.h"
 #include "world/links/TextPageLink.h"

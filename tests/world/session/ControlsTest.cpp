@@ -1,6 +1,6 @@
 #include "core/RealTimeClock.h"
 #include "tests/support/world/game/WorldHarness.h"
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/game/Camera.h"
+#include "world/objects/Camera.h"
 
 #include "world/objects/GameObject.h"
 #include "world/objects/World.h"

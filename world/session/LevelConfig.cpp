@@ -1,4 +1,4 @@
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 
 #include "core/Console.h"
 #include "core/DataTree.h"

@@ -1,12 +1,15 @@
-#include "world/game/WorldSections.h"
+#include "world/game/WorldTypes.h"
 
 #include "core/Console.h"
 #include "core/DefinitionProblems.h"
 #include "core/Random.h"
+#include "world/asteroids/Asteroid.h"
 #include "world/asteroids/AsteroidDefs.h"
 #include "world/backdrop/Backdrop.h"
 #include "world/game/Game.h"
-#include "world/game/LevelConfig.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/ObjectFactory.h"
+#include "world/session/LevelConfig.h"
 
 namespace
 {
@@ -48,8 +51,10 @@ void ReadStarfieldSection(const CDataTree& section, CGame* game, CDefinitionProb
 }
 } // namespace
 
-void RegisterWorldSections()
+void RegisterWorldObjectTypes()
 {
+    RegisterObjectType(OBJECT_DUMB, &CreateObjectOf<CDumbObject>);
+    RegisterObjectType(OBJECT_ASTEROID, &CreateObjectOf<CAsteroid>);
     RegisterLevelSectionReader("ASTEROID_DEFS", &ReadAsteroidSection);
     RegisterLevelSectionReader("STARFIELD", &ReadStarfieldSection);
 }

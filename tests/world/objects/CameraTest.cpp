@@ -1,5 +1,5 @@
 #include "tests/support/world/game/WorldHarness.h"
-#include "world/game/Camera.h"
+#include "world/objects/Camera.h"
 
 #include <gtest/gtest.h>
 

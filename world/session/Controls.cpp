@@ -1,4 +1,4 @@
-#include "world/game/Controls.h"
+#include "world/session/Controls.h"
 
 #include "core/RealTimeClock.h"
 #include "platform/CoreInput.h"

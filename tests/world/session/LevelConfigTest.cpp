@@ -1,6 +1,6 @@
 #include "core/DataTree.h"
 #include "tests/support/world/game/WorldHarness.h"
-#include "world/game/LevelConfig.h"
+#include "world/session/LevelConfig.h"
 #include "world/objects/PushGrid.h"
 #include "world/objects/Quadtree.h"
 
