@@ -75,17 +75,17 @@ tess_rooms(tess_world ROOMS
 
 # The front end, the campaign and the game flow.
 tess_rooms(tess_frontend ROOMS
+  clock       # the real-time clock the front end's screens, gates and music read
   files       # where the player's files live, how they are written and tagged
   records     # the pilot record, the hall of fame and score codes
   campaign    # campaign progress: gem stocks, research, store, station, and their rules
   options     # the player's options, music and key map
   hud         # the in-flight HUD
-  saves       # the save slots and the blocks of a save
+  saves       # the save slots and the blocks of a save (the director's too)
   flow        # the game-flow controller: modes, screen table, links, survival rules
   screens     # the front-end screens
   director    # the sequence director: sequences, tutorial, chats, the last zone's ending
-  CROSSINGS campaign>flow campaign>screens options>flow saves>flow saves>director
-            flow>screens flow>director)
+  CROSSINGS campaign>flow campaign>screens saves>flow flow>screens)
 
 # What the game's layers may include of platform/: the renderer, its vertices and input
 # rings, input and key codes, audio and its streams, the TGA loader, debug output.

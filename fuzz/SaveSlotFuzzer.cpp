@@ -13,7 +13,7 @@
 // TESS_FUZZ_REACH=1 prints how many inputs reached each half.
 
 #include "frontend/campaign/Campaign.h"
-#include "frontend/director/DirectorBlock.h"
+#include "frontend/saves/DirectorBlock.h"
 #include "frontend/saves/SaveSlots.h"
 #include "frontend/saves/SlotBlocks.h"
 #include "fuzz/FuzzWorld.h"

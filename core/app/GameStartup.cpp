@@ -3,7 +3,7 @@
 #include "core/Console.h"
 #include "core/app/Application.h"
 #include "frontend/flow/GameFlow.h"
-#include "frontend/flow/ScreenTime.h"
+#include "frontend/clock/ScreenTime.h"
 #include "frontend/options/FatalError.h"
 #include "frontend/options/Options.h"
 #include "frontend/screens/LoadingScreen.h"

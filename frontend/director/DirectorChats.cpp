@@ -6,7 +6,7 @@
 #include "frontend/director/AlienNodeChats.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/campaign/GemStock.h"
-#include "frontend/flow/ScreenTime.h"
+#include "frontend/clock/ScreenTime.h"
 #include "frontend/director/SequenceDirector.h"
 #include "core/Console.h"
 #include "ships/PlayerShip.h"

@@ -1,7 +1,7 @@
 #include "frontend/director/DirectorPages.h"
 
 #include "core/Console.h"
-#include "frontend/flow/ScreenTime.h"
+#include "frontend/clock/ScreenTime.h"
 #include "frontend/screens/ScreenLayout.h"
 #include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"

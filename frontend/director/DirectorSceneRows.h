@@ -4,7 +4,7 @@
 
 #include "frontend/director/DirectorScript.h"
 #include "frontend/director/SequenceDirector.h"
-#include "frontend/flow/ScreenTime.h"
+#include "frontend/clock/ScreenTime.h"
 
 struct SSceneRows
 {

@@ -7,7 +7,7 @@
 #include "frontend/screens/FrontEndScreen.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/screens/ScreenLayout.h"
-#include "frontend/flow/ScreenTime.h"
+#include "frontend/clock/ScreenTime.h"
 #include "presentation/fonts/Font.h"
 #include "frontend/director/SequenceTable.h"
 #include "platform/AudioSystem.h"

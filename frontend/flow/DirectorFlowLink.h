@@ -3,7 +3,7 @@
 // and backdrop sequences, the tutorial's step and the progress stage, and its chat
 // pages. The sequence director implements it and installs itself on the game flow.
 
-#include "frontend/director/DirectorBlock.h"
+#include "frontend/saves/DirectorBlock.h"
 
 #include <cstddef>
 #include <cstdint>

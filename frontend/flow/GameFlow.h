@@ -22,7 +22,7 @@
 #include "frontend/flow/DirectorFlowLink.h"
 #include "frontend/screens/ScreenIds.h"
 #include "frontend/screens/ScreenLayout.h"
-#include "frontend/flow/ScreenTime.h"
+#include "frontend/clock/ScreenTime.h"
 #include "frontend/flow/SurvivalRules.h"
 #include "presentation/gui/GuiTypes.h"
 #include "world/links/GameFlowLink.h"

@@ -3,7 +3,7 @@
 #include "core/Console.h"
 #include "core/PlayerFiles.h"
 #include "frontend/files/UserFiles.h"
-#include "frontend/flow/ScreenTime.h"
+#include "frontend/clock/ScreenTime.h"
 #include "frontend/options/FatalError.h"
 #include "frontend/options/MusicOutput.h"
 #include "platform/AudioSystem.h"

@@ -1,6 +1,6 @@
 // The options' music: three lists of tracks and the fades between them.
 
-#include "frontend/flow/ScreenTime.h"
+#include "frontend/clock/ScreenTime.h"
 #include "frontend/options/MusicOutput.h"
 #include "frontend/options/Options.h"
 #include "utility/source/QelFile.h"

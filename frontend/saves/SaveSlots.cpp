@@ -2,7 +2,7 @@
 
 #include "core/DataFile.h"
 #include "core/WideFormat.h"
-#include "frontend/director/DirectorBlock.h"
+#include "frontend/saves/DirectorBlock.h"
 #include "frontend/files/FileWriteLayer.h"
 #include "frontend/saves/SlotBlocks.h"
 #include "ships/ShipComponentDatabase.h"

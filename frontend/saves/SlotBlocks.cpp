@@ -1,6 +1,6 @@
 #include "frontend/saves/SlotBlocks.h"
 
-#include "frontend/director/DirectorBlock.h"
+#include "frontend/saves/DirectorBlock.h"
 #include "utility/source/QelMemoryFile.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/ZoneLink.h"

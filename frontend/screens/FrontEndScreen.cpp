@@ -1,6 +1,5 @@
 #include "frontend/screens/FrontEndScreen.h"
 
-#include "core/RealTimeClock.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/screens/ScreenIds.h"
 #include "presentation/gui/GuiControl.h"
@@ -11,11 +10,6 @@ namespace
 // The screens by id, for the callback; the owner value of a screen's controls is its id.
 CFrontEndScreen* s_screens[SCREEN_TABLE_SIZE] = {};
 } // namespace
-
-uint32_t GetScreenTime()
-{
-    return GetRealTimeClock().GetMs();
-}
 
 CFrontEndScreen::CFrontEndScreen(CGameFlow& flow, int screenId, const char* layoutFile)
     : m_flow(flow), m_id(screenId), m_layoutFile(layoutFile)

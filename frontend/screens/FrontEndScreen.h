@@ -12,7 +12,7 @@
 // At most one popup (a small layout of its own, window 100, message 101, confirm
 // 102, cancel 103) is open on a screen at a time.
 
-#include "frontend/flow/ScreenTime.h"
+#include "frontend/clock/ScreenTime.h"
 #include "frontend/screens/ScreenLayout.h"
 
 #include <cstdint>

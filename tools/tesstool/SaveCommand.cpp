@@ -7,7 +7,7 @@
 
 #include "core/DefinitionProblems.h"
 #include "frontend/campaign/Campaign.h"
-#include "frontend/director/DirectorBlock.h"
+#include "frontend/saves/DirectorBlock.h"
 #include "frontend/files/FileWriteLayer.h"
 #include "frontend/saves/SaveSlots.h"
 #include "frontend/saves/SlotBlocks.h"

@@ -1,7 +1,7 @@
 #include "frontend/saves/SaveGames.h"
 
 #include "frontend/flow/CampaignServices.h"
-#include "frontend/director/DirectorBlock.h"
+#include "frontend/saves/DirectorBlock.h"
 #include "frontend/campaign/GameCampaign.h"
 #include "frontend/screens/SaveScreen.h"
 #include "frontend/saves/SaveSlots.h"

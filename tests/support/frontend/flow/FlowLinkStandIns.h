@@ -7,7 +7,7 @@
 // saves, records or research. Tests derive their own from these.
 
 #include "frontend/campaign/GemStock.h"
-#include "frontend/director/DirectorBlock.h"
+#include "frontend/saves/DirectorBlock.h"
 #include "frontend/flow/CampaignFlowLink.h"
 #include "frontend/flow/DirectorFlowLink.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/director/DirectorBlock.h"
+#include "frontend/saves/DirectorBlock.h"
 
 #include "utility/source/QelBlockReader.h"
 #include "utility/source/QelMemoryFile.h"
