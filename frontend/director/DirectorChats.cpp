@@ -391,7 +391,7 @@ void CSequenceDirector::RunBossChats()
             }
             if (m_sub == CHAT_PAGE && IsPageDone())
             {
-                PlaySequence(4 + m_chatPage - CHAT_DRIVE_FIRST, true, -1);
+                PlaySequence(SEQUENCE_DRIVE_FIRST + m_chatPage - CHAT_DRIVE_FIRST, true, -1);
                 m_sub = CHAT_SEQUENCE;
             }
         }

@@ -1,9 +1,10 @@
 // The last zone's ending: the queen freezes and calls for help (chat 53), the station
 // jumps in and strikes her (54), and once the drive pod is home the station jumps
 // away for good (55): its drive section, its shrinking warp and the outro, and the
-// campaign is over.
+// campaign is over. Each event is a script of rows (DirectorScript.h) in the table
+// below, started by its trigger.
 
-#include "frontend/director/SequenceDirector.h"
+#include "frontend/director/DirectorSceneRows.h"
 #include "frontend/director/StationPlacement.h"
 #include "frontend/flow/GameFlow.h"
 #include "ships/ShipPlacement.h"
@@ -30,8 +31,6 @@ constexpr uint32_t SHRINK_START_MS = 5000;
 constexpr uint32_t SHRINK_END_MS = 8000;
 constexpr float SHRINK_PER_MS = 0.00033333333f;
 constexpr float STATION_CLEARANCE = 400.0f;
-constexpr int SEQUENCE_LAST_DRIVE = 8;
-constexpr int SEQUENCE_OUTRO = 3;
 const char* const WARP_OUT_EFFECT = "dimensionWarpOut";
 
 void SpawnWarpOut(CGame& game, CGameObject& at)
@@ -45,205 +44,187 @@ void SpawnWarpOut(CGame& game, CGameObject& at)
     effect->Start();
 }
 
-constexpr int CLOSED_FOR_QUEEN[] = {GATE_WORLD_UPDATE, GATE_STATION_ATTENTION, GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2,
-                                    GATE_GRAVITY_BEAM, GATE_CALL_STATION,      GATE_STEERING};
+// An event of the last zone: its chat, and its script.
+struct SZone4Event
+{
+    int chat;
+    SScript<CSequenceDirector> script;
+};
 } // namespace
+
+struct SZone4Events : SSceneRows
+{
+    static const SRow TRIGGERS[];
+    static const SRow QUEEN[];
+    static const SRow STRIKE[];
+    static const SRow HOME[];
+    static const SZone4Event EVENTS[];
+
+    static CGameObject* GetQueen(CScene& d) { return d.GetObject(d.m_queen); }
+    // The event is over: the chat page goes (the director's chats wait no spacing).
+    static void EndEvent(CScene& d)
+    {
+        d.m_chatPage = -1;
+        d.m_sub = 0;
+    }
+};
+
+// The events' triggers, the first ready one starting its chat, once each.
+const SZone4Events::SRow SZone4Events::TRIGGERS[] = {
+    {[](CScene& d) { return d.m_queenFrozen && d.m_queenEvent && !d.m_chat53; },
+     [](CScene& d) {
+         d.m_chat53 = true;
+         d.StartChat(CHAT_QUEEN, d.m_queen);
+         d.m_wait = d.Now() + QUEEN_WAIT_MS;
+     }},
+    {[](CScene& d) { return d.m_chat53 && !d.m_chat54; },
+     [](CScene& d) {
+         d.m_chat54 = true;
+         d.StartChat(CSequenceDirector::QUEEN_STRIKE_CHAT, d.m_queen);
+     }},
+    {[](CScene& d) { return d.m_strikeDone && !d.m_chat55; },
+     [](CScene& d) {
+         d.m_chat55 = true;
+         d.StartChat(CHAT_HOME, -1);
+     }},
+};
+
+// The queen calls for help over the stopped game, and warps away.
+const SZone4Events::SRow SZone4Events::QUEEN[] = {
+    {IsWaitOver,
+     [](CScene& d) {
+         d.SetGates({GATE_WORLD_UPDATE, GATE_STATION_ATTENTION, GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM,
+                     GATE_CALL_STATION, GATE_STEERING},
+                    false);
+         if (CGameObject* queen = GetQueen(d))
+             d.m_game.GetCamera().Follow(queen->GetHandle(), true);
+     }},
+    {IsCameraThere, [](CScene& d) { d.ShowChatPage(CHAT_QUEEN); }},
+    {IsPageRead,
+     [](CScene& d) {
+         if (CGameObject* queen = GetQueen(d))
+             SpawnWarpOut(d.m_game, *queen);
+         d.m_wait = d.Now() + WARP_LOOK_MS;
+     }},
+    {IsWaitOver, [](CScene& d) { d.FollowShipOrStation(); }},
+    {IsCameraThere, [](CScene& d) { d.m_wait = d.Now() + SETTLE_MS; }},
+    {IsWaitOver, EndEvent, SCRIPT_MOVES},
+};
+
+// The station jumps in beside the queen and strikes her.
+const SZone4Events::SRow SZone4Events::STRIKE[] = {
+    {nullptr,
+     [](CScene& d) {
+         d.SetGate(GATE_WORLD_UPDATE, true);
+         if (d.GetStation() || !d.m_flow.MakeStation())
+             return;
+         CGameObject* station = d.GetStation();
+         CGameObject* queen = GetQueen(d);
+         CQuadtree* tree = d.m_game.GetQuadtree();
+         if (station && queen)
+         {
+             CVector2D spot = queen->GetPosition();
+             if (tree)
+                 tree->FindSpawnPosition(STATION_CLEARANCE, spot, false);
+             const CVector2D place = PlaceStationNearQueen(queen->GetPosition(), spot, d.m_game.GetWorldWidth());
+             station->SetPosition(place);
+             station->GetBody().previousPosition = place;
+         }
+         d.ShowArrivingStation(station);
+     }},
+    // Arrived: the strike flies at the queen, and ends her.
+    {[](CScene& d) {
+         const CGameObject* station = d.GetStation();
+         return !station || station->GetInfo().warpState == WARP_NONE;
+     },
+     [](CScene& d) {
+         CGameObject* queen = GetQueen(d);
+         if (CStationFlowLink* link = d.GetStationLink(); link && queen)
+             link->LaunchStrike(queen->GetHandle());
+         d.m_wait = d.Now() + STRIKE_MS;
+     }},
+    {IsWaitOver,
+     [](CScene& d) {
+         d.SetGate(GATE_WORLD_UPDATE, false);
+         if (CGameObject* queen = GetQueen(d))
+             d.m_game.GetCamera().Follow(queen->GetHandle(), true);
+         d.ShowChatPage(CSequenceDirector::QUEEN_STRIKE_CHAT);
+     }},
+    {IsPageRead, [](CScene& d) { d.SetGate(GATE_WORLD_UPDATE, true); }},
+    // The strike tells when it is spent (chat 55 waits for that).
+    {[](CScene& d) { return !GetQueen(d); }, [](CScene& d) { d.m_wait = d.Now() + AFTER_QUEEN_MS; }},
+    {IsWaitOver,
+     [](CScene& d) {
+         d.FollowShipOrStation();
+         EndEvent(d);
+     },
+     SCRIPT_MOVES},
+};
+
+// Home: once the drive pod is aboard the station, its drive section, its warp
+// shrinking to nothing, the outro; the campaign is over.
+const SZone4Events::SRow SZone4Events::HOME[] = {
+    {IsCameraThere, [](CScene& d) { d.ShowChatPage(CHAT_HOME); }},
+    {IsPageRead,
+     [](CScene& d) {
+         d.FlushControls();
+         for (int gate = GATE_FIRE_GROUP_1; gate <= GATE_STEERING; ++gate)
+             d.SetGate(gate, true);
+     }},
+    {[](CScene& d) { return d.m_boss[CSequenceDirector::BOSS_POD_DELIVERED] && d.StationHoldsShip(); },
+     [](CScene& d) {
+         d.SetGates({GATE_GUI_KEYBOARD, GATE_WORLD_UPDATE}, false);
+         d.PlaySequence(SEQUENCE_LAST_DRIVE, true, -1);
+     }},
+    {IsSequenceOver,
+     [](CScene& d) {
+         if (CGameObject* station = d.GetStation())
+             SpawnWarpOut(d.m_game, *station);
+         d.m_wait = d.Now() + SHRINK_START_MS;
+         d.m_wait2 = d.Now() + SHRINK_END_MS;
+     }},
+    // The world runs again after the first wait; the warp shrinks from 1 down to 0
+    // over the last 3000 ms.
+    {[](CScene& d) {
+         const uint32_t now = d.Now();
+         const bool started = HasTimeCome(now, d.m_wait);
+         if (started)
+             d.SetGate(GATE_WORLD_UPDATE, true);
+         if (HasTimeCome(now, d.m_wait2))
+             return true;
+         if (CGameObject* station = d.GetStation(); station && started)
+             SetWarpScale(*station, static_cast<float>(d.m_wait2 - now) * SHRINK_PER_MS);
+         return false;
+     },
+     [](CScene& d) {
+         if (CGameObject* station = d.GetStation())
+             SetWarpScale(*station, 0.0f);
+         d.m_game.GetHud().Show(false);
+         d.PlaySequence(SEQUENCE_OUTRO, true, -1);
+     }},
+    {IsSequenceOver,
+     [](CScene& d) {
+         EndEvent(d);
+         d.m_stage = STAGE_CAMPAIGN_OVER;
+         d.m_flow.EnterFrontEnd();
+     },
+     SCRIPT_MOVES},
+};
+
+const SZone4Event SZone4Events::EVENTS[] = {
+    {CHAT_QUEEN, MakeScript(QUEEN)},
+    {CSequenceDirector::QUEEN_STRIKE_CHAT, MakeScript(STRIKE)},
+    {CHAT_HOME, MakeScript(HOME)},
+};
 
 void CSequenceDirector::RunZone4Events()
 {
     if (m_chatPage < 0)
     {
-        if (m_queenFrozen && m_queenEvent && !m_chat53)
-        {
-            m_chat53 = true;
-            StartChat(CHAT_QUEEN, m_queen);
-            m_wait = Now() + QUEEN_WAIT_MS;
-        }
-        else if (m_chat53 && !m_chat54)
-        {
-            m_chat54 = true;
-            StartChat(QUEEN_STRIKE_CHAT, m_queen);
-        }
-        else if (m_strikeDone && !m_chat55)
-        {
-            m_chat55 = true;
-            StartChat(CHAT_HOME, -1);
-        }
+        RunFirstReadyRow(MakeScript(SZone4Events::TRIGGERS), *this);
         return;
     }
-    const uint32_t now = Now();
-    CGameObject* queen = GetObject(m_queen);
-    CGameObject* station = GetStation();
-    CCamera& camera = m_game.GetCamera();
-    if (m_chatPage == CHAT_QUEEN)
-    {
-        switch (m_sub)
-        {
-        case 0:
-            if (!HasTimeCome(now, m_wait))
-                return;
-            for (int gate : CLOSED_FOR_QUEEN)
-                SetGate(gate, false);
-            if (queen)
-                camera.Follow(queen->GetHandle(), true);
-            m_sub = 1;
-            return;
-        case 1:
-            if (!IsCameraArrived())
-                return;
-            ShowChatPage(CHAT_QUEEN);
-            m_sub = 2;
-            return;
-        case 2:
-            if (!IsPageDone())
-                return;
-            if (queen)
-                SpawnWarpOut(m_game, *queen);
-            m_wait = now + WARP_LOOK_MS;
-            m_sub = 3;
-            return;
-        case 3:
-            if (!HasTimeCome(now, m_wait))
-                return;
-            FollowShipOrStation();
-            m_sub = 4;
-            return;
-        case 4:
-            if (!IsCameraArrived())
-                return;
-            m_wait = now + SETTLE_MS;
-            m_sub = 5;
-            return;
-        default:
-            if (HasTimeCome(now, m_wait))
-            {
-                m_chatPage = -1;
-                m_sub = 0;
-            }
-            return;
-        }
-    }
-    if (m_chatPage == QUEEN_STRIKE_CHAT)
-    {
-        switch (m_sub)
-        {
-        case 0:
-            SetGate(GATE_WORLD_UPDATE, true);
-            if (!station && m_flow.MakeStation())
-            {
-                station = GetStation();
-                CQuadtree* tree = m_game.GetQuadtree();
-                if (station && queen)
-                {
-                    CVector2D spot = queen->GetPosition();
-                    if (tree)
-                        tree->FindSpawnPosition(STATION_CLEARANCE, spot, false);
-                    const CVector2D place = PlaceStationNearQueen(queen->GetPosition(), spot, m_game.GetWorldWidth());
-                    station->SetPosition(place);
-                    station->GetBody().previousPosition = place;
-                }
-                ShowArrivingStation(station);
-            }
-            m_sub = 1;
-            return;
-        case 1:
-            if (station && station->GetInfo().warpState != WARP_NONE)
-                return;
-            // Arrived: the strike flies at the queen, and ends her.
-            if (CStationFlowLink* link = GetStationFlow(station); link && queen)
-                link->LaunchStrike(queen->GetHandle());
-            m_wait = now + STRIKE_MS;
-            m_sub = 2;
-            return;
-        case 2:
-            if (!HasTimeCome(now, m_wait))
-                return;
-            SetGate(GATE_WORLD_UPDATE, false);
-            if (queen)
-                camera.Follow(queen->GetHandle(), true);
-            ShowChatPage(QUEEN_STRIKE_CHAT);
-            m_sub = 3;
-            return;
-        case 3:
-            if (!IsPageDone())
-                return;
-            SetGate(GATE_WORLD_UPDATE, true);
-            m_sub = 4;
-            return;
-        case 4:
-            // The strike tells when it is spent (chat 55 waits for that).
-            if (queen)
-                return;
-            m_wait = now + AFTER_QUEEN_MS;
-            m_sub = 5;
-            return;
-        default:
-            if (!HasTimeCome(now, m_wait))
-                return;
-            FollowShipOrStation();
-            m_chatPage = -1;
-            m_sub = 0;
-            return;
-        }
-    }
-    if (m_chatPage != CHAT_HOME)
-        return;
-    switch (m_sub)
-    {
-    case 0:
-        if (!IsCameraArrived())
-            return;
-        ShowChatPage(CHAT_HOME);
-        m_sub = 1;
-        return;
-    case 1:
-        if (!IsPageDone())
-            return;
-        FlushControls();
-        for (int gate = GATE_FIRE_GROUP_1; gate <= GATE_STEERING; ++gate)
-            SetGate(gate, true);
-        m_sub = 2;
-        return;
-    case 2:
-        if (!m_boss[BOSS_POD_DELIVERED] || !StationHoldsShip())
-            return;
-        SetGate(GATE_GUI_KEYBOARD, false);
-        SetGate(GATE_WORLD_UPDATE, false);
-        PlaySequence(SEQUENCE_LAST_DRIVE, true, -1);
-        m_sub = 3;
-        return;
-    case 3:
-        if (IsSequencePlaying())
-            return;
-        if (station)
-            SpawnWarpOut(m_game, *station);
-        m_wait = now + SHRINK_START_MS;
-        m_wait2 = now + SHRINK_END_MS;
-        m_sub = 4;
-        return;
-    case 4:
-        if (HasTimeCome(now, m_wait))
-            SetGate(GATE_WORLD_UPDATE, true);
-        if (!HasTimeCome(now, m_wait2))
-        {
-            // From 1 down to 0 over the last 3000 ms.
-            if (station && HasTimeCome(now, m_wait))
-                SetWarpScale(*station, static_cast<float>(m_wait2 - now) * SHRINK_PER_MS);
-            return;
-        }
-        if (station)
-            SetWarpScale(*station, 0.0f);
-        m_game.GetHud().Show(false);
-        PlaySequence(SEQUENCE_OUTRO, true, -1);
-        m_sub = 5;
-        return;
-    default:
-        if (IsSequencePlaying())
-            return;
-        m_chatPage = -1;
-        m_sub = 0;
-        m_stage = STAGE_CAMPAIGN_OVER;
-        m_flow.EnterFrontEnd();
-        return;
-    }
+    for (const SZone4Event& event : SZone4Events::EVENTS)
+        if (event.chat == m_chatPage)
+            RunScriptRow(event.script, *this, m_sub);
 }

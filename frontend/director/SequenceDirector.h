@@ -154,13 +154,14 @@ public:
     void SetQueenHandle(int32_t handle) override { m_queen = handle; }
     void OnStationStrikeDone() override { m_strikeDone = true; }
     int32_t GetQueenHandle() const { return m_queen; }
-    bool IsStationSequencePlaying() const override { return m_sequence == 8; }
+    bool IsStationSequencePlaying() const override { return m_sequence == SEQUENCE_LAST_DRIVE; }
 
 private:
     // The scripts of the tutorial and the last zone, and what they share, are tables
     // of rows over the director (DirectorScript.h).
     friend struct SSceneRows;
     friend struct STutorialSteps;
+    friend struct SZone4Events;
 
     enum EPageState : int
     {

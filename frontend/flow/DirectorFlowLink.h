@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <vector>
 
-// The sequences the front end plays, by their index in the director's table.
+// The sequences the front end and the director play, by their index in its table.
 enum ESequence : int
 {
     SEQUENCE_LOGO = 0,
     SEQUENCE_INTRO = 2,
+    SEQUENCE_OUTRO = 3,
+    SEQUENCE_DRIVE_FIRST = 4, // to 7: the drive sections of zones 0 to 3
+    SEQUENCE_LAST_DRIVE = 8,  // the station's own, the last zone's
     SEQUENCE_BRIDGE = 10,
     SEQUENCE_MAIN_START = 11,
     SEQUENCE_HALL_OF_FAME = 12,
