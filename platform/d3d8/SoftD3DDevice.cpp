@@ -379,9 +379,9 @@ struct SSoftDeviceState
     }
 
     // Splits the frame's rows into `count` parts of about equal work, estimated from each
-    // call's rows and widths: a row of a primitive costs its set-up and half its bounding
-    // width in pixels (added as it was queued), a cleared row a quarter of its width (filling
-    // is cheap). The split only balances the threads: pixels never depend on it.
+    // call's rows and widths: a row of a primitive costs its set-up and its bounding width
+    // times a pixel's work (added as it was queued), a cleared row a sixteenth of its
+    // width (filling is cheap). The split only balances the threads: pixels never depend on it.
     void SplitRows(size_t count, int height)
     {
         rowCosts.assign(primitiveCosts.begin(), primitiveCosts.end());
@@ -390,7 +390,7 @@ struct SSoftDeviceState
         {
             if (command.kind != SQueuedCommand::Clear || command.clipY0 >= command.clipY1)
                 continue;
-            const int64_t perRow = (command.clipX1 - command.clipX0) / 4;
+            const int64_t perRow = (command.clipX1 - command.clipX0) / 16;
             rowCosts[static_cast<size_t>(command.clipY0)] += perRow;
             rowCosts[static_cast<size_t>(command.clipY1)] -= perRow;
         }
@@ -494,10 +494,21 @@ struct SSoftDeviceState
     }
 
     // Notes the rows each primitive from `first` on may reach, the work it adds to them, and
-    // a rough count of the pixels it covers (to decide whether threads pay).
-    void MeasurePrimitives(size_t first, size_t stride)
+    // a rough count of the pixels it covers (to decide whether threads pay). A row costs its
+    // set-up and its bounding width times a pixel's work, in sixteenths: 5 for a pixel only
+    // written (no blend, no test), 8 for one blended or tested, six times as much where the
+    // texture steps more than two texels a pixel (its texels are gathered one by one). These
+    // follow the times of the busy frame's rows on one thread (a 32-pixel sprite row 57 ns, a
+    // row of a glyph whose texture is shrunk sixteen times 72 ns, a backdrop row 480 ns);
+    // weighing every pixel alike put the split too near the middle of a frame whose busy rows
+    // (text over a backdrop) lie above it.
+    void MeasurePrimitives(size_t first, size_t stride, const SRasterState& state)
     {
         constexpr int64_t kRowSetup = 16;
+        const bool written = !state.blend && !state.alphaTest && !state.zTest;
+        const int64_t pixelWork = written ? 5 : 8;
+        const float texWidth = state.texels != nullptr ? static_cast<float>(state.texWidth) : 0.0f;
+        const float texHeight = state.texels != nullptr ? static_cast<float>(state.texHeight) : 0.0f;
         const int height = static_cast<int>(params.backBufferHeight);
         const float frameWidth = static_cast<float>(params.backBufferWidth);
         const float frameHeight = static_cast<float>(height);
@@ -510,12 +521,20 @@ struct SSoftDeviceState
             float bottom = v[0].y;
             float left = v[0].x;
             float right = v[0].x;
+            float uLow = v[0].u;
+            float uHigh = v[0].u;
+            float vLow = v[0].v;
+            float vHigh = v[0].v;
             for (size_t k = 1; k < stride; ++k)
             {
                 top = std::min(top, v[k].y);
                 bottom = std::max(bottom, v[k].y);
                 left = std::min(left, v[k].x);
                 right = std::max(right, v[k].x);
+                uLow = std::min(uLow, v[k].u);
+                uHigh = std::max(uHigh, v[k].u);
+                vLow = std::min(vLow, v[k].v);
+                vHigh = std::max(vHigh, v[k].v);
             }
             SRowReach reach; // none: off the frame, or NaN, which draws nothing
             if (top < frameHeight + 1.0f && bottom > -1.0f)
@@ -523,10 +542,12 @@ struct SSoftDeviceState
                 reach.first = top > 1.0f ? static_cast<int32_t>(top) - 1 : 0;
                 reach.last = bottom < frameHeight - 2.0f ? static_cast<int32_t>(bottom) + 1 : height - 1;
                 const float width = std::min(right - left, frameWidth);
-                const int64_t perRow = kRowSetup + (width > 0.0f ? static_cast<int64_t>(width) / 2 : 0);
+                const float h = std::min(bottom - top, frameHeight);
+                const bool gathered = (uHigh - uLow) * texWidth > 2.0f * width || (vHigh - vLow) * texHeight > 2.0f * h;
+                const int64_t work = gathered ? pixelWork * 6 : pixelWork;
+                const int64_t perRow = kRowSetup + (width > 0.0f ? static_cast<int64_t>(width) * work / 16 : 0);
                 primitiveCosts[static_cast<size_t>(reach.first)] += perRow;
                 primitiveCosts[static_cast<size_t>(reach.last) + 1] -= perRow;
-                const float h = std::min(bottom - top, frameHeight);
                 if (width > 0.0f && h > 0.0f)
                     queuedPixels += static_cast<int64_t>(width * h) / (stride == 2 ? 1 : 2);
             }
@@ -653,7 +674,7 @@ struct SSoftDeviceState
         }
         // One drawing thread takes every row: it needs neither the reaches nor the split.
         if (pool && pool->GetThreadCount() > 1)
-            MeasurePrimitives(first, stride);
+            MeasurePrimitives(first, stride, command.state);
         // Bounded memory: a long run of calls without presenting is drawn in pieces.
         if (queuedVertices.size() >= kMaxQueuedVertices)
             Flush();

@@ -232,12 +232,14 @@ struct SRowBatch
     }
 };
 
-// A triangle made ready for its rows: snapped corners, the rows and columns it may cover, the
-// edges its rows walk, its attribute planes and the steps its spans share.
+// A triangle made ready for its rows: snapped corners, the rows and columns it may cover, its
+// attribute planes and the steps its spans share; the edges its rows walk are found only when
+// it is drawn on its own (the halves of a rectangle never walk them).
 struct STriangle
 {
     int64_t x[3];
     int64_t y[3];
+    bool edgesReady = false;
     int64_t walkRowFirst = 0;
     int64_t walkRowLast = 0;
     int64_t walkColFirst = 0;
@@ -303,24 +305,14 @@ bool SetUpTriangle(const SRasterTarget& target, const SRasterState& state, const
     if (rowFirst > rowLast || colFirst > colLast)
         return false;
 
-    SEdge edges[3];
-    SetupEdge(edges[0], x[0], y[0], x[1], y[1]);
-    SetupEdge(edges[1], x[1], y[1], x[2], y[2]);
-    SetupEdge(edges[2], x[2], y[2], x[0], y[0]);
-    // Rows and columns left once the edges along them are applied; the colour check below
-    // keeps the clipped bounding columns, as the span loops' choice depends on it.
+    // The clipped bounding rows and columns, narrowed by the edges along them when they are
+    // walked; the colour check below keeps the bounding columns, as the span loops' choice
+    // depends on it.
+    tri.edgesReady = false;
     tri.walkRowFirst = rowFirst;
     tri.walkRowLast = rowLast;
     tri.walkColFirst = colFirst;
     tri.walkColLast = colLast;
-    tri.walkedCount = 0;
-    for (const SEdge& edge : edges)
-    {
-        if (!FoldAxisEdge(edge, tri.walkRowFirst, tri.walkRowLast, tri.walkColFirst, tri.walkColLast))
-            tri.walked[tri.walkedCount++] = edge;
-    }
-    if (tri.walkRowFirst > tri.walkRowLast || tri.walkColFirst > tri.walkColLast)
-        return false;
 
     // Attribute planes over the snapped positions, in pixels.
     tri.x0 = static_cast<double>(x[0]) / kSubPixel;
@@ -414,8 +406,32 @@ void PlaceRow(const SRasterTarget& target, SSpan& row, int64_t py, int64_t left,
     row.depthOut = target.depth != nullptr ? target.depth + offset : nullptr;
 }
 
-void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, SRowBatch& batch, const STriangle& tri)
+// The edges that a triangle's rows walk, and its rows and columns once the edges along a row or
+// a column have narrowed them.
+void PrepareEdges(STriangle& tri)
 {
+    if (tri.edgesReady)
+        return;
+    tri.edgesReady = true;
+    const int64_t* x = tri.x;
+    const int64_t* y = tri.y;
+    SEdge edges[3];
+    SetupEdge(edges[0], x[0], y[0], x[1], y[1]);
+    SetupEdge(edges[1], x[1], y[1], x[2], y[2]);
+    SetupEdge(edges[2], x[2], y[2], x[0], y[0]);
+    tri.walkedCount = 0;
+    for (const SEdge& edge : edges)
+    {
+        if (!FoldAxisEdge(edge, tri.walkRowFirst, tri.walkRowLast, tri.walkColFirst, tri.walkColLast))
+            tri.walked[tri.walkedCount++] = edge;
+    }
+}
+
+void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, SRowBatch& batch, STriangle& tri)
+{
+    PrepareEdges(tri);
+    if (tri.walkRowFirst > tri.walkRowLast || tri.walkColFirst > tri.walkColLast)
+        return;
     const SSpan& span = tri.span;
     batch.BeginTriangle(span);
 
