@@ -397,6 +397,12 @@ bool SetUpTriangle(const SRasterTarget& target, const SRasterState& state, const
     return true;
 }
 
+// A plane's value in 1/65536 units at the first pixel (left, py) of a row of the triangle.
+int64_t RowStart(const SPlane& plane, const STriangle& tri, int64_t left, int64_t py)
+{
+    return ToFixed(plane.At(static_cast<double>(left) - tri.x0, static_cast<double>(py) - tri.y0), 65536.0);
+}
+
 // Points a row's span at its pixels.
 void PlaceRow(const SRasterTarget& target, SSpan& row, int64_t py, int64_t left, int64_t right)
 {
@@ -452,8 +458,6 @@ void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, 
         if (left > right)
             continue;
 
-        const double dx = static_cast<double>(left) - tri.x0;
-        const double dy = static_cast<double>(py) - tri.y0;
         SSpan& row = batch.Next(span);
         // A plane without slope has its base everywhere; skipping its evaluation changes no value.
         if (tri.flatColour)
@@ -463,14 +467,15 @@ void DrawTriangleRows(const SRasterTarget& target, const SSpanContext& context, 
         else
         {
             for (int c = 0; c < 4; ++c)
-                row.colour[c] = static_cast<int32_t>(ToFixed(tri.colour[c].At(dx, dy), 65536.0));
+                row.colour[c] = static_cast<int32_t>(RowStart(tri.colour[c], tri, left, py));
         }
-        row.s = ToFixed(tri.planeS.At(dx, dy), 65536.0);
-        row.t = ToFixed(tri.planeT.At(dx, dy), 65536.0);
+        row.s = RowStart(tri.planeS, tri, left, py);
+        row.t = RowStart(tri.planeT, tri, left, py);
         if (tri.flatDepth)
             row.z = span.z;
         else
-            row.z = ToFixed(tri.planeZ.At(dx, dy), kDepthOne);
+            row.z =
+                ToFixed(tri.planeZ.At(static_cast<double>(left) - tri.x0, static_cast<double>(py) - tri.y0), kDepthOne);
         PlaceRow(target, row, py, left, right);
         batch.Draw(context, tri.linear, false);
     }
@@ -557,7 +562,8 @@ bool FindRectangleHalves(const int64_t* x, const int64_t* y, SRectangleHalves& h
 // Draws two triangles that are the halves of one upright rectangle, cut along a diagonal, as
 // one span a row, when that gives exactly their pixels: each rectangle pixel belongs to one
 // of them by the fill rule, and both give every pixel the same attribute values (their planes
-// are exact and the same). False, drawing nothing, otherwise.
+// are exact and the same, or the value changes only from row to row and both halves start
+// every drawn row with the same one). False, drawing nothing, otherwise.
 bool DrawRectangle(const SRasterTarget& target, const SRasterState& state, const SSpanContext& context,
                    SRowBatch& batch, const STriangle& first, const STriangle& second)
 {
@@ -581,24 +587,45 @@ bool DrawRectangle(const SRasterTarget& target, const SRasterState& state, const
     const bool flatColour = first.flatColour && second.flatColour;
     if (flatColour && !std::equal(first.span.colour, first.span.colour + 4, second.span.colour))
         return false;
-    SFixedPlane planes[6];
-    for (int k = flatColour ? 4 : 0; k < 6; ++k)
-    {
-        const SPlane& a = k < 4 ? first.colour[k] : (k == 4 ? first.planeS : first.planeT);
-        const SPlane& b = k < 4 ? second.colour[k] : (k == 4 ? second.planeS : second.planeT);
-        SFixedPlane other;
-        if (!MakeFixedPlane(a, first.x[0], first.y[0], planes[k]) ||
-            !MakeFixedPlane(b, second.x[0], second.y[0], other) || !(planes[k] == other))
-            return false;
-    }
+    if (first.linear != second.linear)
+        return false;
     // The rectangle's pixels: centres on its left and top sides are inside, those on its right
     // and bottom sides outside (the fill rule's choice for each half's sides).
     const int64_t rowFirst = std::max<int64_t>(CeilDiv(halves.top, 256), target.clipY0);
     const int64_t rowLast = std::min<int64_t>(CeilDiv(halves.bottom, 256), target.clipY1) - 1;
     const int64_t left = std::max<int64_t>(CeilDiv(halves.left, 256), target.clipX0);
     const int64_t right = std::min<int64_t>(CeilDiv(halves.right, 256), target.clipX1) - 1;
+    auto planeOf = [](const STriangle& tri, int k) -> const SPlane& {
+        return k < 4 ? tri.colour[k] : (k == 4 ? tri.planeS : tri.planeT);
+    };
+    SFixedPlane planes[6];
+    bool byRow[6] = {};
+    for (int k = flatColour ? 4 : 0; k < 6; ++k)
+    {
+        const SPlane& a = planeOf(first, k);
+        const SPlane& b = planeOf(second, k);
+        SFixedPlane other;
+        if (MakeFixedPlane(a, first.x[0], first.y[0], planes[k]) &&
+            MakeFixedPlane(b, second.x[0], second.y[0], other) && planes[k] == other)
+            continue;
+        // Without a step along the rows (a glyph's texture rows drawn at another scale), a
+        // row's value does not depend on where its span starts: the halves agree on a row when
+        // each one's own evaluation gives the same start there.
+        if (a.ddx != 0.0 || b.ddx != 0.0)
+            return false;
+        byRow[k] = true;
+        for (int64_t py = rowFirst; py <= rowLast; ++py)
+        {
+            if (RowStart(a, first, left, py) != RowStart(b, second, left, py))
+                return false;
+        }
+    }
     if (rowFirst <= rowLast && left <= right)
     {
+        auto valueAt = [&](int k, int64_t py) {
+            return byRow[k] ? RowStart(planeOf(first, k), first, left, py)
+                            : planes[k].at + planes[k].dx * left + planes[k].dy * py;
+        };
         // The halves' bounding columns are the rectangle's, so they share their colour check.
         const SSpan& span = first.span;
         batch.BeginTriangle(span);
@@ -610,10 +637,10 @@ bool DrawRectangle(const SRasterTarget& target, const SRasterState& state, const
             else
             {
                 for (int c = 0; c < 4; ++c)
-                    row.colour[c] = static_cast<int32_t>(planes[c].at + planes[c].dx * left + planes[c].dy * py);
+                    row.colour[c] = static_cast<int32_t>(valueAt(c, py));
             }
-            row.s = planes[4].at + planes[4].dx * left + planes[4].dy * py;
-            row.t = planes[5].at + planes[5].dx * left + planes[5].dy * py;
+            row.s = valueAt(4, py);
+            row.t = valueAt(5, py);
             row.z = span.z;
             PlaceRow(target, row, py, left, right);
             batch.Draw(context, first.linear, false);
