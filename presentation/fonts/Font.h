@@ -11,6 +11,8 @@
 // renderer's screen scale. Texts taken from data or typed by the player are drawn
 // through DrawDataText / DrawDataTextWide, never used as a format.
 
+#include "presentation/sprites/ScreenQuad.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +44,12 @@ struct SFontPage
     int texture = -1;
     float invWidth = 0.0f;
     float invHeight = 0.0f;
+};
+
+// A clip rectangle in GUI coordinates: left, top, width, height.
+struct STextClip
+{
+    float x, y, w, h;
 };
 
 class CFont
@@ -106,16 +114,15 @@ public:
     // count characters (-1 for all), every glyph cut to the clip rectangle (GUI
     // coordinates); the y offset is the default vertical fudge taken away. Adds the
     // number-space fix-up like the measures.
-    void DrawTextClipped(float x, float y, float z, const char16_t* text, uint32_t colour, float clipX, float clipY,
-                         float clipW, float clipH, int count = -1) const;
+    void DrawTextClipped(float x, float y, float z, const char16_t* text, uint32_t colour, const STextClip& clip,
+                         int count = -1) const;
 
 private:
     struct SPen;
     bool LoadPages(const char* name);
     bool LoadGlyphs(const char* name);
     void BeginPage(SPen& pen, int page) const;
-    void EmitGlyph(SPen& pen, const SFontGlyph& glyph, float x0, float y0, float x1, float y1, float u0, float v0,
-                   float u1, float v1) const;
+    void EmitGlyph(SPen& pen, const SFontGlyph& glyph, const SQuadBox& at, const SQuadBox& uv) const;
     template <typename Unit>
     void DrawUnits(float x, float y, float z, const Unit* text, uint32_t colour, int maxChars) const;
 

@@ -39,16 +39,14 @@ void CFont::BeginPage(SPen& pen, int page) const
     pen.insetV = std::max(0.0f, (pen.scaleY - 1.0f) * bound.invHeight);
 }
 
-void CFont::EmitGlyph(SPen& pen, const SFontGlyph& glyph, float x0, float y0, float x1, float y1, float u0, float v0,
-                      float u1, float v1) const
+void CFont::EmitGlyph(SPen& pen, const SFontGlyph& glyph, const SQuadBox& at, const SQuadBox& uv) const
 {
     if (glyph.page != pen.page)
         BeginPage(pen, glyph.page);
     SScreenVertex* v = nullptr;
     if (!m_renderer->ReserveVertices(6, &v))
         return;
-    FillScreenQuad(v, x0 + pen.shift, y0 + pen.shift, x1 + pen.shift, y1 + pen.shift, pen.z, pen.colour, u0, v0, u1,
-                   v1);
+    FillScreenQuad(v, ShiftQuadBox(at, pen.shift), pen.z, pen.colour, uv);
 }
 
 template <typename Unit>
@@ -72,9 +70,9 @@ void CFont::DrawUnits(float x, float y, float z, const Unit* text, uint32_t colo
             continue;
         if (pen.page < 0)
             BeginPage(pen, glyph->page);
-        EmitGlyph(pen, *glyph, pen.x, pen.y, pen.x + float(glyph->width) * pen.scaleX,
-                  pen.y + float(glyph->height) * pen.scaleY, glyph->u0 + pen.insetU, glyph->v0 + pen.insetV,
-                  glyph->u1 - pen.insetU, glyph->v1 - pen.insetV);
+        EmitGlyph(pen, *glyph,
+                  {pen.x, pen.y, pen.x + float(glyph->width) * pen.scaleX, pen.y + float(glyph->height) * pen.scaleY},
+                  {glyph->u0 + pen.insetU, glyph->v0 + pen.insetV, glyph->u1 - pen.insetU, glyph->v1 - pen.insetV});
         pen.x += float(glyph->advance) * pen.scaleX;
     }
     if (pen.page >= 0)
@@ -131,8 +129,8 @@ void CFont::DrawDataText(float x, float y, float z, const char* text, uint32_t c
     DrawText(x, y, z, buffer, colour);
 }
 
-void CFont::DrawTextClipped(float x, float y, float z, const char16_t* text, uint32_t colour, float clipX, float clipY,
-                            float clipW, float clipH, int count) const
+void CFont::DrawTextClipped(float x, float y, float z, const char16_t* text, uint32_t colour, const STextClip& clip,
+                            int count) const
 {
     if (m_pages.empty() || !m_renderer || !text || m_ranges.empty())
         return;
@@ -144,8 +142,8 @@ void CFont::DrawTextClipped(float x, float y, float z, const char16_t* text, uin
     pen.z = z;
     pen.shift = m_renderer->GetPixelCentreShift();
     pen.colour = ToVertexColour(colour, m_renderer->IsColourArgb());
-    const float left = clipX * pen.scaleX, top = clipY * pen.scaleY;
-    const float right = (clipX + clipW) * pen.scaleX, bottom = (clipY + clipH) * pen.scaleY;
+    const float left = clip.x * pen.scaleX, top = clip.y * pen.scaleY;
+    const float right = (clip.x + clip.w) * pen.scaleX, bottom = (clip.y + clip.h) * pen.scaleY;
     if (pen.y + float(GetGlyphHeight(u'A')) * pen.scaleY < top || pen.y > bottom || pen.x > right)
         return;
     for (int i = 0; text[i] && (count < 0 || i < count); ++i)
@@ -170,9 +168,9 @@ void CFont::DrawTextClipped(float x, float y, float z, const char16_t* text, uin
         auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
         const float cx0 = std::max(x0, left), cx1 = std::min(x1, right);
         const float cy0 = std::max(y0, top), cy1 = std::min(y1, bottom);
-        EmitGlyph(pen, *glyph, cx0, cy0, cx1, cy1, lerp(u0, u1, (cx0 - x0) / (x1 - x0)),
-                  lerp(v0, v1, (cy0 - y0) / (y1 - y0)), lerp(u0, u1, (cx1 - x0) / (x1 - x0)),
-                  lerp(v0, v1, (cy1 - y0) / (y1 - y0)));
+        EmitGlyph(pen, *glyph, {cx0, cy0, cx1, cy1},
+                  {lerp(u0, u1, (cx0 - x0) / (x1 - x0)), lerp(v0, v1, (cy0 - y0) / (y1 - y0)),
+                   lerp(u0, u1, (cx1 - x0) / (x1 - x0)), lerp(v0, v1, (cy1 - y0) / (y1 - y0))});
     }
     if (pen.page >= 0)
         m_renderer->FlushBatch(false);

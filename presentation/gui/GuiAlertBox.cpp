@@ -141,8 +141,8 @@ bool CGuiAlertBox::DrawText(const SGuiRect& inner, float z)
     {
         const std::u16string& line = lines[size_t(i)];
         const int count = i < current ? int(line.size()) : std::min(left, int(line.size()));
-        font.DrawTextClipped(float(inner.x), float(y), z, line.c_str(), GUI_COLOUR_WHITE, float(inner.x),
-                             float(inner.y), float(inner.w), float(inner.h), count);
+        font.DrawTextClipped(float(inner.x), float(y), z, line.c_str(), GUI_COLOUR_WHITE,
+                             {float(inner.x), float(inner.y), float(inner.w), float(inner.h)}, count);
         y += step;
     }
     return true;

@@ -14,9 +14,11 @@ bool DrawGuiTexture(CRenderer& renderer, int texture, const SGuiRect& rect, cons
     renderer.BeginBatch(&texture, blend, alphaTest, false);
     SScreenVertex* v = nullptr;
     if (renderer.ReserveVertices(6, &v))
-        FillScreenQuad(v, float(rect.x) * sx + shift, float(rect.y) * sy + shift, float(rect.x + rect.w) * sx + shift,
-                       float(rect.y + rect.h) * sy + shift, z, ToVertexColour(colour, renderer.IsColourArgb()), uvs[0],
-                       uvs[1], uvs[2], uvs[3]);
+        FillScreenQuad(v,
+                       ShiftQuadBox({float(rect.x) * sx, float(rect.y) * sy, float(rect.x + rect.w) * sx,
+                                     float(rect.y + rect.h) * sy},
+                                    shift),
+                       z, ToVertexColour(colour, renderer.IsColourArgb()), {uvs[0], uvs[1], uvs[2], uvs[3]});
     return renderer.FlushBatch(false);
 }
 

@@ -249,10 +249,9 @@ private:
     friend class CGuiStep;
     static void LayerHook(uint32_t layer, float depth);
     void StepHighlight();
-    bool DrawPieceBatch(const SGuiRect& rect, int piece, uint32_t colour, float z, bool blend, bool alphaTest,
-                        bool additive);
-    bool DrawFrameBatch(const SGuiRect& rect, const SGuiFramePieces& pieces, int borderW, int borderH, uint32_t colour,
-                        float z, bool background, bool blend, bool alphaTest, bool additive);
+    bool DrawPieceBatch(const SGuiRect& rect, int piece, uint32_t colour, float z, const SGuiBlend& blend);
+    bool DrawFrameBatch(const SGuiRect& rect, const SGuiFramePieces& pieces, const SGuiBorder& border, uint32_t colour,
+                        float z, bool background, const SGuiBlend& blend);
     void DrawCursor(float z);
     void ApplyConstrainMouse();
     void HandlePointerEvent(int32_t x, int32_t y, int32_t flags);

@@ -85,30 +85,27 @@ void CGuiManager::MakeScreenQuad(float x, float y, float z, float w, float h, co
 {
     const float sx = m_renderer.GetVirtualScaleX(), sy = m_renderer.GetVirtualScaleY();
     const float shift = m_renderer.GetPixelCentreShift();
-    const float x0 = x * sx + shift, y0 = y * sy + shift;
-    const float x1 = (x + w) * sx + shift, y1 = (y + h) * sy + shift;
-    const float u0 = piece.u0 + m_insetU, v0 = piece.v0 + m_insetV;
-    const float u1 = piece.u1 - m_insetU, v1 = piece.v1 - m_insetV;
-    FillScreenQuad(out, x0, y0, x1, y1, z, ToVertexColour(colour, m_renderer.IsColourArgb()), u0, v0, u1, v1);
+    const SQuadBox at = ShiftQuadBox({x * sx, y * sy, (x + w) * sx, (y + h) * sy}, shift);
+    const SQuadBox uv{piece.u0 + m_insetU, piece.v0 + m_insetV, piece.u1 - m_insetU, piece.v1 - m_insetV};
+    FillScreenQuad(out, at, z, ToVertexColour(colour, m_renderer.IsColourArgb()), uv);
 }
 
 bool CGuiManager::DrawSkinPiece(const SGuiRect& rect, int piece, uint32_t colour, float z, bool blend, bool alphaTest)
 {
-    return DrawPieceBatch(rect, piece, colour, z, blend, alphaTest, false);
+    return DrawPieceBatch(rect, piece, colour, z, {blend, alphaTest, false});
 }
 
 bool CGuiManager::DrawSkinPieceGlow(const SGuiRect& rect, int piece, float z)
 {
     const uint32_t glow = GetFocusGlow();
-    return (glow & 0xFFFFFFu) == 0 || DrawPieceBatch(rect, piece, glow, z, false, true, true);
+    return (glow & 0xFFFFFFu) == 0 || DrawPieceBatch(rect, piece, glow, z, {false, true, true});
 }
 
-bool CGuiManager::DrawPieceBatch(const SGuiRect& rect, int piece, uint32_t colour, float z, bool blend, bool alphaTest,
-                                 bool additive)
+bool CGuiManager::DrawPieceBatch(const SGuiRect& rect, int piece, uint32_t colour, float z, const SGuiBlend& blend)
 {
     if (m_skin.texture < 0 || piece < 0 || piece >= GUI_PIECE_COUNT || rect.w <= 0 || rect.h <= 0)
         return false;
-    m_renderer.BeginBatch(&m_skin.texture, blend, alphaTest, additive);
+    m_renderer.BeginBatch(&m_skin.texture, blend.blend, blend.alphaTest, blend.additive);
     SScreenVertex* v = nullptr;
     if (m_renderer.ReserveVertices(6, &v))
         MakeScreenQuad(float(rect.x), float(rect.y), z, float(rect.w), float(rect.h), m_skin.pieces[piece], colour, v);
@@ -118,18 +115,19 @@ bool CGuiManager::DrawPieceBatch(const SGuiRect& rect, int piece, uint32_t colou
 bool CGuiManager::DrawFrame(const SGuiRect& r, const SGuiFramePieces& p, int bw, int bh, uint32_t colour, float z,
                             bool background, bool blend, bool alphaTest)
 {
-    return DrawFrameBatch(r, p, bw, bh, colour, z, background, blend, alphaTest, false);
+    return DrawFrameBatch(r, p, {bw, bh}, colour, z, background, {blend, alphaTest, false});
 }
 
 bool CGuiManager::DrawFrameGlow(const SGuiRect& r, const SGuiFramePieces& p, int bw, int bh, float z, bool background)
 {
     const uint32_t glow = GetFocusGlow();
-    return (glow & 0xFFFFFFu) == 0 || DrawFrameBatch(r, p, bw, bh, glow, z, background, false, true, true);
+    return (glow & 0xFFFFFFu) == 0 || DrawFrameBatch(r, p, {bw, bh}, glow, z, background, {false, true, true});
 }
 
-bool CGuiManager::DrawFrameBatch(const SGuiRect& r, const SGuiFramePieces& p, int bw, int bh, uint32_t colour, float z,
-                                 bool background, bool blend, bool alphaTest, bool additive)
+bool CGuiManager::DrawFrameBatch(const SGuiRect& r, const SGuiFramePieces& p, const SGuiBorder& border, uint32_t colour,
+                                 float z, bool background, const SGuiBlend& blend)
 {
+    const int bw = border.w, bh = border.h;
     if (m_skin.texture < 0)
         return false;
     struct SPart
@@ -150,7 +148,7 @@ bool CGuiManager::DrawFrameBatch(const SGuiRect& r, const SGuiFramePieces& p, in
         {p.right, {r.x + r.w - bw, r.y + bh, bw, r.h - 2 * bh}, tall},
         {p.bottom, {r.x + bw, r.y + r.h - bh, r.w - 2 * bw, bh}, wide},
     };
-    m_renderer.BeginBatch(&m_skin.texture, blend, alphaTest, additive);
+    m_renderer.BeginBatch(&m_skin.texture, blend.blend, blend.alphaTest, blend.additive);
     for (const SPart& part : parts)
     {
         if (!part.shown || part.rect.w <= 0 || part.rect.h <= 0 || part.piece < 0 || part.piece >= GUI_PIECE_COUNT)
@@ -178,6 +176,6 @@ void CGuiManager::DrawCursor(float z)
     m_renderer.BeginBatch(&m_skin.texture, true, true, false);
     SScreenVertex* v = nullptr;
     if (m_renderer.ReserveVertices(6, &v))
-        FillScreenQuad(v, x0 + shift, y0 + shift, x1 + shift, y1 + shift, z, c, piece.u0, piece.v0, piece.u1, piece.v1);
+        FillScreenQuad(v, ShiftQuadBox({x0, y0, x1, y1}, shift), z, c, {piece.u0, piece.v0, piece.u1, piece.v1});
     m_renderer.FlushBatch(false);
 }

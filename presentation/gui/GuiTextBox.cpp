@@ -82,8 +82,8 @@ bool CGuiTextBox::Draw(float z)
     for (const std::u16string& line : m_lines)
     {
         const std::u16string shown = ExpandPilotName(line, m_manager->GetPilotName());
-        font.DrawTextClipped(float(rect.x), float(y), z, shown.c_str(), colour, float(rect.x), float(rect.y),
-                             float(rect.w), float(rect.h));
+        font.DrawTextClipped(float(rect.x), float(y), z, shown.c_str(), colour,
+                             {float(rect.x), float(rect.y), float(rect.w), float(rect.h)});
         y += step;
     }
     return drawn;

@@ -111,7 +111,7 @@ bool CGuiTooltip::Draw(float z)
     }
     // A marquee: wait, scroll to the end, then count down.
     font.DrawTextClipped(float(rect.x + border - m_scrollOffset), float(textY), z, m_caption.Get().c_str(), colour,
-                         float(rect.x + border), float(rect.y), float(inner), float(rect.h));
+                         {float(rect.x + border), float(rect.y), float(inner), float(rect.h)});
     if (m_scrollWait > 0)
     {
         if (!m_manager->IsModal())

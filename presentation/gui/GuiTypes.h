@@ -70,6 +70,21 @@ struct SGuiRect
     bool Contains(const SGuiPoint& p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
 };
 
+// How a batch of skin pieces blends.
+struct SGuiBlend
+{
+    bool blend;
+    bool alphaTest;
+    bool additive;
+};
+
+// The width and height of a frame's border pieces.
+struct SGuiBorder
+{
+    int w;
+    int h;
+};
+
 // A piece of the skin texture in texture units: left, top, right, bottom.
 struct SGuiUvRect
 {

@@ -5,13 +5,24 @@
 
 #include "platform/ScreenVertex.h"
 
-inline void FillScreenQuad(SScreenVertex out[6], float x0, float y0, float x1, float y1, float z, uint32_t colour,
-                           float u0, float v0, float u1, float v1)
+// Two opposite corners: screen pixels, or texture coordinates (x as u, y as v).
+struct SQuadBox
 {
-    const SScreenVertex tl{x0, y0, z, 1.0f, colour, u0, v0};
-    const SScreenVertex tr{x1, y0, z, 1.0f, colour, u1, v0};
-    const SScreenVertex bl{x0, y1, z, 1.0f, colour, u0, v1};
-    const SScreenVertex br{x1, y1, z, 1.0f, colour, u1, v1};
+    float x0, y0, x1, y1;
+};
+
+// The box moved by the same amount on both axes (the renderer's pixel-centre shift).
+inline SQuadBox ShiftQuadBox(const SQuadBox& box, float shift)
+{
+    return {box.x0 + shift, box.y0 + shift, box.x1 + shift, box.y1 + shift};
+}
+
+inline void FillScreenQuad(SScreenVertex out[6], const SQuadBox& at, float z, uint32_t colour, const SQuadBox& uv)
+{
+    const SScreenVertex tl{at.x0, at.y0, z, 1.0f, colour, uv.x0, uv.y0};
+    const SScreenVertex tr{at.x1, at.y0, z, 1.0f, colour, uv.x1, uv.y0};
+    const SScreenVertex bl{at.x0, at.y1, z, 1.0f, colour, uv.x0, uv.y1};
+    const SScreenVertex br{at.x1, at.y1, z, 1.0f, colour, uv.x1, uv.y1};
     out[0] = tl;
     out[1] = tr;
     out[2] = bl;

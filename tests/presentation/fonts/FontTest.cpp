@@ -143,7 +143,7 @@ TEST_F(CFontTest, ClippedDrawingCutsQuadsAndTheirTextureCoordinatesAlike)
     LoadTiny();
     // The pen's y loses the fudge: 17 to 25. "A" spans x 10..16 and loses 2 of its 6
     // columns; "B" spans 17..22 and keeps 3 of its 5.
-    m_font.DrawTextClipped(10, 20, 0, u"AB", 0xFFFFFFFF, 12, 0, 8, 100);
+    m_font.DrawTextClipped(10, 20, 0, u"AB", 0xFFFFFFFF, {12, 0, 8, 100});
     std::vector<SQuad> quads = Quads(*m_renderer);
     ASSERT_EQ(quads.size(), 2u);
     ExpectQuad(quads[0], 12, 17, 16, 25, 6 / 64.0f, 0, 10 / 64.0f, 0.5f);
@@ -151,14 +151,14 @@ TEST_F(CFontTest, ClippedDrawingCutsQuadsAndTheirTextureCoordinatesAlike)
 
     // Cut at the bottom: 4 of 8 rows.
     m_renderer->ClearRecords();
-    m_font.DrawTextClipped(10, 20, 0, u"A", 0xFFFFFFFF, 0, 0, 100, 21);
+    m_font.DrawTextClipped(10, 20, 0, u"A", 0xFFFFFFFF, {0, 0, 100, 21});
     quads = Quads(*m_renderer);
     ASSERT_EQ(quads.size(), 1u);
     ExpectQuad(quads[0], 10, 17, 16, 21, 4 / 64.0f, 0, 10 / 64.0f, 0.25f);
 
     // A glyph wholly outside is skipped but still advances; the fix-up counts here.
     m_renderer->ClearRecords();
-    m_font.DrawTextClipped(0, 20, 0, u"A1B", 0xFFFFFFFF, 10, 0, 100, 100);
+    m_font.DrawTextClipped(0, 20, 0, u"A1B", 0xFFFFFFFF, {10, 0, 100, 100});
     quads = Quads(*m_renderer);
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_FLOAT_EQ(quads[0].x0, 10.0f);        // "1" at 7 + 2, cut at 10
@@ -168,11 +168,11 @@ TEST_F(CFontTest, ClippedDrawingCutsQuadsAndTheirTextureCoordinatesAlike)
     for (float clipY : {-100.0f, 100.0f})
     {
         m_renderer->ClearRecords();
-        m_font.DrawTextClipped(10, 20, 0, u"AB", 0xFFFFFFFF, 0, clipY, 100, 10);
+        m_font.DrawTextClipped(10, 20, 0, u"AB", 0xFFFFFFFF, {0, clipY, 100, 10});
         EXPECT_TRUE(m_renderer->m_draws.empty()) << clipY;
     }
     m_renderer->ClearRecords();
-    m_font.DrawTextClipped(200, 20, 0, u"AB", 0xFFFFFFFF, 0, 0, 100, 100);
+    m_font.DrawTextClipped(200, 20, 0, u"AB", 0xFFFFFFFF, {0, 0, 100, 100});
     EXPECT_TRUE(m_renderer->m_draws.empty());
 }
 
