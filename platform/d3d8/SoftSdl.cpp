@@ -5,6 +5,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 bool GetSdlDesktopMode(SSoftDisplayMode& mode)
 {
@@ -78,6 +81,53 @@ void FillBars(SDL_Surface& screen, const SDL_Rect& box)
         if (bar.w > 0 && bar.h > 0)
             SDL_FillRect(&screen, &bar, black);
 }
+// Nearest-pixel scaling of 32-bit pixels into the screen's box, both in the same format.
+// Each screen column takes the frame column under its centre, found once for the frame;
+// screen rows that take the same frame row (every other one or so when scaling up) copy
+// the row just made.
+void StretchNearest(const uint32_t* pixels, int width, int height, SDL_Surface& screen, const SDL_Rect& box)
+{
+    std::vector<uint32_t> columns(static_cast<size_t>(box.w));
+    for (int x = 0; x < box.w; ++x)
+        columns[static_cast<size_t>(x)] = static_cast<uint32_t>((int64_t(2 * x + 1) * width) / (2 * int64_t(box.w)));
+    uint8_t* base = static_cast<uint8_t*>(screen.pixels);
+    int lastRow = -1;
+    uint32_t* lastOut = nullptr;
+    for (int y = 0; y < box.h; ++y)
+    {
+        const int row = static_cast<int>((int64_t(2 * y + 1) * height) / (2 * int64_t(box.h)));
+        uint32_t* out = reinterpret_cast<uint32_t*>(base + int64_t(box.y + y) * screen.pitch) + box.x;
+        if (row == lastRow)
+        {
+            std::memcpy(out, lastOut, static_cast<size_t>(box.w) * 4);
+            continue;
+        }
+        const uint32_t* in = pixels + int64_t(row) * width;
+        for (int x = 0; x < box.w; ++x)
+            out[x] = in[columns[static_cast<size_t>(x)]];
+        lastRow = row;
+        lastOut = out;
+    }
+}
+
+// Scales the frame into the box: by hand when the frame is taken in the screen's own
+// format (SDL's general stretch was a third of a letterboxed game's processor time),
+// else through SDL, which converts as it goes.
+bool ScaleFrame(SDL_Surface& frame, const uint32_t* pixels, SDL_Surface& screen, const SDL_Rect& box)
+{
+    const bool inside = box.x >= 0 && box.y >= 0 && box.x + box.w <= screen.w && box.y + box.h <= screen.h;
+    if (frame.format->format != screen.format->format || screen.format->BytesPerPixel != 4 || !inside)
+    {
+        SDL_Rect clipped = box; // SDL clips it in place
+        return SDL_BlitScaled(&frame, nullptr, &screen, &clipped) == 0;
+    }
+    if (SDL_MUSTLOCK(&screen) && SDL_LockSurface(&screen) != 0)
+        return false;
+    StretchNearest(pixels, frame.w, frame.h, screen, box);
+    if (SDL_MUSTLOCK(&screen))
+        SDL_UnlockSurface(&screen);
+    return true;
+}
 } // namespace
 
 bool PresentToSdlWindow(void* window, const uint32_t* pixels, int width, int height)
@@ -110,7 +160,7 @@ bool PresentToSdlWindow(void* window, const uint32_t* pixels, int width, int hei
         rect.x = box.x;
         rect.y = box.y;
         FillBars(*screen, rect);
-        ok = SDL_BlitScaled(frame, nullptr, screen, &rect) == 0;
+        ok = ScaleFrame(*frame, pixels, *screen, rect);
     }
     SDL_FreeSurface(frame);
     return SDL_UpdateWindowSurface(sdlWindow) == 0 && ok;

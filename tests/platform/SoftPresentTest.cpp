@@ -115,4 +115,47 @@ TEST_F(SoftPresent, LargerWindowShowsTheFrameScaledBetweenBlackBars)
     EXPECT_EQ(Pixel(surface, 398, 348), 0xFFFFFFu);
     EXPECT_FALSE(LoadedOpenGlDriver());
 }
+// Every screen pixel of the scaled picture takes the frame pixel under its centre; the
+// box is the fit of the frame in the window (centred, the odd pixel of the bars below).
+// Each frame pixel is coded with its own position.
+TEST_F(SoftPresent, ScaledPictureTakesTheFramePixelUnderEachScreenPixelsCentre)
+{
+    struct SCase
+    {
+        int frameW, frameH, windowW, windowH;
+        int boxY;                       // the box spans the window's width in every case
+        std::vector<int> columns, rows; // the frame column and row of each box column and row
+    };
+    const SCase cases[] = {
+        {4, 3, 8, 6, 0, {0, 0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1, 2, 2}}, // twice the size
+        {4, 2, 6, 4, 0, {0, 1, 1, 2, 3, 3}, {0, 1, 1}},                // 1.5 times, 3 rows and a bar
+        {8, 6, 4, 3, 0, {1, 3, 5, 7}, {1, 3, 5}},                      // half
+        {5, 5, 7, 9, 1, {0, 1, 1, 2, 3, 3, 4}, {0, 1, 1, 2, 3, 3, 4}}, // 7 / 5, bars above and below
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.frameW) + "x" + std::to_string(c.frameH) + " in " + std::to_string(c.windowW) +
+                     "x" + std::to_string(c.windowH));
+        CGameWindow window;
+        ASSERT_TRUE(window.Create("present", c.windowW, c.windowH, false, false, nullptr, nullptr));
+        std::vector<uint32_t> pixels(size_t(c.frameW) * c.frameH);
+        for (int y = 0; y < c.frameH; ++y)
+            for (int x = 0; x < c.frameW; ++x)
+                pixels[size_t(y) * c.frameW + x] = 0xFF000000u | uint32_t(y + 1) << 8 | uint32_t(x + 1);
+        ASSERT_TRUE(PresentToSdlWindow(window.GetNativeHandle(), pixels.data(), c.frameW, c.frameH));
+        SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(window.GetNativeHandle()));
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->w, c.windowW);
+        ASSERT_EQ(surface->h, c.windowH);
+        for (int y = 0; y < c.windowH; ++y)
+            for (int x = 0; x < c.windowW; ++x)
+            {
+                const int row = y - c.boxY;
+                const bool inBox = row >= 0 && row < int(c.rows.size());
+                const uint32_t expected =
+                    inBox ? uint32_t(c.rows[size_t(row)] + 1) << 8 | uint32_t(c.columns[size_t(x)] + 1) : 0u;
+                ASSERT_EQ(Pixel(surface, x, y), expected) << x << ", " << y;
+            }
+    }
+}
 } // namespace
