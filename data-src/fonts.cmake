@@ -13,8 +13,8 @@ file(MAKE_DIRECTORY ${gui_out})
 # tess_font(NAME TTF PIXELS): NAME000.tga and NAME.txt.
 function(tess_font name ttf pixels)
   add_custom_command(OUTPUT ${gui_out}/${name}000.tga ${gui_out}/${name}.txt
-    COMMAND $<TARGET_FILE:tesstool> font bake ${gui_out} ${name} ${ttf} ${pixels}
-    DEPENDS tesstool ${ttf}
+    COMMAND ${TESS_TESSTOOL} font bake ${gui_out} ${name} ${ttf} ${pixels}
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${ttf}
     COMMENT "Font ${name}" VERBATIM)
   set(TESS_DATA_OUTPUTS ${TESS_DATA_OUTPUTS} ${gui_out}/${name}000.tga ${gui_out}/${name}.txt PARENT_SCOPE)
 endfunction()
@@ -27,7 +27,7 @@ tess_font(gui_title ${TESS_DEJAVU_SANS_BOLD} 24)
 
 # The skin's pieces are drawn from shapes for the sizes its source gives.
 add_custom_command(OUTPUT ${gui_out}/defaultSkin.skin ${gui_out}/defaultSkin.tga
-  COMMAND $<TARGET_FILE:tesstool> skin draw ${CMAKE_CURRENT_SOURCE_DIR}/gui/defaultSkin.skin ${gui_out}
-  DEPENDS tesstool ${CMAKE_CURRENT_SOURCE_DIR}/gui/defaultSkin.skin
+  COMMAND ${TESS_TESSTOOL} skin draw ${CMAKE_CURRENT_SOURCE_DIR}/gui/defaultSkin.skin ${gui_out}
+  DEPENDS ${TESS_TESSTOOL_DEPENDS} ${CMAKE_CURRENT_SOURCE_DIR}/gui/defaultSkin.skin
   COMMENT "Default skin" VERBATIM)
 list(APPEND TESS_DATA_OUTPUTS ${gui_out}/defaultSkin.skin ${gui_out}/defaultSkin.tga)

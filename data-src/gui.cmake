@@ -6,8 +6,8 @@ file(MAKE_DIRECTORY ${gui_sounds})
 # tess_gui_sound(NAME HZ SECONDS LEVEL): data/sounds/gui/NAME.wav, 22050 Hz mono.
 function(tess_gui_sound name hz seconds level)
   add_custom_command(OUTPUT ${gui_sounds}/${name}.wav
-    COMMAND $<TARGET_FILE:tesstool> sound tone ${gui_sounds}/${name}.wav 22050 1 16 ${hz} ${seconds} ${level}
-    DEPENDS tesstool
+    COMMAND ${TESS_TESSTOOL} sound tone ${gui_sounds}/${name}.wav 22050 1 16 ${hz} ${seconds} ${level}
+    DEPENDS ${TESS_TESSTOOL_DEPENDS}
     COMMENT "GUI sound ${name}" VERBATIM)
   set(TESS_DATA_OUTPUTS ${TESS_DATA_OUTPUTS} ${gui_sounds}/${name}.wav PARENT_SCOPE)
 endfunction()
@@ -25,7 +25,7 @@ add_custom_command(OUTPUT ${gui_layouts}/demo.txt
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gui/demo.txt
   COMMENT "GUI demonstration layout" VERBATIM)
 add_custom_command(OUTPUT ${gui_layouts}/demo_picture.tga
-  COMMAND $<TARGET_FILE:tesstool> tga stamp ${gui_layouts}/demo_picture.tga
-  DEPENDS tesstool
+  COMMAND ${TESS_TESSTOOL} tga stamp ${gui_layouts}/demo_picture.tga
+  DEPENDS ${TESS_TESSTOOL_DEPENDS}
   COMMENT "GUI demonstration picture" VERBATIM)
 list(APPEND TESS_DATA_OUTPUTS ${gui_layouts}/demo.txt ${gui_layouts}/demo_picture.tga)

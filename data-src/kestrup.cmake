@@ -12,11 +12,11 @@ function(tess_kestrup_road)
   file(MAKE_DIRECTORY ${work})
   add_custom_command(OUTPUT ${TESS_DATA_DIR}/tessavar.001
     COMMAND ${CMAKE_COMMAND} -E rm -f ${work}/TessavarSprites.pak ${work}/tessavar.001
-    COMMAND $<TARGET_FILE:tesstool> respack create ${work}/TessavarSprites.pak ${TESS_RESPACK_DIR}/data
+    COMMAND ${TESS_TESSTOOL} respack create ${work}/TessavarSprites.pak ${TESS_RESPACK_DIR}/data
     COMMAND ${CMAKE_COMMAND} -E env KESTRUP_HEADLESS=1 $<TARGET_FILE:kestrup>
     COMMAND ${CMAKE_COMMAND} -E copy ${work}/tessavar.001 ${TESS_DATA_DIR}/tessavar.001
     WORKING_DIRECTORY ${work}
-    DEPENDS tesstool kestrup ${TESS_RESPACK_FILES}
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} kestrup ${TESS_RESPACK_FILES}
     COMMENT "Unpacking the sample resource pack into tessavar.001" VERBATIM)
   set(outputs ${TESS_DATA_DIR}/tessavar.001)
   # Patch packs are used only beside a main pack; an empty one serves until the

@@ -6,8 +6,8 @@ set(music_src ${CMAKE_CURRENT_SOURCE_DIR}/music)
 foreach(name credits game1 game2 game3 game4 game5 boss)
   add_custom_command(OUTPUT ${TESS_DATA_DIR}/data/music/${name}.ogg
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TESS_DATA_DIR}/data/music
-    COMMAND $<TARGET_FILE:tesstool> music build ${music_src}/${name}.txt ${TESS_DATA_DIR}/data/music/${name}.ogg
-    DEPENDS tesstool ${music_src}/${name}.txt
+    COMMAND ${TESS_TESSTOOL} music build ${music_src}/${name}.txt ${TESS_DATA_DIR}/data/music/${name}.ogg
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${music_src}/${name}.txt
     COMMENT "Music data/music/${name}.ogg" VERBATIM)
   list(APPEND TESS_DATA_OUTPUTS ${TESS_DATA_DIR}/data/music/${name}.ogg)
 endforeach()

@@ -17,9 +17,9 @@ foreach(sprite hudIcons:2:64 radar:2:128 blip:2:16 stationIcons:2:64)
   list(GET parts 1 format)
   list(GET parts 2 page)
   add_custom_command(OUTPUT ${hud_sprite_out}/${name}.spr
-    COMMAND $<TARGET_FILE:tesstool> sprite build ${hud_sprite_out}/${name}.spr --format ${format} --page ${page}
+    COMMAND ${TESS_TESSTOOL} sprite build ${hud_sprite_out}/${name}.spr --format ${format} --page ${page}
             ${hud_src}/${name}.shape
-    DEPENDS tesstool ${hud_src}/${name}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${hud_src}/${name}.shape
     COMMENT "Sprite ${name}.spr" VERBATIM)
   list(APPEND TESS_RESPACK_FILES ${hud_sprite_out}/${name}.spr)
 endforeach()
@@ -38,8 +38,8 @@ endforeach()
 foreach(picture station ship)
   add_custom_command(OUTPUT ${TESS_DATA_DIR}/data/chat/${picture}.tga
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TESS_DATA_DIR}/data/chat
-    COMMAND $<TARGET_FILE:tesstool> tga shape ${TESS_DATA_DIR}/data/chat/${picture}.tga ${chat_src}/${picture}.shape
-    DEPENDS tesstool ${chat_src}/${picture}.shape
+    COMMAND ${TESS_TESSTOOL} tga shape ${TESS_DATA_DIR}/data/chat/${picture}.tga ${chat_src}/${picture}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${chat_src}/${picture}.shape
     COMMENT "Picture ${picture}.tga" VERBATIM)
   list(APPEND TESS_DATA_OUTPUTS ${TESS_DATA_DIR}/data/chat/${picture}.tga)
 endforeach()

@@ -15,9 +15,9 @@ endforeach()
 foreach(picture medal1 medal2 medal3 medalFront1 medalFront2 medalFront3 star starFront)
   add_custom_command(OUTPUT ${TESS_DATA_DIR}/data/frontend/fame/${picture}.tga
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TESS_DATA_DIR}/data/frontend/fame
-    COMMAND $<TARGET_FILE:tesstool> tga shape ${TESS_DATA_DIR}/data/frontend/fame/${picture}.tga
+    COMMAND ${TESS_TESSTOOL} tga shape ${TESS_DATA_DIR}/data/frontend/fame/${picture}.tga
             ${CMAKE_CURRENT_SOURCE_DIR}/frontend/fame/${picture}.shape
-    DEPENDS tesstool ${CMAKE_CURRENT_SOURCE_DIR}/frontend/fame/${picture}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${CMAKE_CURRENT_SOURCE_DIR}/frontend/fame/${picture}.shape
     COMMENT "Picture frontend/fame/${picture}.tga" VERBATIM)
   list(APPEND TESS_DATA_OUTPUTS ${TESS_DATA_DIR}/data/frontend/fame/${picture}.tga)
 endforeach()
@@ -33,15 +33,15 @@ list(APPEND TESS_DATA_OUTPUTS ${TESS_DATA_DIR}/data/frontend/station/modifysweap
 set(frontend_pictures ${CMAKE_CURRENT_SOURCE_DIR}/frontend/pictures)
 file(MAKE_DIRECTORY ${TESS_RESPACK_DIR}/data/frontend)
 add_custom_command(OUTPUT ${TESS_RESPACK_DIR}/data/frontend/loading.spr
-  COMMAND $<TARGET_FILE:tesstool> sprite build ${TESS_RESPACK_DIR}/data/frontend/loading.spr --format 2 --page 128
+  COMMAND ${TESS_TESSTOOL} sprite build ${TESS_RESPACK_DIR}/data/frontend/loading.spr --format 2 --page 128
           ${frontend_pictures}/loading.shape
-  DEPENDS tesstool ${frontend_pictures}/loading.shape
+  DEPENDS ${TESS_TESSTOOL_DEPENDS} ${frontend_pictures}/loading.shape
   COMMENT "Sprite frontend/loading.spr" VERBATIM)
 add_custom_command(OUTPUT ${TESS_RESPACK_DIR}/data/frontend/quotes/quotes.spr
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TESS_RESPACK_DIR}/data/frontend/quotes
-  COMMAND $<TARGET_FILE:tesstool> sprite build ${TESS_RESPACK_DIR}/data/frontend/quotes/quotes.spr --format 2 --page 512
+  COMMAND ${TESS_TESSTOOL} sprite build ${TESS_RESPACK_DIR}/data/frontend/quotes/quotes.spr --format 2 --page 512
           --font ${TESS_DEJAVU_SANS} ${frontend_pictures}/quotes.shape
-  DEPENDS tesstool ${frontend_pictures}/quotes.shape ${TESS_DEJAVU_SANS}
+  DEPENDS ${TESS_TESSTOOL_DEPENDS} ${frontend_pictures}/quotes.shape ${TESS_DEJAVU_SANS}
   COMMENT "Sprite frontend/quotes/quotes.spr" VERBATIM)
 list(APPEND TESS_RESPACK_FILES ${TESS_RESPACK_DIR}/data/frontend/loading.spr
      ${TESS_RESPACK_DIR}/data/frontend/quotes/quotes.spr)

@@ -10,8 +10,8 @@ function(tess_animation folder name)
   set(out ${TESS_DATA_DIR}/data/animations/${folder})
   add_custom_command(OUTPUT ${out}/${name}.cas
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
-    COMMAND $<TARGET_FILE:tesstool> cas build ${anim_src}/${folder}/${name}.txt ${out}/${name}.cas
-    DEPENDS tesstool ${anim_src}/${folder}/${name}.txt
+    COMMAND ${TESS_TESSTOOL} cas build ${anim_src}/${folder}/${name}.txt ${out}/${name}.cas
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${anim_src}/${folder}/${name}.txt
     COMMENT "Sequence ${folder}/${name}.cas" VERBATIM)
   set(TESS_DATA_OUTPUTS ${TESS_DATA_OUTPUTS} ${out}/${name}.cas ${ARGN} PARENT_SCOPE)
 endfunction()
@@ -21,9 +21,9 @@ endfunction()
 macro(tess_sequence_sprite folder name outfolder format)
   file(MAKE_DIRECTORY ${TESS_RESPACK_DIR}/${outfolder})
   add_custom_command(OUTPUT ${TESS_RESPACK_DIR}/${outfolder}/${name}.spr
-    COMMAND $<TARGET_FILE:tesstool> sprite build ${TESS_RESPACK_DIR}/${outfolder}/${name}.spr --format ${format}
+    COMMAND ${TESS_TESSTOOL} sprite build ${TESS_RESPACK_DIR}/${outfolder}/${name}.spr --format ${format}
             ${ARGN} ${anim_src}/${folder}/${name}.shape
-    DEPENDS tesstool ${anim_src}/${folder}/${name}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${anim_src}/${folder}/${name}.shape
     COMMENT "Sprite ${outfolder}/${name}.spr" VERBATIM)
   list(APPEND TESS_RESPACK_FILES ${TESS_RESPACK_DIR}/${outfolder}/${name}.spr)
 endmacro()
@@ -38,8 +38,8 @@ tess_animation_sprite(logo logo 2 --page 256)
 set(logo_wav ${TESS_DATA_DIR}/data/animations/logo/logo.wav)
 add_custom_command(OUTPUT ${logo_wav}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TESS_DATA_DIR}/data/animations/logo
-  COMMAND $<TARGET_FILE:tesstool> sound tone ${logo_wav} 22050 1 16 880 0.35 0.3
-  DEPENDS tesstool
+  COMMAND ${TESS_TESSTOOL} sound tone ${logo_wav} 22050 1 16 880 0.35 0.3
+  DEPENDS ${TESS_TESSTOOL_DEPENDS}
   COMMENT "Sound animations/logo/logo.wav" VERBATIM)
 tess_animation(logo logo ${logo_wav})
 
@@ -49,8 +49,8 @@ function(tess_sequence folder name outfolder)
   set(out ${TESS_DATA_DIR}/${outfolder})
   add_custom_command(OUTPUT ${out}/${name}.cas
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
-    COMMAND $<TARGET_FILE:tesstool> cas build ${anim_src}/${folder}/${name}.txt ${out}/${name}.cas
-    DEPENDS tesstool ${anim_src}/${folder}/${name}.txt
+    COMMAND ${TESS_TESSTOOL} cas build ${anim_src}/${folder}/${name}.txt ${out}/${name}.cas
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${anim_src}/${folder}/${name}.txt
     COMMENT "Sequence ${outfolder}/${name}.cas" VERBATIM)
   set(TESS_DATA_OUTPUTS ${TESS_DATA_OUTPUTS} ${out}/${name}.cas ${ARGN} PARENT_SCOPE)
 endfunction()
@@ -60,8 +60,8 @@ tess_animation_sprite(intro planet 2 --page 256)
 set(intro_wav ${TESS_DATA_DIR}/data/animations/intro/intro.wav)
 add_custom_command(OUTPUT ${intro_wav}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TESS_DATA_DIR}/data/animations/intro
-  COMMAND $<TARGET_FILE:tesstool> sound tone ${intro_wav} 22050 1 16 110 4.0 0.5
-  DEPENDS tesstool
+  COMMAND ${TESS_TESSTOOL} sound tone ${intro_wav} 22050 1 16 110 4.0 0.5
+  DEPENDS ${TESS_TESSTOOL_DEPENDS}
   COMMENT "Sound animations/intro/intro.wav" VERBATIM)
 tess_animation(intro intro ${intro_wav})
 tess_animation_sprite(drivesections jump 2 --page 256)

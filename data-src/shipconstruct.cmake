@@ -13,9 +13,9 @@ foreach(sprite icons/frame16x16:64 icons/frame16x32:64 icons/frame32x16:64 icons
   list(GET parts 1 page)
   get_filename_component(shape ${name} NAME)
   add_custom_command(OUTPUT ${construct_out}/${name}.spr
-    COMMAND $<TARGET_FILE:tesstool> sprite build ${construct_out}/${name}.spr --format 2 --page ${page}
+    COMMAND ${TESS_TESSTOOL} sprite build ${construct_out}/${name}.spr --format 2 --page ${page}
             ${construct_src}/${shape}.shape
-    DEPENDS tesstool ${construct_src}/${shape}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${construct_src}/${shape}.shape
     COMMENT "Sprite frontend/shipconstruct/${name}.spr" VERBATIM)
   list(APPEND TESS_RESPACK_FILES ${construct_out}/${name}.spr)
 endforeach()

@@ -22,9 +22,9 @@ foreach(sprite drone:2:128 fighter:2:256 worm:2:64 turret:2:128 carrier:2:128 ca
   list(GET parts 1 format)
   list(GET parts 2 page)
   add_custom_command(OUTPUT ${enemies_sprite_out}/${name}.spr
-    COMMAND $<TARGET_FILE:tesstool> sprite build ${enemies_sprite_out}/${name}.spr --format ${format} --page ${page}
+    COMMAND ${TESS_TESSTOOL} sprite build ${enemies_sprite_out}/${name}.spr --format ${format} --page ${page}
             ${enemies_src}/${name}.shape
-    DEPENDS tesstool ${enemies_src}/${name}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${enemies_src}/${name}.shape
     COMMENT "Sprite enemies/${name}.spr" VERBATIM)
   list(APPEND TESS_RESPACK_FILES ${enemies_sprite_out}/${name}.spr)
 endforeach()
@@ -41,8 +41,8 @@ foreach(sound "blast:noise 22050 0.9 0.7" "pop:noise 22050 0.35 0.5" "shot:sweep
   list(GET how 0 kind)
   list(REMOVE_AT how 0)
   add_custom_command(OUTPUT ${enemies_sounds}/${name}.wav
-    COMMAND $<TARGET_FILE:tesstool> sound ${kind} ${enemies_sounds}/${name}.wav ${how}
-    DEPENDS tesstool
+    COMMAND ${TESS_TESSTOOL} sound ${kind} ${enemies_sounds}/${name}.wav ${how}
+    DEPENDS ${TESS_TESSTOOL_DEPENDS}
     COMMENT "Sound enemies/${name}.wav" VERBATIM)
   list(APPEND TESS_DATA_OUTPUTS ${enemies_sounds}/${name}.wav)
 endforeach()

@@ -19,9 +19,9 @@ foreach(sprite hullPod:2:128 hullSparrow:2:256 hullDart:2:256 hullBulwark:2:512 
   list(GET parts 1 format)
   list(GET parts 2 page)
   add_custom_command(OUTPUT ${ships_sprite_out}/${name}.spr
-    COMMAND $<TARGET_FILE:tesstool> sprite build ${ships_sprite_out}/${name}.spr --format ${format} --page ${page}
+    COMMAND ${TESS_TESSTOOL} sprite build ${ships_sprite_out}/${name}.spr --format ${format} --page ${page}
             ${ships_src}/${name}.shape
-    DEPENDS tesstool ${ships_src}/${name}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${ships_src}/${name}.shape
     COMMENT "Sprite ${name}.spr" VERBATIM)
   list(APPEND TESS_RESPACK_FILES ${ships_sprite_out}/${name}.spr)
 endforeach()

@@ -8,9 +8,9 @@ file(MAKE_DIRECTORY ${sprite_out})
 
 function(tess_sprite name format)
   add_custom_command(OUTPUT ${sprite_out}/${name}.spr
-    COMMAND $<TARGET_FILE:tesstool> sprite build ${sprite_out}/${name}.spr --format ${format} ${ARGN}
+    COMMAND ${TESS_TESSTOOL} sprite build ${sprite_out}/${name}.spr --format ${format} ${ARGN}
             ${sprite_src}/${name}.shape
-    DEPENDS tesstool ${sprite_src}/${name}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${sprite_src}/${name}.shape
     COMMENT "Sprite ${name}.spr" VERBATIM)
 endfunction()
 

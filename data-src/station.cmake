@@ -17,9 +17,9 @@ foreach(sprite station:2:512 door:2:64 turret:2:64 vacuum:2:64 flame:2:64)
   list(GET parts 1 format)
   list(GET parts 2 page)
   add_custom_command(OUTPUT ${station_sprite_out}/${name}.spr
-    COMMAND $<TARGET_FILE:tesstool> sprite build ${station_sprite_out}/${name}.spr --format ${format} --page ${page}
+    COMMAND ${TESS_TESSTOOL} sprite build ${station_sprite_out}/${name}.spr --format ${format} --page ${page}
             ${station_src}/${name}.shape
-    DEPENDS tesstool ${station_src}/${name}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${station_src}/${name}.shape
     COMMENT "Sprite station/${name}.spr" VERBATIM)
   list(APPEND TESS_RESPACK_FILES ${station_sprite_out}/${name}.spr)
 endforeach()

@@ -27,9 +27,9 @@ foreach(sprite fx:1:64 smoke:2:64 fireball:1:128)
   list(GET parts 1 format)
   list(GET parts 2 page)
   add_custom_command(OUTPUT ${effects_sprite_out}/${name}.spr
-    COMMAND $<TARGET_FILE:tesstool> sprite build ${effects_sprite_out}/${name}.spr --format ${format} --page ${page}
+    COMMAND ${TESS_TESSTOOL} sprite build ${effects_sprite_out}/${name}.spr --format ${format} --page ${page}
             ${effects_src}/${name}.shape
-    DEPENDS tesstool ${effects_src}/${name}.shape
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${effects_src}/${name}.shape
     COMMENT "Sprite effects/${name}.spr" VERBATIM)
   list(APPEND TESS_RESPACK_FILES ${effects_sprite_out}/${name}.spr)
 endforeach()
@@ -41,8 +41,8 @@ foreach(shape IN LISTS beam_shapes)
   set(out ${TESS_DATA_DIR}/data/effects/${name}.tga)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TESS_DATA_DIR}/data/effects
-    COMMAND $<TARGET_FILE:tesstool> tga shape ${out} ${shape}
-    DEPENDS tesstool ${shape}
+    COMMAND ${TESS_TESSTOOL} tga shape ${out} ${shape}
+    DEPENDS ${TESS_TESSTOOL_DEPENDS} ${shape}
     COMMENT "Texture effects/${name}.tga" VERBATIM)
   list(APPEND TESS_DATA_OUTPUTS ${out})
 endforeach()
@@ -76,8 +76,8 @@ foreach(entry IN LISTS effect_sounds)
   endif()
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TESS_DATA_DIR}/data/sounds
-    COMMAND $<TARGET_FILE:tesstool> sound ${command}
-    DEPENDS tesstool
+    COMMAND ${TESS_TESSTOOL} sound ${command}
+    DEPENDS ${TESS_TESSTOOL_DEPENDS}
     COMMENT "Sound sounds/${name}.wav" VERBATIM)
   list(APPEND TESS_DATA_OUTPUTS ${out})
 endforeach()

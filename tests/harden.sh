@@ -25,9 +25,17 @@ configure() {
     -DTESS_SANITIZE="$sanitize" -DTESS_BUILD_BENCHMARKS=OFF -DTESS_TEST_SHARD_SIZE=25 "$@" >/dev/null
 }
 
+# The sample data comes out the same whichever tesstool makes it: the release build's
+# (brought up to date first) makes it faster than an instrumented one.
+data_tool=()
+release=${TESS_BUILD_DIR:-build}
+if [ -f "$release/build.ninja" ] && cmake --build "$release" --target tesstool >/dev/null; then
+  data_tool=(-DTESS_DATA_TOOL="$(cd "$release" && pwd)/bin/tesstool")
+fi
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test"
 stage_begin
-configure build-asan address,undefined -DTESS_BUILD_FUZZERS=ON
+configure build-asan address,undefined -DTESS_BUILD_FUZZERS=ON "${data_tool[@]}"
 cmake --build build-asan -j "$jobs"
 stage_end "sanitizer build (tests and fuzzers)"
 stage_begin
