@@ -12,7 +12,8 @@
 #
 # Inside a layer, ROOMS (tess_rooms below) name its subfolders, lowest first: each holds
 # one kind of thing, and its files include headers of their own room and the rooms under
-# it; the crossings listed beside them are the includes that still go up, to be cut.
+# it, never up: a lower room reaches a higher one through an interface it holds and the
+# higher one implements (world/session/GameServices.h, frontend/flow/FlowScreen.h).
 #
 # Included by the project and by scripts run with cmake -P; it only sets variables.
 
@@ -36,15 +37,11 @@ tess_layer(tess_app          core/app      BELOW tess_frontend)
 # The unpacker stands on the utility library alone.
 tess_layer(tess_kestrup      kestrup       BELOW tess_utility)
 
-# tess_rooms(target ROOMS room... [CROSSINGS from>to...]): the rooms of a layer's folder,
-# lowest first. Every file of the layer lies in one of them. A CROSSING "from>to" lets
-# files of room `from` include headers of the higher room `to`: each is a knot in the
-# code that the move into rooms found and that later work cuts (the include check fails
-# once one no longer crosses, so the list only shrinks).
+# tess_rooms(target ROOMS room...): the rooms of a layer's folder, lowest first. Every
+# file of the layer lies in one of them.
 macro(tess_rooms target)
-  cmake_parse_arguments(_R "" "" "ROOMS;CROSSINGS" ${ARGN})
+  cmake_parse_arguments(_R "" "" "ROOMS" ${ARGN})
   set(TESS_ROOMS_${target} ${_R_ROOMS})
-  set(TESS_ROOM_CROSSINGS_${target} ${_R_CROSSINGS})
 endmacro()
 
 # Sprites, animation, fonts and GUI.
@@ -66,26 +63,26 @@ tess_rooms(tess_world ROOMS
   objects     # the object table, the factory, the object base, quadtree, push grid and camera
   effects     # the effect cache, effect definitions, particles, emitters, lasers and sounds
   backdrop    # the playfield's backdrop and the front end's
-  warp        # warp sequences of ships, enemies and the station
+  warp        # the warp table and the sequences of ships, enemies and the station
   asteroids   # asteroids, gems, their definitions and fields
-  zones       # zones: their definitions, node state, attack groups, spawns and save block
-  map         # the galaxy map
-  game        # the game singleton: it owns the level's parts, the clock and the links
-  CROSSINGS objects>effects objects>warp asteroids>zones zones>map)
+  zones       # zones: definitions, node state, attack groups, spawns, save block, galaxy map
+  game)       # the game singleton: it owns the level's parts, the clock and the links
 
 # The front end, the campaign and the game flow.
 tess_rooms(tess_frontend ROOMS
   clock       # the real-time clock the front end's screens, gates and music read
   files       # where the player's files live, how they are written and tagged
+  layouts     # a layout file's page of controls, as screens, the flow and the director show it
   records     # the pilot record, the hall of fame and score codes
   campaign    # campaign progress: gem stocks, research, store, station, and their rules
   options     # the player's options, music and key map
   hud         # the in-flight HUD
   saves       # the save slots and the blocks of a save (the director's too)
-  flow        # the game-flow controller: modes, screen table, links, survival rules
+  flow        # the game-flow controller: modes, the screen table and what it asks of a screen,
+              # the loading picture, links, survival rules, saving and loading runs, the
+              # running campaign's installation
   screens     # the front-end screens
-  director    # the sequence director: sequences, tutorial, chats, the last zone's ending
-  CROSSINGS campaign>flow campaign>screens saves>flow flow>screens)
+  director)   # the sequence director: sequences, tutorial, chats, the last zone's ending
 
 # What the game's layers may include of platform/: the renderer, its vertices and input
 # rings, input and key codes, audio and its streams, the TGA loader, debug output.

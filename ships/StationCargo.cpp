@@ -161,7 +161,7 @@ bool CStation::IsQuickTurnaround() const
     // has medium or large rocks the ship goes back out to mine them.
     if (!director.IsRuleInForce(RULE_BACK_TO_MINING))
         return false;
-    SZoneNode* node = game->GetZones().GetCurrentNode();
+    SAsteroidMap* node = game->GetZones().GetCurrentNode();
     if (!node)
         return false;
     node->RefreshRocksFlag();

@@ -1,7 +1,7 @@
 #include "core/app/CampaignStartup.h"
 
 #include "core/app/Application.h"
-#include "frontend/campaign/GameCampaign.h"
+#include "frontend/flow/CampaignInstall.h"
 #include "world/game/Game.h"
 
 EStepResult StartCampaign()

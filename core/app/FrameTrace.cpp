@@ -4,6 +4,7 @@
 #include "frontend/campaign/Campaign.h"
 #include "frontend/campaign/GameCampaign.h"
 #include "frontend/director/SequenceDirector.h"
+#include "frontend/flow/CampaignInstall.h"
 #include "frontend/flow/CampaignServices.h"
 #include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"
@@ -13,8 +14,8 @@
 #include "world/game/Game.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/GameFlowLink.h"
-#include "world/map/GalaxyMap.h"
 #include "world/objects/World.h"
+#include "world/zones/GalaxyMap.h"
 #include "world/zones/ZoneManager.h"
 #include "world/zones/ZoneNode.h"
 

@@ -2,11 +2,12 @@
 
 #include "core/Console.h"
 #include "core/app/Application.h"
-#include "frontend/flow/GameFlow.h"
 #include "frontend/clock/ScreenTime.h"
+#include "frontend/flow/GameFlow.h"
+#include "frontend/flow/LoadingScreen.h"
 #include "frontend/options/FatalError.h"
 #include "frontend/options/Options.h"
-#include "frontend/screens/LoadingScreen.h"
+#include "frontend/screens/StandardScreens.h"
 #include "platform/MessageBox.h"
 #include "presentation/sprites/SpriteBank.h"
 #include "ships/EnemyCommands.h"
@@ -59,6 +60,7 @@ EStepResult StartGame()
     // The game flow's options give the controls the player's key map.
     s_flow = std::make_unique<CGameFlow>(*game);
     game->SetGameFlow(s_flow.get());
+    s_flow->SetScreenFactory(&MakeStandardScreen);
     s_flow->CreateScreens();
     return EStepResult::Continue;
 }

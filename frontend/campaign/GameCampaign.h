@@ -1,16 +1,10 @@
 #pragma once
-// The campaign of the running game: made at start-up and installed as the game's
-// campaign link, with its services (pilot record, hall of fame, saves) installed on the
-// game flow; taken out and deleted at shutdown.
+// The campaign of the running game, for the rules and screens that act on it. It is
+// made, installed and taken out with its services by the game flow's side
+// (frontend/flow/CampaignInstall.h), which alone sets it here.
 
 class CCampaign;
-class CCampaignServices;
-class CGame;
 
-// False without memory. The overlay texture of the progress graphs is loaded when a
-// renderer is there, the hall of fame from the user's "records.bin".
-bool InstallGameCampaign(CGame& game);
-void RemoveGameCampaign(CGame& game);
-// Null before InstallGameCampaign and after RemoveGameCampaign.
+// Null before the campaign is installed and after it is taken out.
 CCampaign* GetGameCampaign();
-CCampaignServices* GetGameCampaignServices();
+void SetGameCampaign(CCampaign* campaign);

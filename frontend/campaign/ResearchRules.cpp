@@ -1,7 +1,6 @@
 #include "frontend/campaign/ResearchRules.h"
 
 #include "frontend/campaign/Campaign.h"
-#include "frontend/flow/DirectorFlowLink.h"
 #include "ships/ShipComponentDatabase.h"
 
 #include <algorithm>
@@ -199,11 +198,11 @@ void CancelWorkSlot(SCampaignState& state, bool research)
     slot.stalled = false;
 }
 
-bool IsStartAllowed(int tutorialStep, bool research, int32_t kind, int itemPosition, int32_t units, int32_t crew)
+bool IsStartAllowed(ETutorialStart asked, bool research, int32_t kind, int itemPosition, int32_t units, int32_t crew)
 {
-    if (tutorialStep == STEP_STATION_WEAPON)
+    if (asked == TUTORIAL_START_STATION_WEAPON)
         return !research && kind == COMPONENT_STATION_WEAPON && units <= 1 && crew >= TUTORIAL_START_CREW;
-    if (tutorialStep == STEP_HULL_RESEARCH)
+    if (asked == TUTORIAL_START_SECOND_HULL)
         return !research && kind == COMPONENT_HULL && itemPosition == 1 && units <= 1 && crew >= TUTORIAL_START_CREW;
     return true;
 }

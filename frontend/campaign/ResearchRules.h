@@ -76,6 +76,13 @@ bool StartManufacture(SCampaignState& state, const CShipComponentDatabase* datab
                       int32_t units, uint32_t zoneClock);
 // Research: all cleared. Manufacture: all but the kind cleared.
 void CancelWorkSlot(SCampaignState& state, bool research);
-// In the tutorial's two steps only the start it asks for is allowed: one station weapon,
-// then one hull from the list's second place, each with the whole crew.
-bool IsStartAllowed(int tutorialStep, bool research, int32_t kind, int itemPosition, int32_t units, int32_t crew);
+// The start the tutorial asks for at its two workshop steps: one station weapon, then
+// one hull from the list's second place, each with the whole crew.
+enum ETutorialStart : int
+{
+    TUTORIAL_START_ANY = 0, // no tutorial step asks: every start is allowed
+    TUTORIAL_START_STATION_WEAPON = 1,
+    TUTORIAL_START_SECOND_HULL = 2,
+};
+// Only the start the tutorial asks for is allowed while it asks for one.
+bool IsStartAllowed(ETutorialStart asked, bool research, int32_t kind, int itemPosition, int32_t units, int32_t crew);

@@ -9,7 +9,7 @@
 // the store (75 records) must have room for whatever goes back into it, a pod is sold
 // only when the stocks take some of its refund, and a weapon group must have room.
 
-#include "frontend/screens/ComponentInfoPanel.h"
+#include "frontend/campaign/InfoText.h"
 #include "ships/ComponentKind.h"
 
 #include <cstdint>

@@ -3,20 +3,20 @@
 // camera chat that first flies the view to what it talks about, and the front end's
 // chat boxes.
 
-#include "frontend/director/AlienNodeChats.h"
-#include "frontend/flow/GameFlow.h"
+#include "core/Console.h"
 #include "frontend/campaign/GemStock.h"
 #include "frontend/clock/ScreenTime.h"
+#include "frontend/director/AlienNodeChats.h"
 #include "frontend/director/SequenceDirector.h"
-#include "core/Console.h"
+#include "frontend/flow/GameFlow.h"
 #include "ships/PlayerShip.h"
 #include "ships/ShipRuntime.h"
 #include "world/game/Game.h"
-#include "world/objects/GameObject.h"
 #include "world/links/HudLink.h"
+#include "world/objects/GameObject.h"
 #include "world/objects/World.h"
-#include "world/map/GalaxyMap.h"
-#include "world/map/GalaxyMapRules.h"
+#include "world/zones/GalaxyMap.h"
+#include "world/zones/GalaxyMapRules.h"
 #include "world/zones/ZoneManager.h"
 #include "world/zones/ZoneNodeState.h"
 

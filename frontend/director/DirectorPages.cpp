@@ -2,7 +2,7 @@
 
 #include "core/Console.h"
 #include "frontend/clock/ScreenTime.h"
-#include "frontend/screens/ScreenLayout.h"
+#include "frontend/layouts/ScreenLayout.h"
 #include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"
 #include "presentation/textpages/TextPageManager.h"

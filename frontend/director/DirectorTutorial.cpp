@@ -8,6 +8,7 @@
 #include "frontend/campaign/Campaign.h"
 #include "frontend/campaign/GameCampaign.h"
 #include "frontend/director/DirectorSceneRows.h"
+#include "frontend/flow/CampaignInstall.h"
 #include "frontend/flow/CampaignServices.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/flow/PlayerShipAccess.h"
@@ -24,9 +25,9 @@
 #include "world/asteroids/AsteroidField.h"
 #include "world/game/Game.h"
 #include "world/links/HudLink.h"
-#include "world/map/GalaxyMap.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/World.h"
+#include "world/zones/GalaxyMap.h"
 #include "world/zones/ZoneManager.h"
 #include "world/zones/ZoneNode.h"
 
@@ -286,7 +287,7 @@ const STutorialSteps::SRow STutorialSteps::GEMS[] = {
 const STutorialSteps::SRow STutorialSteps::FIRST_WARP[] = {
     // A full hold, or a node whose medium and large rocks are all broken.
     {[](CScene& d) {
-         SZoneNode* node = d.m_game.GetZones().GetCurrentNode();
+         SAsteroidMap* node = d.m_game.GetZones().GetCurrentNode();
          if (node)
              node->RefreshRocksFlag();
          return d.CargoWorth() >= CARGO_GOAL || !node || !node->rocks;
@@ -453,7 +454,7 @@ const STutorialSteps::SRow STutorialSteps::GATHER_GEMS[] = {
          bool gathered = false;
          for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
              gathered = gathered || campaign.GetGemStock(kind) > 2;
-         const SZoneNode* node = d.m_game.GetZones().GetCurrentNode();
+         const SAsteroidMap* node = d.m_game.GetZones().GetCurrentNode();
          bool gemsLeft = false;
          for (int i = 0; node && i < ASTEROID_MAP_SIZE; ++i)
          {
@@ -499,7 +500,7 @@ const STutorialSteps::SRow STutorialSteps::HUB[] = {
     {IsBoxRead,
      [](CScene& d) {
          d.SetGate(GATE_GUI_KEYBOARD, false);
-         if (CFrontEndScreen* hub = d.m_flow.GetScreen(SCREEN_HUB))
+         if (CFlowScreen* hub = d.m_flow.GetScreen(SCREEN_HUB))
              hub->Hide();
          CCampaignFlowLink& link = d.m_flow.GetCampaign();
          for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
@@ -745,7 +746,7 @@ void CSequenceDirector::ShowBoxOverHint(const char* file)
 void CSequenceDirector::ChangeScreen(int from, int to, int nextStep)
 {
     SetGate(GATE_GUI_KEYBOARD, false);
-    if (CFrontEndScreen* screen = m_flow.GetScreen(from))
+    if (CFlowScreen* screen = m_flow.GetScreen(from))
         screen->Hide();
     // The step moves on first: the screen that shows sets itself up for it (the zone
     // map's wait for the new hull focuses "Wait a minute").

@@ -4,23 +4,23 @@
 #include "frontend/director/SequenceDirector.h"
 
 #include "core/Console.h"
-#include "frontend/screens/FrontEndScreen.h"
-#include "frontend/flow/GameFlow.h"
-#include "frontend/screens/ScreenLayout.h"
 #include "frontend/clock/ScreenTime.h"
-#include "presentation/fonts/Font.h"
 #include "frontend/director/SequenceTable.h"
+#include "frontend/flow/GameFlow.h"
+#include "frontend/layouts/ScreenLayout.h"
+#include "frontend/screens/FrontEndScreen.h"
 #include "platform/AudioSystem.h"
 #include "platform/CoreInput.h"
 #include "platform/input/DikCodes.h"
+#include "presentation/fonts/Font.h"
 #include "presentation/gui/GuiManager.h"
 #include "ships/StationFlowLink.h"
 #include "world/game/Game.h"
-#include "world/objects/GameObject.h"
 #include "world/links/HudLink.h"
-#include "world/warp/WarpEffects.h"
-#include "world/objects/World.h"
 #include "world/links/ZoneLink.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/World.h"
+#include "world/warp/WarpEffects.h"
 
 #include <cstdio>
 
@@ -607,7 +607,7 @@ void CSequenceDirector::FlushControls()
 
 void CSequenceDirector::GateCurrentScreen()
 {
-    if (CFrontEndScreen* screen = m_flow.GetCurrentScreen())
+    if (CFrontEndScreen* screen = GetFrontEndScreen(m_flow, m_flow.GetCurrentScreenId()))
         screen->ArmInputGate();
 }
 

@@ -1,26 +1,25 @@
 #include "frontend/flow/GameFlow.h"
 
-#include "frontend/flow/AbsentFlowLinks.h"
-#include "frontend/screens/FrontEndScreen.h"
-#include "frontend/hud/HudFile.h"
-#include "frontend/screens/LoadingScreen.h"
-#include "frontend/options/Options.h"
-#include "frontend/saves/SaveGames.h"
-#include "frontend/flow/PlayerShipAccess.h"
-#include "platform/AudioSystem.h"
-#include "ships/StationFlowLink.h"
-#include "frontend/screens/StandardScreens.h"
 #include "frontend/campaign/StoreRules.h"
-#include "ships/ShipConstructGrid.h"
+#include "frontend/flow/AbsentFlowLinks.h"
+#include "frontend/flow/FlowScreen.h"
+#include "frontend/flow/LoadingScreen.h"
+#include "frontend/flow/PlayerShipAccess.h"
+#include "frontend/flow/SaveGames.h"
+#include "frontend/hud/HudFile.h"
+#include "frontend/options/Options.h"
+#include "platform/AudioSystem.h"
 #include "platform/Renderer.h"
 #include "presentation/gui/GuiManager.h"
-#include "world/links/DirectorLink.h"
+#include "ships/ShipConstructGrid.h"
+#include "ships/StationFlowLink.h"
 #include "world/game/Game.h"
-#include "world/objects/GameObject.h"
-#include "world/warp/WarpEffects.h"
+#include "world/links/DirectorLink.h"
 #include "world/links/HudLink.h"
-#include "world/objects/World.h"
 #include "world/links/ZoneLink.h"
+#include "world/objects/GameObject.h"
+#include "world/objects/World.h"
+#include "world/warp/WarpEffects.h"
 
 namespace
 {
@@ -34,7 +33,7 @@ constexpr int FRONT_END_SCREENS[] = {SCREEN_DEAD,        SCREEN_MAIN_MENU,      
 
 CGameFlow::CGameFlow(CGame& game)
     : m_game(game), m_options(std::make_unique<COptions>(game.GetControls())),
-      m_saves(std::make_unique<CSaveGames>(*this)), m_factory(&MakeStandardScreen)
+      m_saves(std::make_unique<CSaveGames>(*this))
 {
     // Missing gauges stay undrawn, missing sounds silent.
     const int gauges[GEM_KIND_COUNT] = {HUD_GAUGE_STATION_NORMAL_GEMS, HUD_GAUGE_STATION_RARE_GEMS,
@@ -110,7 +109,7 @@ CCampaignFlowLink& CGameFlow::GetCampaign() const
     return m_campaign ? *m_campaign : GetAbsentCampaignFlow();
 }
 
-CFrontEndScreen* CGameFlow::GetScreen(int id) const
+CFlowScreen* CGameFlow::GetScreen(int id) const
 {
     return id > 0 && id < SCREEN_TABLE_SIZE ? m_screens[id].get() : nullptr;
 }
@@ -169,12 +168,12 @@ void CGameFlow::ClearKeyRing() const
 
 bool CGameFlow::SetScreen(int id)
 {
-    CFrontEndScreen* screen = GetScreen(id);
+    CFlowScreen* screen = GetScreen(id);
     if (!screen)
         return false;
     GetDirector().StopSequence();
     ClearKeyRing();
-    if (CFrontEndScreen* current = GetCurrentScreen())
+    if (CFlowScreen* current = GetCurrentScreen())
         current->Hide();
     m_screenId = id;
     screen->Show();
@@ -210,7 +209,7 @@ void CGameFlow::SetMode(EGameMode request)
             ReturnToFlight();
         else if (request == GAME_MODE_FRONT_END)
         {
-            if (CFrontEndScreen* menu = GetScreen(SCREEN_IN_GAME))
+            if (CFlowScreen* menu = GetScreen(SCREEN_IN_GAME))
                 menu->Hide();
             if (m_screenId == SCREEN_IN_GAME)
                 m_screenId = SCREEN_NONE;
@@ -224,7 +223,7 @@ void CGameFlow::SetMode(EGameMode request)
 
 void CGameFlow::CloseInGameMenu()
 {
-    if (CFrontEndScreen* menu = GetScreen(SCREEN_IN_GAME))
+    if (CFlowScreen* menu = GetScreen(SCREEN_IN_GAME))
         menu->Hide();
     if (m_screenId == SCREEN_IN_GAME)
         m_screenId = SCREEN_NONE;

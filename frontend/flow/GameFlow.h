@@ -16,22 +16,22 @@
 // (the game's links) and the station (StationFlowLink.h) through their links.
 
 #include "core/Vector2D.h"
+#include "frontend/clock/ScreenTime.h"
 #include "frontend/flow/CampaignFlowLink.h"
+#include "frontend/flow/DirectorFlowLink.h"
+#include "frontend/flow/ScreenIds.h"
+#include "frontend/flow/SurvivalRules.h"
+#include "frontend/layouts/ScreenLayout.h"
+#include "presentation/gui/GuiTypes.h"
 #include "presentation/hud/HudBar.h"
 #include "world/effects/SoundEffect.h"
-#include "frontend/flow/DirectorFlowLink.h"
-#include "frontend/screens/ScreenIds.h"
-#include "frontend/screens/ScreenLayout.h"
-#include "frontend/clock/ScreenTime.h"
-#include "frontend/flow/SurvivalRules.h"
-#include "presentation/gui/GuiTypes.h"
 #include "world/links/GameFlowLink.h"
 
 #include <cstdint>
 #include <memory>
 
 class CComponentStoreLink;
-class CFrontEndScreen;
+class CFlowScreen;
 class COptions;
 class CShipConstructGrid;
 class CSaveGames;
@@ -54,7 +54,7 @@ class CGameFlow : public CGameFlowLink
 {
 public:
     // Makes the screen object of an id (null for ids without one).
-    using ScreenFactory = std::unique_ptr<CFrontEndScreen> (*)(CGameFlow& flow, int id);
+    using ScreenFactory = std::unique_ptr<CFlowScreen> (*)(CGameFlow& flow, int id);
 
     static constexpr uint32_t ESCAPE_DEBOUNCE_MS = 250; // real time
     static constexpr uint32_t BLINK_MS = 250;           // real time
@@ -94,7 +94,8 @@ public:
     CDirectorFlowLink& GetDirector() const;
     CCampaignFlowLink& GetCampaign() const;
     CGame& GetGame() const { return m_game; }
-    // Before CreateScreens: tests make screens of their own.
+    // Before CreateScreens: the game's own screens (MakeStandardScreen), or the tests'
+    // own; without a factory the flow makes no screens.
     void SetScreenFactory(ScreenFactory factory) { m_factory = factory; }
 
     // The player's options: display, sound, key map and music. Made with the flow
@@ -114,8 +115,8 @@ public:
     // screen object.
     bool SetScreen(int id);
     int GetCurrentScreenId() const { return m_screenId; }
-    CFrontEndScreen* GetScreen(int id) const;
-    CFrontEndScreen* GetCurrentScreen() const { return GetScreen(m_screenId); }
+    CFlowScreen* GetScreen(int id) const;
+    CFlowScreen* GetCurrentScreen() const { return GetScreen(m_screenId); }
     // The ship-construction grid, made by CreateScreens for the whole run (null before).
     CShipConstructGrid* GetConstructGrid() const { return m_grid.get(); }
 
@@ -283,8 +284,8 @@ private:
     std::unique_ptr<CSaveGames> m_saves;
     CDirectorFlowLink* m_director = nullptr;
     CCampaignFlowLink* m_campaign = nullptr;
-    ScreenFactory m_factory;
-    std::unique_ptr<CFrontEndScreen> m_screens[SCREEN_TABLE_SIZE];
+    ScreenFactory m_factory = nullptr;
+    std::unique_ptr<CFlowScreen> m_screens[SCREEN_TABLE_SIZE];
     std::unique_ptr<CComponentStoreLink> m_gridStore;
     std::unique_ptr<CShipConstructGrid> m_grid;
     EGameMode m_mode = GAME_MODE_FLIGHT;

@@ -5,12 +5,12 @@
 #include "core/WString.h"
 #include "core/WideFormat.h"
 #include "frontend/flow/GameFlow.h"
-#include "frontend/screens/ScreenLayout.h"
+#include "frontend/layouts/ScreenLayout.h"
 #include "presentation/fonts/Font.h"
 #include "presentation/gui/GuiManager.h"
 #include "world/game/Game.h"
-#include "world/map/GalaxyMap.h"
 #include "world/links/ZoneLink.h"
+#include "world/zones/GalaxyMap.h"
 #include "world/zones/ZoneManager.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include "core/Random.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/flow/PlayerShipAccess.h"
-#include "frontend/saves/SaveGames.h"
+#include "frontend/flow/SaveGames.h"
 #include "ships/StationFlowLink.h"
 #include "world/game/Game.h"
 #include "world/links/ZoneLink.h"

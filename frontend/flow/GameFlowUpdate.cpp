@@ -2,12 +2,11 @@
 // logo wait of the first frame, the requests into the front end and into flight,
 // Escape in flight and in the front end, the loss watches and the worms.
 
-#include "frontend/screens/DeadScreen.h"
-#include "frontend/screens/FrontEndScreen.h"
+#include "frontend/flow/FlowScreen.h"
 #include "frontend/flow/GameFlow.h"
-#include "frontend/screens/LoadingScreen.h"
-#include "frontend/options/Options.h"
+#include "frontend/flow/LoadingScreen.h"
 #include "frontend/flow/PlayerShipAccess.h"
+#include "frontend/options/Options.h"
 #include "platform/AudioSystem.h"
 #include "platform/CoreInput.h"
 #include "platform/input/DikCodes.h"
@@ -15,15 +14,15 @@
 #include "ships/ComponentDef.h"
 #include "ships/ShipLevelData.h"
 #include "world/asteroids/AsteroidField.h"
-#include "world/effects/EffectCache.h"
 #include "world/backdrop/Backdrop.h"
-#include "world/links/DirectorLink.h"
+#include "world/effects/EffectCache.h"
 #include "world/game/Game.h"
+#include "world/links/DirectorLink.h"
 #include "world/links/HudLink.h"
-#include "world/objects/Quadtree.h"
 #include "world/links/TextPageLink.h"
-#include "world/objects/World.h"
 #include "world/links/ZoneLink.h"
+#include "world/objects/Quadtree.h"
+#include "world/objects/World.h"
 
 namespace
 {
@@ -101,7 +100,7 @@ void CGameFlow::Update()
         else if (m_mode == GAME_MODE_FLIGHT)
             SetPointerShown(false);
     }
-    if (CFrontEndScreen* screen = GetCurrentScreen())
+    if (CFlowScreen* screen = GetCurrentScreen())
         screen->Update();
 }
 
@@ -274,18 +273,16 @@ void CGameFlow::RouteFrontEndEscape()
     {
     case SCREEN_MAIN_MENU:
         // The main menu's own answer: the exit warning, once no popup is open.
-        if (CFrontEndScreen* menu = GetCurrentScreen(); !menu || !menu->CloseOnEscape())
+        if (CFlowScreen* menu = GetCurrentScreen(); !menu || !menu->CloseOnEscape())
             OpenExitWarning(true);
         return;
     case SCREEN_DEAD:
         // The lost run ends as by the screen's own button: it cannot be continued.
-        if (CDeadScreen* dead = dynamic_cast<CDeadScreen*>(GetCurrentScreen()))
-            dead->EndRun();
-        else
+        if (CFlowScreen* dead = GetCurrentScreen(); !dead || !dead->AnswerEscape())
             SetScreen(SCREEN_MAIN_MENU);
         return;
     case SCREEN_GRAV_DRIVE:
-        if (CFrontEndScreen* screen = GetCurrentScreen())
+        if (CFlowScreen* screen = GetCurrentScreen())
             screen->Hide();
         SetScreen(m_gravDriveLeave ? SCREEN_HUB : SCREEN_MAIN_MENU);
         return;

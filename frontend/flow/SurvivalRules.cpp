@@ -4,17 +4,17 @@
 #include "core/WideFormat.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/flow/PlayerShipAccess.h"
-#include "frontend/screens/ScreenLayout.h"
+#include "frontend/layouts/ScreenLayout.h"
 #include "platform/Renderer.h"
 #include "presentation/fonts/Font.h"
 #include "presentation/gui/GuiManager.h"
 #include "world/effects/EffectCache.h"
-#include "world/session/Controls.h"
 #include "world/game/Game.h"
 #include "world/links/ZoneLink.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/ObjectTypes.h"
 #include "world/objects/World.h"
+#include "world/session/Controls.h"
 
 namespace
 {

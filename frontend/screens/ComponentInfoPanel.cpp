@@ -1,6 +1,6 @@
 #include "frontend/screens/ComponentInfoPanel.h"
 
-#include "frontend/screens/ScreenLayout.h"
+#include "frontend/layouts/ScreenLayout.h"
 #include "ships/ShipComponentDatabase.h"
 
 #include <cmath>
@@ -201,12 +201,6 @@ void FillLastRow(const CShipComponentDef& def, int32_t count, SComponentInfo& in
     }
 }
 } // namespace
-
-std::u16string FormatNumber(int64_t value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 SComponentInfo BuildComponentInfo(const CShipComponentDatabase* database, int32_t kind, int32_t definition, bool empty,
                                   int32_t count)

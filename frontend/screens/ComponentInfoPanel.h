@@ -8,6 +8,8 @@
 // The last row gives the count the caller passes (the units in the stores) when it is
 // 1 or more, in place of the kind's own last row.
 
+#include "frontend/campaign/InfoText.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,19 +17,6 @@ class CScreenLayout;
 class CShipComponentDatabase;
 
 constexpr int COMPONENT_INFO_ROWS = 13;
-
-// One text of the panel: a string-table text, or a literal.
-struct SInfoText
-{
-    bool isId = false;
-    uint32_t id = 0;
-    std::u16string literal;
-
-    bool operator==(const SInfoText& other) const
-    {
-        return isId == other.isId && id == other.id && literal == other.literal;
-    }
-};
 
 struct SComponentInfo
 {
@@ -41,6 +30,3 @@ SComponentInfo BuildComponentInfo(const CShipComponentDatabase* database, int32_
 // Sets the panel's texts on the layout's controls first to first + 12.
 void ShowComponentInfo(const CScreenLayout& layout, int firstId, const CShipComponentDatabase* database, int32_t kind,
                        int32_t definition, bool empty, int32_t count);
-
-// "%i" of a whole number as displayed text.
-std::u16string FormatNumber(int64_t value);

@@ -30,6 +30,12 @@ public:
     static std::u16string FormatMinutesSeconds(uint32_t ms);
     // Continue: the level, the zone state and the run end, and the main menu shows.
     void EndRun();
+    // Escape on the screen ends the lost run as Continue does: it cannot be continued.
+    bool AnswerEscape() override
+    {
+        EndRun();
+        return true;
+    }
     // The ending the run's way of ending plays: survival 25, quick action 23, the
     // campaign played to its end 24, any other loss 26.
     int ChooseEnding() const;

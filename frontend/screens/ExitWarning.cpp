@@ -47,7 +47,7 @@ bool CGameFlow::OpenExitWarning(bool fromFrontEnd)
     m_blinkTime = GetScreenTime() + BLINK_MS;
 
     // Two different quotes, or none over a busy screen.
-    const CFrontEndScreen* screen = GetCurrentScreen();
+    const CFlowScreen* screen = GetCurrentScreen();
     const int quotes = m_game.GetQuoteCount();
     if ((screen && screen->IsBusy()) || quotes < 2)
     {

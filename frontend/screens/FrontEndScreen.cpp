@@ -1,7 +1,7 @@
 #include "frontend/screens/FrontEndScreen.h"
 
 #include "frontend/flow/GameFlow.h"
-#include "frontend/screens/ScreenIds.h"
+#include "frontend/flow/ScreenIds.h"
 #include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"
 
@@ -10,6 +10,11 @@ namespace
 // The screens by id, for the callback; the owner value of a screen's controls is its id.
 CFrontEndScreen* s_screens[SCREEN_TABLE_SIZE] = {};
 } // namespace
+
+CFrontEndScreen* GetFrontEndScreen(const CGameFlow& flow, int id)
+{
+    return dynamic_cast<CFrontEndScreen*>(flow.GetScreen(id));
+}
 
 CFrontEndScreen::CFrontEndScreen(CGameFlow& flow, int screenId, const char* layoutFile)
     : m_flow(flow), m_id(screenId), m_layoutFile(layoutFile)

@@ -13,36 +13,38 @@
 // 102, cancel 103) is open on a screen at a time.
 
 #include "frontend/clock/ScreenTime.h"
-#include "frontend/screens/ScreenLayout.h"
+#include "frontend/flow/FlowScreen.h"
+#include "frontend/layouts/ScreenLayout.h"
 
 #include <cstdint>
 
 class CGameFlow;
 
-class CFrontEndScreen
+class CFrontEndScreen : public CFlowScreen
 {
 public:
     static constexpr uint32_t INPUT_GATE_MS = 250;
 
     CFrontEndScreen(CGameFlow& flow, int screenId, const char* layoutFile);
     // Moves the focus away and destroys the page and any popup.
-    virtual ~CFrontEndScreen();
+    ~CFrontEndScreen() override;
     CFrontEndScreen(const CFrontEndScreen&) = delete;
     CFrontEndScreen& operator=(const CFrontEndScreen&) = delete;
 
     // Once a frame while the screen is current.
-    virtual void Update() {}
+    void Update() override {}
     // Loads the page (hidden); a layout without its page window still loads.
-    virtual void Load();
+    void Load() override;
     // Makes the screen visible: page shown, callback installed, focus, control
     // states, the input gate armed.
-    virtual void Show() = 0;
+    void Show() override = 0;
     // Closes the popup and hides the page; safe to call when hidden already.
-    virtual void Hide();
-    virtual bool IsBusy() const { return false; }
+    void Hide() override;
+    bool IsBusy() const override { return false; }
     // Escape closes what the screen has open over its page (a popup); false when
     // nothing was open, so that Escape goes on to the screen's own answer.
-    virtual bool CloseOnEscape() { return false; }
+    bool CloseOnEscape() override { return false; }
+    bool AnswerEscape() override { return false; }
     // The quote panels and sprites of the screens that show them.
     virtual void HideExtras() {}
 
@@ -84,3 +86,6 @@ protected:
     CScreenLayout m_popup;
     uint32_t m_inputGate = 0;
 };
+
+// The game flow's screen of the id as a front-end screen; null when there is none.
+CFrontEndScreen* GetFrontEndScreen(const CGameFlow& flow, int id);

@@ -1,7 +1,7 @@
 #include "frontend/screens/LoadScreen.h"
 
 #include "frontend/flow/GameFlow.h"
-#include "frontend/saves/SaveGames.h"
+#include "frontend/flow/SaveGames.h"
 #include "frontend/screens/SaveScreen.h"
 #include "presentation/gui/GuiTypes.h"
 

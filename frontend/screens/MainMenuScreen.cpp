@@ -4,9 +4,9 @@
 #include "core/WString.h"
 #include "core/WideFormat.h"
 #include "frontend/flow/GameFlow.h"
+#include "frontend/flow/LoadingScreen.h"
 #include "frontend/flow/PlayerShipAccess.h"
-#include "frontend/saves/SaveGames.h"
-#include "frontend/screens/LoadingScreen.h"
+#include "frontend/flow/SaveGames.h"
 #include "frontend/screens/WebPages.h"
 #include "presentation/gui/GuiManager.h"
 #include "world/game/Game.h"
@@ -357,7 +357,7 @@ void CMainMenuScreen::StartNewGameAfterIntro()
         game.GetZones().AdvanceZoneClock(SKIPPED_TUTORIAL_ZONE_MS);
         director.SetProgressStage(STAGE_CAMPAIGN);
         m_flow.SetScreen(SCREEN_HUB);
-        if (CFrontEndScreen* hub = m_flow.GetScreen(SCREEN_HUB))
+        if (CFrontEndScreen* hub = GetFrontEndScreen(m_flow, SCREEN_HUB))
             hub->ArmInputGate();
         return;
     }

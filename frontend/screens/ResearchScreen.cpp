@@ -540,7 +540,10 @@ void CResearchScreen::Start()
     if (slot->IsActive() || GetWorkSlotStatus(campaign->GetState(), m_researchTab, cost) != WORK_READY)
         return;
     const int step = m_flow.GetDirector().GetTutorialStep();
-    if (!IsStartAllowed(step, m_researchTab, kind, GetListValue(m_page, ITEM_LIST), slot->units, slot->rate))
+    const ETutorialStart asked = step == STEP_STATION_WEAPON  ? TUTORIAL_START_STATION_WEAPON
+                                 : step == STEP_HULL_RESEARCH ? TUTORIAL_START_SECOND_HULL
+                                                              : TUTORIAL_START_ANY;
+    if (!IsStartAllowed(asked, m_researchTab, kind, GetListValue(m_page, ITEM_LIST), slot->units, slot->rate))
     {
         OpenChat(step == STEP_HULL_RESEARCH ? CHAT_HULL : CHAT_STATION_WEAPON);
         return;

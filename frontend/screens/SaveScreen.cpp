@@ -1,10 +1,10 @@
 #include "frontend/screens/SaveScreen.h"
 
 #include "frontend/flow/GameFlow.h"
-#include "frontend/saves/SaveGames.h"
+#include "frontend/flow/SaveGames.h"
 #include "presentation/gui/GuiTypes.h"
-#include "world/session/Controls.h"
 #include "world/game/Game.h"
+#include "world/session/Controls.h"
 
 #include <algorithm>
 

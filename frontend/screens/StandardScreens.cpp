@@ -1,5 +1,6 @@
 #include "frontend/screens/StandardScreens.h"
 
+#include "frontend/flow/ScreenIds.h"
 #include "frontend/screens/ControlsScreen.h"
 #include "frontend/screens/DeadScreen.h"
 #include "frontend/screens/GravDriveScreen.h"
@@ -10,15 +11,14 @@
 #include "frontend/screens/MainMenuScreen.h"
 #include "frontend/screens/OptionsScreen.h"
 #include "frontend/screens/ResearchScreen.h"
+#include "frontend/screens/SaveScreen.h"
 #include "frontend/screens/ShipConstructScreen.h"
 #include "frontend/screens/ShipSelectScreen.h"
-#include "frontend/screens/SaveScreen.h"
-#include "frontend/screens/StoresScreen.h"
-#include "frontend/screens/ScreenIds.h"
 #include "frontend/screens/StationScreen.h"
+#include "frontend/screens/StoresScreen.h"
 #include "frontend/screens/ZoneMapScreen.h"
 
-std::unique_ptr<CFrontEndScreen> MakeStandardScreen(CGameFlow& flow, int id)
+std::unique_ptr<CFlowScreen> MakeStandardScreen(CGameFlow& flow, int id)
 {
     switch (id)
     {

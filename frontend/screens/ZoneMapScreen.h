@@ -18,7 +18,7 @@
 // the zone titles 4201 to 4205, the view's title 4210 and the explored share 4211.
 
 #include "frontend/screens/FrontEndScreen.h"
-#include "world/map/GalaxyMap.h"
+#include "world/zones/GalaxyMap.h"
 
 class CGalaxyMap;
 

@@ -2,8 +2,7 @@
 # Every project header that a layer's file includes ("folder/...") belongs to that layer
 # or to one under it, and the game's layers include of platform/ only its interfaces.
 # In a layer with rooms (tess_rooms), every file lies in a room and includes headers of
-# its own room or of rooms under it, but for the listed crossings; a listed crossing that
-# no longer occurs is a fault too, so that the list is kept short.
+# its own room or of rooms under it.
 # Prints each file that breaks a rule and fails when there is one.
 
 cmake_minimum_required(VERSION 3.25)
@@ -29,7 +28,6 @@ set(faults 0)
 foreach(layer IN LISTS TESS_LAYER_TARGETS)
   tess_layers_below(${layer} below)
   set(rooms ${TESS_ROOMS_${layer}})
-  set(crossed "")
   file(GLOB_RECURSE files RELATIVE ${TESS_SOURCE_DIR}
        ${TESS_SOURCE_DIR}/${TESS_LAYER_FOLDER_${layer}}/*.h
        ${TESS_SOURCE_DIR}/${TESS_LAYER_FOLDER_${layer}}/*.cpp
@@ -62,13 +60,9 @@ foreach(layer IN LISTS TESS_LAYER_TARGETS)
         tess_room_of(${layer} ${included} includedRoom)
         list(FIND rooms "${includedRoom}" includedRank)
         if(includedRank GREATER roomRank)
-          if("${room}>${includedRoom}" IN_LIST TESS_ROOM_CROSSINGS_${layer})
-            list(APPEND crossed "${room}>${includedRoom}")
-          else()
-            message("${file}: includes ${included} of room ${includedRoom}, which is not under "
-                    "room ${room} of ${layer}")
-            math(EXPR faults "${faults} + 1")
-          endif()
+          message("${file}: includes ${included} of room ${includedRoom}, which is not under "
+                  "room ${room} of ${layer}")
+          math(EXPR faults "${faults} + 1")
         endif()
         continue()
       endif()
@@ -87,18 +81,6 @@ foreach(layer IN LISTS TESS_LAYER_TARGETS)
         endif()
       endif()
     endforeach()
-  endforeach()
-  # A listed crossing between two rooms that are there and that no file makes any more.
-  foreach(crossing IN LISTS TESS_ROOM_CROSSINGS_${layer})
-    string(REPLACE ">" ";" ends "${crossing}")
-    list(GET ends 0 from)
-    list(GET ends 1 to)
-    set(folder ${TESS_SOURCE_DIR}/${TESS_LAYER_FOLDER_${layer}})
-    if(IS_DIRECTORY ${folder}/${from} AND IS_DIRECTORY ${folder}/${to} AND NOT crossing IN_LIST crossed)
-      message("${layer}: the crossing ${crossing} is listed but no file makes it: take it out "
-              "of the list in cmake/TessLayers.cmake")
-      math(EXPR faults "${faults} + 1")
-    endif()
   endforeach()
 endforeach()
 

@@ -10,9 +10,9 @@
 #include "tools/tesstool/DataCheck.h"
 #include "tools/tesstool/SpriteFileCheck.h"
 #include "utility/source/QelFile.h"
-#include "world/map/GalaxyMap.h"
 #include "world/effects/EffectCache.h"
 #include "world/session/LevelConfig.h"
+#include "world/zones/GalaxyMap.h"
 #include "world/zones/ZoneFile.h"
 
 #include <string>

@@ -6,14 +6,15 @@
 #include "world/asteroids/AsteroidBreakup.h"
 #include "world/asteroids/AsteroidDefs.h"
 #include "world/asteroids/AsteroidField.h"
+#include "world/asteroids/AsteroidMap.h"
 #include "world/effects/EffectCache.h"
-#include "world/session/GameServices.h"
-#include "world/session/LevelConfig.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/DirectorLink.h"
+#include "world/links/ZoneKinds.h"
 #include "world/links/ZoneLink.h"
 #include "world/objects/World.h"
-#include "world/zones/ZoneNode.h"
+#include "world/session/GameServices.h"
+#include "world/session/LevelConfig.h"
 
 #include <cmath>
 

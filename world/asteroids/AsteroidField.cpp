@@ -3,13 +3,14 @@
 #include "core/Random.h"
 #include "world/asteroids/Asteroid.h"
 #include "world/asteroids/AsteroidDefs.h"
-#include "world/session/GameServices.h"
-#include "world/session/LevelConfig.h"
+#include "world/asteroids/AsteroidMap.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/DirectorLink.h"
+#include "world/links/ZoneKinds.h"
 #include "world/links/ZoneLink.h"
 #include "world/objects/World.h"
-#include "world/zones/ZoneNode.h"
+#include "world/session/GameServices.h"
+#include "world/session/LevelConfig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +136,7 @@ CAsteroid* SpawnAsteroid(bool recorded, int32_t kind, CGameObject* parent, const
     CZoneLink& zones = game->GetZones();
     if (kind == ASTEROID_DRIVE_POD)
         game->GetDirector().RaiseFlag(DIRECTOR_BOSS_CHAT, 2);
-    SZoneNode* node = zones.GetCurrentNode();
+    SAsteroidMap* node = zones.GetCurrentNode();
     if (recorded && node && node->asteroidCount >= ASTEROID_MAP_SIZE)
         return nullptr;
 
@@ -194,7 +195,7 @@ void PlaceSectorAsteroids()
 {
     CGameServices* game = GetGameServices();
     CWorld* world = game ? game->GetWorld() : nullptr;
-    SZoneNode* node = game ? game->GetZones().GetCurrentNode() : nullptr;
+    SAsteroidMap* node = game ? game->GetZones().GetCurrentNode() : nullptr;
     if (!world || !node)
         return;
     const CAsteroidTable& table = game->GetAsteroidTable();

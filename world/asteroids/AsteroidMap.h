@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+class CWorld;
+
 constexpr int32_t ASTEROID_MAP_SIZE = 200;
 constexpr uint32_t ASTEROID_WORD_PRESENT = 0x1;
 constexpr int32_t ASTEROID_WORD_MAX_COORDINATE = 4095;
@@ -61,4 +63,29 @@ struct SAsteroidMapEntry
     uint32_t word = 0;
 
     bool IsPresent() const { return IsAsteroidWordPresent(word); }
+};
+
+// A node's asteroid map with its counts, as the asteroids record into it while the
+// node is played; the zones keep one with each node (world/zones/ZoneNode.h).
+struct SAsteroidMap
+{
+    int32_t rockValue = 0;     // 1 per medium and 5 per large rock of the map
+    int32_t asteroidCount = 0; // present entries
+    SAsteroidMapEntry asteroidMap[ASTEROID_MAP_SIZE];
+    bool rocks = false; // the map holds a medium or large rock
+
+    // The first entry without the present bit takes the asteroid (kind, size index,
+    // place and handle) and the count goes up; false, with nothing entered, when all
+    // 200 are present or the kind does not fit the map.
+    bool RecordAsteroid(int32_t kind, int32_t sizeIndex, const CVector2D& position, int32_t handle);
+    // The entry of the asteroid loses it and its present bit (the asteroid left the
+    // world); false when no entry holds the handle.
+    bool ForgetAsteroid(int32_t handle);
+    // The player leaves the node: each entry with a live asteroid takes its place,
+    // or is dropped when the asteroid lies outside the playfield; the handles clear.
+    void StoreAsteroids(const CWorld& world, float worldWidth);
+    // The rocks flag from the present entries (medium or large).
+    void RefreshRocksFlag();
+    // 1 per medium and 5 per large present rock.
+    int32_t CountRockValue() const;
 };

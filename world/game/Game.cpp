@@ -10,7 +10,6 @@
 #include "world/backdrop/ProceduralBackdrop.h"
 #include "world/effects/EffectCache.h"
 #include "world/effects/SoundEffect.h"
-#include "world/session/LevelConfig.h"
 #include "world/game/PresentationLinks.h"
 #include "world/links/AbsentLinks.h"
 #include "world/links/CampaignLink.h"
@@ -19,11 +18,13 @@
 #include "world/links/HudLink.h"
 #include "world/links/TextPageLink.h"
 #include "world/links/ZoneLink.h"
-#include "world/map/GalaxyMap.h"
 #include "world/objects/PushGrid.h"
 #include "world/objects/Quadtree.h"
 #include "world/objects/World.h"
+#include "world/session/LevelConfig.h"
 #include "world/warp/WarpEffects.h"
+#include "world/warp/WarpTable.h"
+#include "world/zones/GalaxyMap.h"
 #include "world/zones/ZoneFile.h"
 #include "world/zones/ZoneManager.h"
 
@@ -175,7 +176,7 @@ bool CGame::StartLevelWith(std::unique_ptr<CLevelConfig> config, int32_t worldSl
     m_world = std::make_unique<CWorld>(this);
     if (!m_world->Init(worldSlots))
         m_world->Init();
-    m_world->SetWarpStep(&RunWarpStep);
+    m_world->SetWarps(std::make_unique<CWarpTable>());
     GetHud().OnLevelStart();
     m_levelConfig = std::move(config);
     m_camera.SetLag(m_levelConfig->GetViewLag());

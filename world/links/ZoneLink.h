@@ -1,14 +1,15 @@
 #pragma once
 // What the game and the world need of the zone manager: which level file the
 // current zone plays, the per-frame zone update, word of objects that leave the
-// world, and the current zone and node as the asteroids see them (world/zones/ZoneNode.h).
+// world, and the current zone and node as the asteroids see them (ZoneKinds.h, and the
+// node's asteroid map, world/asteroids/AsteroidMap.h).
 // The zone manager implements it; the game owns one from its start.
 
 #include <cstdint>
 
 class CFileInterface;
 class CGameObject;
-struct SZoneNode;
+struct SAsteroidMap;
 
 // The worms' pressure on the player: the zone manager's permission, the time of the
 // last step (game ms) and the allowed count (0 to 6), and the game's counts of live
@@ -62,9 +63,9 @@ public:
     // Node kinds: 0 normal, 1 transfer, 2, 5 and 6 danger, 4 boss, 7 and 8 alien.
     virtual int GetNodeKind() const = 0;
     virtual bool IsAtBossNode() const = 0;
-    // The current node's record with its asteroid map; null when there is none (new
-    // asteroids are then recorded nowhere, and no field is placed).
-    virtual SZoneNode* GetCurrentNode() = 0;
+    // The current node's asteroid map; null when there is none (new asteroids are
+    // then recorded nowhere, and no field is placed).
+    virtual SAsteroidMap* GetCurrentNode() = 0;
     // The current zone's flags (EZoneFlag).
     virtual bool GetZoneFlag(int flag) const = 0;
     virtual void SetZoneFlag(int flag, bool value) = 0;

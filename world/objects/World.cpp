@@ -1,13 +1,13 @@
 #include "world/objects/World.h"
 
-#include "world/objects/Camera.h"
-#include "world/session/GameServices.h"
 #include "world/links/HudLink.h"
 #include "world/links/TextPageLink.h"
 #include "world/links/ZoneLink.h"
+#include "world/objects/Camera.h"
 #include "world/objects/ObjectFactory.h"
 #include "world/objects/PushGrid.h"
 #include "world/objects/Quadtree.h"
+#include "world/session/GameServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,8 +48,8 @@ CWorld::CWorld(CGameServices* game) : m_game(game)
 
 CWorld::~CWorld()
 {
-    for (SWarpEntry& entry : m_warps)
-        ReleaseWarp(entry);
+    if (m_warps)
+        m_warps->ReleaseAll();
     if (m_game)
         m_game->GetZones().OnWorldCleared();
     for (CGameObject*& object : m_objects)
@@ -152,7 +152,8 @@ void CWorld::RemoveObject(int32_t handle)
 void CWorld::Destroy(int32_t slot, bool withBlip)
 {
     CGameObject* object = m_objects[slot];
-    DropWarp(object->GetHandle());
+    if (m_warps)
+        m_warps->Drop(object->GetHandle());
     if (m_game && m_game->GetQuadtree() && object->IsInTree())
         m_game->GetQuadtree()->Remove(*object);
     if (withBlip && m_game)
@@ -176,9 +177,8 @@ void CWorld::FlushRemovals()
 
 void CWorld::Clear()
 {
-    for (SWarpEntry& entry : m_warps)
-        ReleaseWarp(entry);
-    m_activeWarps = 0;
+    if (m_warps)
+        m_warps->ReleaseAll();
     if (m_game)
         m_game->GetZones().OnWorldCleared();
     for (int32_t slot = 0; slot < static_cast<int32_t>(m_objects.size()); ++slot)
@@ -291,39 +291,14 @@ void CWorld::SetObjectsVisible(bool visible)
 
 void CWorld::AddWarp(int32_t handle)
 {
-    for (SWarpEntry& entry : m_warps)
-    {
-        if (entry.handle != NO_OBJECT)
-            continue;
-        entry = SWarpEntry();
-        entry.handle = handle;
-        entry.startTime = m_game ? m_game->GetTime() : 0;
-        ++m_activeWarps;
-        return;
-    }
+    if (m_warps)
+        m_warps->Add(handle, m_game ? m_game->GetTime() : 0);
 }
 
 void CWorld::EndWarp(SWarpEntry& entry)
 {
-    if (entry.handle == NO_OBJECT)
-        return;
-    ReleaseWarp(entry);
-    --m_activeWarps;
-}
-
-// The entry's effect goes back to its pool and its overlay comes down; the entry is empty.
-void CWorld::ReleaseWarp(SWarpEntry& entry)
-{
-    if (CEffect* effect = entry.effect.Get())
-        effect->Release();
-    entry = SWarpEntry();
-}
-
-void CWorld::DropWarp(int32_t handle)
-{
-    for (SWarpEntry& entry : m_warps)
-        if (entry.handle == handle)
-            EndWarp(entry);
+    if (m_warps)
+        m_warps->End(entry);
 }
 
 void CWorld::Update()
@@ -342,18 +317,8 @@ void CWorld::Update()
 
     FlushRemovals();
 
-    // Warp sequences; an entry whose object went is simply over.
-    for (SWarpEntry& entry : m_warps)
-    {
-        if (m_activeWarps == 0)
-            break;
-        if (entry.handle == NO_OBJECT)
-            continue;
-        if (!GetObject(entry.handle))
-            EndWarp(entry);
-        else if (m_warpStep)
-            m_warpStep(*this, entry);
-    }
+    if (m_warps)
+        m_warps->Step(*this);
 
     // Passes walk the slots afresh each time: an object made during a pass waits
     // for the next frame (it is not in the tree), one removed stays until then.

@@ -9,42 +9,20 @@
 // -1 (NO_OBJECT), and a handle kept after its object went resolves to nothing.
 // Free slots are a stack: the highest comes out first, the last freed is reused first.
 
-#include "world/effects/Effect.h"
 #include "world/objects/GameObject.h"
-#include "world/warp/WarpOverlay.h"
+#include "world/objects/WorldWarps.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class CGameServices;
-class CWorld;
 struct SWarpEntry;
-
-// Runs one step of an entry's warp sequence; the warp effects install it.
-using WarpStepFunction = void (*)(CWorld& world, SWarpEntry& entry);
-
-// An object warping in or out, and what its sequence holds (world/warp/WarpEffects.h
-// runs it). Ending an entry gives its effect back and takes its overlay down.
-struct SWarpEntry
-{
-    int32_t handle = NO_OBJECT;
-    uint32_t startTime = 0;  // game ms; a skip moves it back
-    bool started = false;    // the first step has run
-    bool skipped = false;    // the player skipped the station's sequence
-    bool fullScreen = false; // the station's sequence darkens the screen
-    bool effectStarted = false;
-    uint8_t onceSteps = 0; // the station's one-time steps done (bits)
-    float duration = 0.0f; // ms of growing or shrinking
-    SEffectRef effect;
-    std::unique_ptr<CWarpOverlay> overlay;
-};
 
 class CWorld
 {
 public:
     static constexpr int32_t DEFAULT_SLOTS = 256;
-    static constexpr int32_t WARP_ENTRIES = 80;
     static constexpr int32_t HANDLE_SLOT_MASK = 0x00FFFFFF;
 
     // The game gives the world its quadtree, push grid, camera and links; a world
@@ -83,16 +61,17 @@ public:
     // Every living enemy but one: those on screen take a fatal hit, the rest vanish.
     void DestroyEnemies(int32_t exceptHandle);
     void SetObjectsVisible(bool visible);
-    // Stores the object for the warp sequences; nothing when all 80 entries are busy.
+    // The warp sequences the world runs (the game installs them on its world); a
+    // world without them keeps no warps.
+    void SetWarps(std::unique_ptr<CWorldWarps> warps) { m_warps = std::move(warps); }
+    CWorldWarps* GetWarps() const { return m_warps.get(); }
+    // Stores the object for the warp sequences; nothing when all entries are busy.
     void AddWarp(int32_t handle);
-    const SWarpEntry* GetWarpEntries() const { return m_warps; }
-    SWarpEntry* GetWarpEntries() { return m_warps; }
     // Ends an entry (its sequence is over).
     void EndWarp(SWarpEntry& entry);
-    void SetWarpStep(WarpStepFunction step) { m_warpStep = step; }
     // Whether warp sequences run (a warp with no step would never end).
-    bool HasWarpStep() const { return m_warpStep != nullptr; }
-    int32_t GetActiveWarpCount() const { return m_activeWarps; }
+    bool HasWarpStep() const { return m_warps != nullptr; }
+    int32_t GetActiveWarpCount() const { return m_warps ? m_warps->GetActiveCount() : 0; }
     // The byte the station's sequences share: their sound has started.
     void SetWarpSoundStarted(bool started) { m_warpSoundStarted = started; }
 
@@ -112,8 +91,6 @@ public:
 
 private:
     void Destroy(int32_t slot, bool withBlip);
-    void DropWarp(int32_t handle);
-    static void ReleaseWarp(SWarpEntry& entry);
     uint32_t GetFrameCounter() const;
 
     CGameServices* m_game;
@@ -123,9 +100,7 @@ private:
     std::vector<int32_t> m_freeSlots;
     std::vector<uint8_t> m_queuedThisFrame;
     uint32_t m_queueFrame = 0;
-    SWarpEntry m_warps[WARP_ENTRIES];
-    int32_t m_activeWarps = 0;
+    std::unique_ptr<CWorldWarps> m_warps;
     bool m_warpSoundStarted = false;
-    WarpStepFunction m_warpStep = nullptr;
     int32_t m_cursor = -1;
 };

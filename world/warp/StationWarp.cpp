@@ -6,14 +6,15 @@
 #include "platform/input/DikCodes.h"
 #include "world/backdrop/Backdrop.h"
 #include "world/effects/EffectCache.h"
-#include "world/objects/Camera.h"
-#include "world/session/Controls.h"
-#include "world/session/GameServices.h"
 #include "world/links/GameFlowLink.h"
 #include "world/links/HudLink.h"
 #include "world/links/ZoneLink.h"
+#include "world/objects/Camera.h"
 #include "world/objects/World.h"
+#include "world/session/Controls.h"
+#include "world/session/GameServices.h"
 #include "world/warp/WarpEffects.h"
+#include "world/warp/WarpTable.h"
 
 #include <algorithm>
 

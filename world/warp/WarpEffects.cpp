@@ -2,10 +2,11 @@
 
 #include "core/Random.h"
 #include "world/effects/EffectCache.h"
-#include "world/session/GameServices.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/ZoneLink.h"
 #include "world/objects/World.h"
+#include "world/session/GameServices.h"
+#include "world/warp/WarpTable.h"
 
 namespace
 {

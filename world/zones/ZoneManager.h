@@ -13,6 +13,7 @@
 #include "core/Vector2D.h"
 #include "world/links/ZoneLink.h"
 #include "world/zones/ZoneDefinition.h"
+#include "world/zones/ZoneNode.h"
 
 #include <cstdint>
 #include <memory>

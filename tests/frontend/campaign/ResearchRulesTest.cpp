@@ -112,14 +112,14 @@ TEST(ResearchRules, CrewsFromASaveAreBoundByTheCrew)
 
 TEST(ResearchRules, TheTutorialAllowsOnlyItsOwnStart)
 {
-    EXPECT_TRUE(IsStartAllowed(3, true, COMPONENT_ENGINE, 0, 0, 1));
-    EXPECT_TRUE(IsStartAllowed(21, false, COMPONENT_STATION_WEAPON, 0, 1, 5));
-    EXPECT_FALSE(IsStartAllowed(21, false, COMPONENT_STATION_WEAPON, 0, 2, 5));
-    EXPECT_FALSE(IsStartAllowed(21, false, COMPONENT_STATION_WEAPON, 0, 1, 4));
-    EXPECT_FALSE(IsStartAllowed(21, true, COMPONENT_STATION_WEAPON, 0, 1, 5));
-    EXPECT_TRUE(IsStartAllowed(24, false, COMPONENT_HULL, 1, 1, 5));
-    EXPECT_FALSE(IsStartAllowed(24, false, COMPONENT_HULL, 0, 1, 5));
-    EXPECT_FALSE(IsStartAllowed(24, false, COMPONENT_ENGINE, 1, 1, 5));
+    EXPECT_TRUE(IsStartAllowed(TUTORIAL_START_ANY, true, COMPONENT_ENGINE, 0, 0, 1));
+    EXPECT_TRUE(IsStartAllowed(TUTORIAL_START_STATION_WEAPON, false, COMPONENT_STATION_WEAPON, 0, 1, 5));
+    EXPECT_FALSE(IsStartAllowed(TUTORIAL_START_STATION_WEAPON, false, COMPONENT_STATION_WEAPON, 0, 2, 5));
+    EXPECT_FALSE(IsStartAllowed(TUTORIAL_START_STATION_WEAPON, false, COMPONENT_STATION_WEAPON, 0, 1, 4));
+    EXPECT_FALSE(IsStartAllowed(TUTORIAL_START_STATION_WEAPON, true, COMPONENT_STATION_WEAPON, 0, 1, 5));
+    EXPECT_TRUE(IsStartAllowed(TUTORIAL_START_SECOND_HULL, false, COMPONENT_HULL, 1, 1, 5));
+    EXPECT_FALSE(IsStartAllowed(TUTORIAL_START_SECOND_HULL, false, COMPONENT_HULL, 0, 1, 5));
+    EXPECT_FALSE(IsStartAllowed(TUTORIAL_START_SECOND_HULL, false, COMPONENT_ENGINE, 1, 1, 5));
 }
 
 // The lists on the sample parts: a new game's research table (hulls at stage 3).

@@ -6,12 +6,13 @@
 // be where the step leaves it.
 
 #include "frontend/campaign/Campaign.h"
-#include "frontend/flow/CampaignServices.h"
 #include "frontend/campaign/GameCampaign.h"
+#include "frontend/director/SequenceDirector.h"
+#include "frontend/flow/CampaignInstall.h"
+#include "frontend/flow/CampaignServices.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/flow/PlayerShipAccess.h"
 #include "frontend/screens/ResearchScreen.h"
-#include "frontend/director/SequenceDirector.h"
 #include "frontend/screens/ShipSelectScreen.h"
 #include "frontend/screens/StationScreen.h"
 #include "frontend/screens/ZoneMapScreen.h"
@@ -19,13 +20,13 @@
 #include "presentation/gui/GuiTypes.h"
 #include "ships/DockingPort.h"
 #include "ships/PlayerShip.h"
+#include "ships/ShipComponentDatabase.h"
 #include "ships/ShipConfig.h"
 #include "ships/ShipLevelData.h"
-#include "ships/ShipComponentDatabase.h"
 #include "ships/ShipRuntime.h"
 #include "ships/Station.h"
-#include "tests/support/frontend/flow/FrontEndHarness.h"
 #include "tests/support/frontend/director/ScriptedDirectorPages.h"
+#include "tests/support/frontend/flow/FrontEndHarness.h"
 #include "world/game/Game.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/World.h"
@@ -446,14 +447,15 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     EXPECT_EQ(GetGameCampaign()->CountStoredItems(), 6);
     // The hangar offers the empty bays for the new ship, not the designs made already.
     using S = CShipSelectScreen;
-    const CScreenLayout& bays = Flow().GetScreen(SCREEN_SHIP_SELECT)->GetPage();
+    const CScreenLayout& bays = GetFrontEndScreen(Flow(), SCREEN_SHIP_SELECT)->GetPage();
     EXPECT_FALSE(bays.IsEnabled(S::GetSlotButton(2)));
     EXPECT_FALSE(bays.IsEnabled(S::GetSlotButton(3)));
     EXPECT_EQ(m_harness.GetFocusId(), S::GetSlotButton(4));
     m_harness.WaitForInputGate();
     ASSERT_TRUE(m_harness.Act(SCREEN_SHIP_SELECT, S::GetSlotButton(4), GUI_ACTION_SELECT));
     m_harness.WaitForInputGate();
-    ASSERT_TRUE(m_harness.Act(Flow().GetScreen(SCREEN_SHIP_SELECT)->GetPopup(), S::CONFIRM, GUI_ACTION_SELECT));
+    ASSERT_TRUE(
+        m_harness.Act(GetFrontEndScreen(Flow(), SCREEN_SHIP_SELECT)->GetPopup(), S::CONFIRM, GUI_ACTION_SELECT));
     ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_SHIP_CONSTRUCT; }, 50));
     AcknowledgeBox("feTut13.txt");
     ASSERT_TRUE(WaitForStep(27));

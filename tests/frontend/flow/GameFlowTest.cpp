@@ -82,7 +82,7 @@ TEST(GameFlowBoot, WithoutALogoTheFirstFrameShowsTheMainMenu)
     harness.RunFrame();
     EXPECT_EQ(flow.GetMode(), GAME_MODE_FRONT_END);
     EXPECT_EQ(flow.GetCurrentScreenId(), SCREEN_MAIN_MENU);
-    EXPECT_TRUE(flow.GetScreen(SCREEN_MAIN_MENU)->GetPage().IsVisible(GetPageId(SCREEN_MAIN_MENU)));
+    EXPECT_TRUE(GetFrontEndScreen(flow, SCREEN_MAIN_MENU)->GetPage().IsVisible(GetPageId(SCREEN_MAIN_MENU)));
 }
 
 TEST(GameFlowBoot, APlayingLogoHoldsTheFrontEndBackUntilItEnds)
@@ -104,8 +104,8 @@ TEST(GameFlowScreens, SetScreenHidesTheCurrentScreenAndRefusesAnIdWithoutAScreen
     harness.RunFrame();
     CGameFlow& flow = harness.GetFlow();
     EXPECT_TRUE(flow.SetScreen(SCREEN_HUB));
-    EXPECT_FALSE(flow.GetScreen(SCREEN_MAIN_MENU)->GetPage().IsVisible(GetPageId(SCREEN_MAIN_MENU)));
-    EXPECT_TRUE(flow.GetScreen(SCREEN_HUB)->GetPage().IsVisible(GetPageId(SCREEN_HUB)));
+    EXPECT_FALSE(GetFrontEndScreen(flow, SCREEN_MAIN_MENU)->GetPage().IsVisible(GetPageId(SCREEN_MAIN_MENU)));
+    EXPECT_TRUE(GetFrontEndScreen(flow, SCREEN_HUB)->GetPage().IsVisible(GetPageId(SCREEN_HUB)));
     EXPECT_FALSE(flow.SetScreen(17));
     EXPECT_FALSE(flow.SetScreen(SCREEN_CONSTRUCTION_GRID));
     EXPECT_EQ(flow.GetCurrentScreenId(), SCREEN_HUB);
@@ -146,7 +146,7 @@ TEST(GameFlowEscape, EachFrontEndScreenGoesBackWhereItShould)
         flow.SetGravDriveLeave(c.gravDriveLeave);
         harness.TapKey(Dik::ESCAPE);
         EXPECT_EQ(flow.GetCurrentScreenId(), c.expected);
-        EXPECT_FALSE(flow.GetScreen(c.from)->GetPage().IsVisible(GetPageId(c.from)));
+        EXPECT_FALSE(GetFrontEndScreen(flow, c.from)->GetPage().IsVisible(GetPageId(c.from)));
         EXPECT_FALSE(flow.IsExitWarningOpen());
         WaitOutEscape(harness);
     }

@@ -2,6 +2,7 @@
 
 #include "core/FileBytes.h"
 #include "frontend/campaign/GameCampaign.h"
+#include "frontend/flow/CampaignInstall.h"
 #include "frontend/hud/GameHud.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "platform/Renderer.h"
@@ -52,7 +53,7 @@ void CCampaignScreenFixture::ShowScreen(int id)
 
 const CScreenLayout& CCampaignScreenFixture::GetPage(int id)
 {
-    return GetFlow().GetScreen(id)->GetPage();
+    return GetFrontEndScreen(GetFlow(), id)->GetPage();
 }
 
 bool CCampaignScreenFixture::Act(int screen, int controlId, int action)
@@ -62,7 +63,7 @@ bool CCampaignScreenFixture::Act(int screen, int controlId, int action)
 
 bool CCampaignScreenFixture::ActInPopup(int screen, int controlId, int action)
 {
-    return m_harness->Act(GetFlow().GetScreen(screen)->GetPopup(), controlId, action);
+    return m_harness->Act(GetFrontEndScreen(GetFlow(), screen)->GetPopup(), controlId, action);
 }
 
 std::string CCampaignScreenFixture::GetText(int screen, int controlId)

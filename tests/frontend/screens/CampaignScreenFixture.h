@@ -9,7 +9,7 @@
 // before they report and buttons raise their activation.
 
 #include "frontend/campaign/Campaign.h"
-#include "frontend/screens/ScreenLayout.h"
+#include "frontend/layouts/ScreenLayout.h"
 #include "tests/support/frontend/flow/FrontEndHarness.h"
 
 #include <memory>

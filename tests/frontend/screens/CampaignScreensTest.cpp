@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override { m_harness.GetFlow().SetCampaign(nullptr); }
 
-    const CScreenLayout& Page(int screen) { return m_harness.GetFlow().GetScreen(screen)->GetPage(); }
+    const CScreenLayout& Page(int screen) { return GetFrontEndScreen(m_harness.GetFlow(), screen)->GetPage(); }
     // The main menu clears the run's kind as it goes: the tests' runs start after it.
     void LeaveMainMenu() { m_harness.GetFlow().SetScreen(SCREEN_HUB); }
     void ShowScreen(int screen)

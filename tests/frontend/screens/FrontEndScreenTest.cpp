@@ -1,8 +1,8 @@
 // The screen base: the input gate after Show, popups and their end with the screen,
 // layouts without their page window, and the clock's wrap.
 
+#include "frontend/flow/ScreenIds.h"
 #include "frontend/screens/FrontEndScreen.h"
-#include "frontend/screens/ScreenIds.h"
 #include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"
 #include "tests/support/TempDir.h"

@@ -41,7 +41,7 @@ protected:
         flow.SetMode(GAME_MODE_IN_GAME_MENU);
         m_harness.WaitForInputGate();
     }
-    const CScreenLayout& Page() { return m_harness.GetFlow().GetScreen(SCREEN_IN_GAME)->GetPage(); }
+    const CScreenLayout& Page() { return GetFrontEndScreen(m_harness.GetFlow(), SCREEN_IN_GAME)->GetPage(); }
     void Press(int controlId) { m_harness.Activate(SCREEN_IN_GAME, controlId); }
 
     CFrontEndHarness m_harness;
@@ -168,7 +168,7 @@ TEST_F(LeavingANodeTest, LaunchWithTheStationsAttentionWarpsItOutWithTheShipAndS
 {
     CGameFlow& flow = m_harness.GetFlow();
     CHarnessZones& zones = m_harness.GetWorld().GetZones();
-    EXPECT_TRUE(m_harness.GetFlow().GetScreen(SCREEN_IN_GAME)->GetPage().IsEnabled(CInGameScreen::LAUNCH));
+    EXPECT_TRUE(GetFrontEndScreen(m_harness.GetFlow(), SCREEN_IN_GAME)->GetPage().IsEnabled(CInGameScreen::LAUNCH));
     Press(CInGameScreen::LAUNCH);
     // The menu closes; the ship stays aboard (no launch, no new ship) and the station
     // leaves with it.
@@ -265,7 +265,7 @@ TEST_F(LeavingANodeTest, DockedInTheEscapePodTheFirstShipHasTheFocusForTheKeys)
     Game().GetZones().SetCurrentShip(0);
     flow.SetMode(GAME_MODE_IN_GAME_MENU);
     m_harness.WaitForInputGate();
-    ASSERT_FALSE(m_harness.GetFlow().GetScreen(SCREEN_IN_GAME)->GetPage().IsEnabled(CInGameScreen::LAUNCH));
+    ASSERT_FALSE(GetFrontEndScreen(m_harness.GetFlow(), SCREEN_IN_GAME)->GetPage().IsEnabled(CInGameScreen::LAUNCH));
     EXPECT_EQ(m_harness.GetFocusId(), CInGameScreen::FIRST_SHIP);
     m_harness.TapKey(Dik::RETURN);
     m_harness.RunFrames(2);
@@ -288,7 +288,7 @@ TEST_F(LeavingANodeTest, LaunchFollowsItsRuleWhileTheMenuIsOpen)
         {"step 9 with the attention set", true, 9, false},    {"step 10", false, 10, true},
     };
     CGameFlow& flow = m_harness.GetFlow();
-    const CScreenLayout& page = flow.GetScreen(SCREEN_IN_GAME)->GetPage();
+    const CScreenLayout& page = GetFrontEndScreen(flow, SCREEN_IN_GAME)->GetPage();
     Station()->m_attention = false;
     m_harness.RunFrame();
     EXPECT_FALSE(page.IsEnabled(CInGameScreen::LAUNCH));

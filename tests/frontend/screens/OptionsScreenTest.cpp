@@ -69,7 +69,7 @@ protected:
     }
     ~OptionsScreenTest() override { SetFatalErrorHandler(nullptr); }
 
-    const CScreenLayout& GetPage() { return m_harness->GetFlow().GetScreen(SCREEN_OPTIONS)->GetPage(); }
+    const CScreenLayout& GetPage() { return GetFrontEndScreen(m_harness->GetFlow(), SCREEN_OPTIONS)->GetPage(); }
     int GetSelection(int id) { return GetPage().FindList(id)->GetSelection(); }
     // A key tapped; the GUI acts on it in the frame after.
     void Tap(int code)

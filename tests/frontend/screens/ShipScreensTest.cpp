@@ -4,13 +4,13 @@
 // button), pods taken back through the popup, backing out, selling and dismantling.
 
 #include "core/RealTimeClock.h"
+#include "frontend/campaign/ShipDesignRules.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/screens/InGameScreen.h"
 #include "frontend/screens/ResearchScreen.h"
-#include "frontend/screens/StoresScreen.h"
 #include "frontend/screens/ShipConstructScreen.h"
-#include "frontend/campaign/ShipDesignRules.h"
 #include "frontend/screens/ShipSelectScreen.h"
+#include "frontend/screens/StoresScreen.h"
 #include "platform/input/DikCodes.h"
 #include "presentation/gui/GuiListButton.h"
 #include "presentation/gui/GuiManager.h"
@@ -58,7 +58,7 @@ protected:
     CShipConstructGrid& Grid() { return *m_fixture.GetFlow().GetConstructGrid(); }
     const CScreenLayout& SelectPage() { return m_fixture.GetPage(SCREEN_SHIP_SELECT); }
     const CScreenLayout& ConstructPage() { return m_fixture.GetPage(SCREEN_SHIP_CONSTRUCT); }
-    const CScreenLayout& Popup(int screen) { return m_fixture.GetFlow().GetScreen(screen)->GetPopup(); }
+    const CScreenLayout& Popup(int screen) { return GetFrontEndScreen(m_fixture.GetFlow(), screen)->GetPopup(); }
     CCampaign& Campaign() { return m_fixture.GetCampaign(); }
     CShipComponentDatabase& Database() { return m_fixture.GetDatabase(); }
     std::string Text(int screen, int id) { return m_fixture.GetText(screen, id); }

@@ -5,7 +5,7 @@
 #include "platform/input/DikCodes.h"
 #include "tests/frontend/screens/CampaignScreenFixture.h"
 #include "world/game/Game.h"
-#include "world/map/GalaxyMap.h"
+#include "world/zones/GalaxyMap.h"
 #include "world/zones/ZoneDefinition.h"
 #include "world/zones/ZoneManager.h"
 

@@ -12,6 +12,7 @@
 #include "world/objects/ObjectFactory.h"
 #include "world/objects/World.h"
 #include "world/warp/WarpEffects.h"
+#include "world/warp/WarpTable.h"
 #include "world/zones/ZoneManager.h"
 #include "world/zones/ZoneNodeState.h"
 
@@ -91,10 +92,10 @@ protected:
     }
     const SWarpEntry* EntryOf(int32_t handle)
     {
-        const CWorld& world = World();
-        for (int32_t i = 0; i < CWorld::WARP_ENTRIES; ++i)
-            if (world.GetWarpEntries()[i].handle == handle)
-                return &world.GetWarpEntries()[i];
+        const auto* table = dynamic_cast<const CWarpTable*>(World().GetWarps());
+        for (int32_t i = 0; table && i < CWarpTable::ENTRIES; ++i)
+            if (table->GetEntries()[i].handle == handle)
+                return &table->GetEntries()[i];
         return nullptr;
     }
     // Runs frames until the world's step has seen ms or more into the sequence (steps

@@ -2,18 +2,19 @@
 
 #include "core/RealTimeClock.h"
 #include "core/StringTable.h"
+#include "frontend/flow/LoadingScreen.h"
+#include "frontend/layouts/ScreenLayout.h"
 #include "frontend/screens/FrontEndScreen.h"
-#include "frontend/screens/ScreenLayout.h"
-#include "frontend/screens/LoadingScreen.h"
+#include "frontend/screens/StandardScreens.h"
 #include "platform/InputRing.h"
 #include "platform/Renderer.h"
 #include "platform/input/DikCodes.h"
 #include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"
 #include "ships/ShipObjectTypes.h"
+#include "tests/support/TestPaths.h"
 #include "utility/source/QelPackArchive.h"
 #include "utility/source/QelPathResolve.h"
-#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -85,8 +86,7 @@ CFrontEndHarness::CFrontEndHarness(bool makeScreens, CGameFlow::ScreenFactory fa
     s_keyboardGame = &GetGame();
     m_gui->SetKeyboardFlagHook(&SetGameKeyboard);
     m_flow = std::make_unique<CGameFlow>(GetGame());
-    if (factory)
-        m_flow->SetScreenFactory(factory);
+    m_flow->SetScreenFactory(factory ? factory : &MakeStandardScreen);
     m_flow->SetDirector(&m_directorFlow);
     m_flow->SetCampaign(&m_campaignFlow);
     GetGame().SetGameFlow(m_flow.get());
@@ -168,7 +168,7 @@ bool CFrontEndHarness::Act(const CScreenLayout& layout, int32_t controlId, int a
 
 bool CFrontEndHarness::Act(int screen, int32_t controlId, int action)
 {
-    const CFrontEndScreen* shown = m_flow->GetScreen(screen);
+    const CFrontEndScreen* shown = GetFrontEndScreen(*m_flow, screen);
     return shown && Act(shown->GetPage(), controlId, action);
 }
 

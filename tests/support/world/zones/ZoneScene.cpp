@@ -1,14 +1,14 @@
 #include "tests/support/world/zones/ZoneScene.h"
 
-#include "core/DataTree.h"
 #include "core/DataFile.h"
+#include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
 #include "tests/support/CurrentDir.h"
 #include "tests/support/world/asteroids/AsteroidLevel.h"
 #include "tests/support/world/effects/EffectScene.h"
-#include "world/map/GalaxyMap.h"
 #include "world/objects/ObjectFactory.h"
 #include "world/objects/World.h"
+#include "world/zones/GalaxyMap.h"
 #include "world/zones/ZoneFile.h"
 #include "world/zones/ZoneManager.h"
 

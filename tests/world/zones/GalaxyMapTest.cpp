@@ -8,7 +8,7 @@
 #include "tests/support/world/zones/ZoneScene.h"
 #include "world/asteroids/AsteroidKinds.h"
 #include "world/game/Game.h"
-#include "world/map/GalaxyMap.h"
+#include "world/zones/GalaxyMap.h"
 #include "world/zones/ZoneDefinition.h"
 #include "world/zones/ZoneManager.h"
 #include "world/zones/ZoneNodeState.h"

@@ -1,4 +1,4 @@
-#include "frontend/saves/SaveGames.h"
+#include "frontend/flow/SaveGames.h"
 
 #include "core/Console.h"
 #include "frontend/files/FileWriteLayer.h"

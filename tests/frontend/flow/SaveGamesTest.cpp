@@ -1,15 +1,15 @@
-#include "frontend/saves/SaveGames.h"
+#include "frontend/flow/SaveGames.h"
 
+#include "frontend/flow/CampaignInstall.h"
 #include "frontend/flow/CampaignServices.h"
 #include "frontend/saves/DirectorBlock.h"
-#include "frontend/campaign/GameCampaign.h"
-#include "frontend/screens/SaveScreen.h"
 #include "frontend/saves/SaveSlots.h"
+#include "frontend/screens/SaveScreen.h"
 #include "platform/input/DikCodes.h"
-#include "tests/frontend/screens/CampaignScreenFixture.h"
-#include "tests/frontend/files/StreamBytes.h"
 #include "ships/ShipComponentDatabase.h"
 #include "ships/ShipLevelData.h"
+#include "tests/frontend/files/StreamBytes.h"
+#include "tests/frontend/screens/CampaignScreenFixture.h"
 #include "tests/support/OddFiles.h"
 #include "tests/support/core/ScopedConsole.h"
 #include "tests/support/frontend/files/FailingWriteLayer.h"
@@ -549,7 +549,7 @@ TEST_F(SaveGamesTest, ANameTypedOverTheDotsOfARefusedNameIsTheNameAsTyped)
         if (c.left)
             harness.HoldKey(Dik::LEFT, 120);
         harness.HoldKey(Dik::RETURN, 120);
-        const CFrontEndScreen& screen = *m_fixture.GetFlow().GetScreen(SCREEN_SAVE);
+        const CFlowScreen& screen = *m_fixture.GetFlow().GetScreen(SCREEN_SAVE);
         for (int frame = 0; frame < 100 && (screen.IsBusy() || !DoesSlotExist(m_folder, slot)); ++frame)
             harness.RunFrame();
         SSaveHead head;

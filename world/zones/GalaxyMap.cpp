@@ -1,7 +1,7 @@
 // The galaxy map's pictures: its sprites and gauges, the two views, the groups, the
 // rock gauges and the links to the targets within reach.
 
-#include "world/map/GalaxyMap.h"
+#include "world/zones/GalaxyMap.h"
 
 #include "core/Console.h"
 
@@ -10,8 +10,8 @@
 #include "core/StringTable.h"
 #include "core/WideFormat.h"
 #include "presentation/sprites/SpriteTypes.h"
-#include "world/session/GameServices.h"
 #include "world/links/DirectorLink.h"
+#include "world/session/GameServices.h"
 #include "world/zones/ZoneDefinition.h"
 #include "world/zones/ZoneFile.h"
 #include "world/zones/ZoneManager.h"

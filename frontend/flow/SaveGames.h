@@ -1,5 +1,5 @@
 #pragma once
-// Saving and loading the running game in the six slots (SaveSlots.h): the ship designs
+// Saving and loading the running game in the six slots (frontend/saves/SaveSlots.h): the ship designs
 // of the level, the zone block, the campaign's block with the pilot record, and the
 // director's block. A load reads and checks the whole slot (head and checksum, every
 // count, index, stage and float of the zone and campaign blocks, the director's block,

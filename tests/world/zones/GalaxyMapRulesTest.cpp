@@ -1,4 +1,4 @@
-#include "world/map/GalaxyMapRules.h"
+#include "world/zones/GalaxyMapRules.h"
 #include "world/zones/ZoneNode.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
-#include "frontend/screens/LoadingScreen.h"
+#include "frontend/flow/LoadingScreen.h"
 
 #include "core/RealTimeClock.h"
-#include "frontend/screens/FrontEndScreen.h"
+#include "frontend/clock/ScreenTime.h"
+#include "frontend/layouts/ScreenLayout.h"
 #include "platform/Renderer.h"
 #include "presentation/gui/GuiManager.h"
 #include "presentation/sprites/SpriteBank.h"

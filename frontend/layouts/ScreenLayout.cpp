@@ -1,4 +1,4 @@
-#include "frontend/screens/ScreenLayout.h"
+#include "frontend/layouts/ScreenLayout.h"
 
 #include "core/StringTable.h"
 #include "presentation/gui/GuiButton.h"

@@ -27,7 +27,7 @@
 #include "presentation/sprites/AnimatedSprite.h"
 #include "presentation/sprites/SpriteRef.h"
 #include "presentation/sprites/TiledSprite.h"
-#include "world/map/GalaxyMapRules.h"
+#include "world/zones/GalaxyMapRules.h"
 
 #include <cstdint>
 #include <memory>
