@@ -92,14 +92,11 @@ int CSaveGames::SaveToPilotSlots()
         SSlotFiles files;
         if (!ReadSlotFiles(m_folder, slot, files))
             continue;
-        CQelMemoryFile file(files.zone);
-        SSaveHead head;
-        std::string why;
-        if (!ReadSaveHead(file, head, why) || ReadSaveDifficulty(files.zone) != difficulty ||
-            std::strncmp(head.pilotName, pilot, SAVE_NAME_BYTES) != 0)
+        if (!files.headRead || ReadSaveDifficulty(files.zone) != difficulty ||
+            std::strncmp(files.head.pilotName, pilot, SAVE_NAME_BYTES) != 0)
             continue;
         owned[slot] = true;
-        std::memcpy(names[slot], head.slotName, SAVE_NAME_BYTES);
+        std::memcpy(names[slot], files.head.slotName, SAVE_NAME_BYTES);
         const uint64_t time = GetSlotTime(m_folder, slot);
         if (newest < 0 || time >= newestTime)
         {

@@ -2,8 +2,8 @@
 
 #include "core/DataFile.h"
 #include "core/WideFormat.h"
-#include "frontend/saves/DirectorBlock.h"
 #include "frontend/files/FileWriteLayer.h"
+#include "frontend/saves/DirectorBlock.h"
 #include "frontend/saves/SlotBlocks.h"
 #include "ships/ShipComponentDatabase.h"
 #include "utility/source/QelBlockReader.h"
@@ -93,9 +93,9 @@ bool ReadSaveHead(CFileInterface& file, SSaveHead& head, std::string& why)
     head.headed = in.Tag(HEAD_TAG);
     if (head.headed)
         in.U32(head.checksum, "the checksum");
-    in.Text(head.pilotName, SAVE_NAME_BYTES, "the pilot name");
+    in.CutText(head.pilotName, SAVE_NAME_BYTES, SAVE_NAME_LENGTH_LIMIT, "the pilot name");
     in.U32(head.score, "the score");
-    in.Text(head.slotName, SAVE_NAME_BYTES, "the slot name");
+    in.CutText(head.slotName, SAVE_NAME_BYTES, SAVE_NAME_LENGTH_LIMIT, "the slot name");
     if (!in.Failed())
         return true;
     why = in.GetReason();
@@ -127,22 +127,28 @@ bool ReadSlotFiles(const std::string& folder, int slot, SSlotFiles& files)
         return false;
     if (!ReadWholeUserFile(GetSlotZonePath(folder, slot), files.zone, SAVE_FILE_LIMIT, &files.zoneRefusal))
         return false;
-    files.hasShips = ReadSlotShips(GetSlotShipsPath(folder, slot), files.zone, files.ships, &files.shipsRefusal);
+    ReadSlotHead(files);
+    files.hasShips = ReadSlotShips(GetSlotShipsPath(folder, slot), files.headRead ? &files.head : nullptr, files.ships,
+                                   &files.shipsRefusal);
     return true;
 }
 
-bool ReadSlotShips(const std::string& shipsPath, const std::vector<uint8_t>& zone, std::vector<uint8_t>& ships,
+void ReadSlotHead(SSlotFiles& files)
+{
+    CQelMemoryFile file(files.zone);
+    files.headWhy.clear();
+    files.headRead = ReadSaveHead(file, files.head, files.headWhy);
+}
+
+bool ReadSlotShips(const std::string& shipsPath, const SSaveHead* head, std::vector<uint8_t>& ships,
                    EFileRefusal* refusal)
 {
     const bool read = ReadWholeUserFile(shipsPath, ships, SAVE_FILE_LIMIT, refusal);
-    CQelMemoryFile file(zone);
-    SSaveHead head;
-    std::string why;
-    if (!ReadSaveHead(file, head, why) || !head.headed || (read && Crc32(ships.data(), ships.size()) == head.checksum))
+    if (!head || !head->headed || (read && Crc32(ships.data(), ships.size()) == head->checksum))
         return read;
     std::vector<uint8_t> kept;
     if (!ReadWholeUserFile(GetKeptShipsPath(shipsPath), kept, SAVE_FILE_LIMIT) ||
-        Crc32(kept.data(), kept.size()) != head.checksum)
+        Crc32(kept.data(), kept.size()) != head->checksum)
         return read;
     ships = std::move(kept);
     return true;
@@ -150,9 +156,12 @@ bool ReadSlotShips(const std::string& shipsPath, const std::vector<uint8_t>& zon
 
 bool CheckSlotHead(const SSlotFiles& files, SSaveHead& head, std::string& why)
 {
-    CQelMemoryFile file(files.zone);
-    if (!ReadSaveHead(file, head, why))
+    if (!files.headRead)
+    {
+        why = files.headWhy;
         return false;
+    }
+    head = files.head;
     if (!head.headed)
         return true;
     if (!files.hasShips)
@@ -206,10 +215,7 @@ bool IsSlotNameUsed(const std::string& folder, const char* name, int skipSlot)
         SSlotFiles files;
         if (slot == skipSlot || !ReadSlotFiles(folder, slot, files))
             continue;
-        CQelMemoryFile file(files.zone);
-        SSaveHead head;
-        std::string why;
-        if (ReadSaveHead(file, head, why) && std::strcmp(head.slotName, name) == 0)
+        if (files.headRead && std::strcmp(files.head.slotName, name) == 0)
             return true;
     }
     return false;

@@ -17,6 +17,7 @@
 #include "core/WString.h"
 
 #include "utility/source/QelPlainFile.h"
+#include "world/links/ZoneLink.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ class CFileInterface;
 class CZoneLink;
 
 constexpr int SAVE_SLOT_COUNT = 6;
-constexpr uint32_t SAVE_NAME_BYTES = 9; // with the NUL
+constexpr uint32_t SAVE_NAME_BYTES = SAVE_NAME_FIELD; // with the NUL
 constexpr size_t SAVE_FILE_LIMIT = 64u << 20;
 // From the end of the director's older 79 bytes: the difficulty chunk's length word,
 // and the difficulty. Older files keep one difficulty byte 83 bytes before the end.
@@ -48,8 +49,9 @@ bool IsSaveSlot(int slot);
 std::string GetSlotZonePath(const std::string& folder, int slot);
 std::string GetSlotShipsPath(const std::string& folder, int slot);
 
-// The head of a zone file: the file stands after the slot name. False, with the
-// reason, when it ends early or a name is empty of its NUL or longer than 9 bytes.
+// The head of a zone file: the file stands after the slot name. The names are cut to
+// their fields as the zone block cuts them (SAVE_NAME_LENGTH_LIMIT); false, with the
+// reason, when the head ends early or a name is empty or longer than that limit.
 bool ReadSaveHead(CFileInterface& file, SSaveHead& head, std::string& why);
 // The pilot's difficulty (0 to 2) of a zone file's bytes, -1 when it cannot be read.
 int ReadSaveDifficulty(const std::vector<uint8_t>& zoneBytes);
@@ -63,17 +65,25 @@ struct SSlotFiles
     // Why the zone file, or the ships file, was not read (Missing when absent).
     EFileRefusal zoneRefusal = EFileRefusal::None;
     EFileRefusal shipsRefusal = EFileRefusal::None;
+    // The zone file's head, read once with the files (ReadSlotHead); why it was refused.
+    SSaveHead head;
+    bool headRead = false;
+    std::string headWhy;
 };
 bool ReadSlotFiles(const std::string& folder, int slot, SSlotFiles& files);
-// The ships file that belongs to a zone file's bytes: the one at `shipsPath`, or, where a
+// The head of the files' zone bytes into `head`, `headRead` and `headWhy`.
+void ReadSlotHead(SSlotFiles& files);
+// The ships file that belongs to a zone file's head (null when the head was refused):
+// the one at `shipsPath`, or, where a
 // save was cut short between its two renames (the new ships file in place beside the
 // old zone file), the old one that the save keeps beside it until its zone file is in.
 // False when there is none; `refusal` says why the one at `shipsPath` was not read.
-bool ReadSlotShips(const std::string& shipsPath, const std::vector<uint8_t>& zone, std::vector<uint8_t>& ships,
+bool ReadSlotShips(const std::string& shipsPath, const SSaveHead* head, std::vector<uint8_t>& ships,
                    EFileRefusal* refusal = nullptr);
 // Why a slot has no ships file, in words: "the ships file is missing", "... is a named pipe".
 std::string DescribeShipsFileRefusal(EFileRefusal refusal);
-// The head read and, for a headed file, its checksum held against the ships file.
+// The head as read with the files and, for a headed file, its checksum held against the
+// ships file.
 bool CheckSlotHead(const SSlotFiles& files, SSaveHead& head, std::string& why);
 // Whether the slot's zone file exists, and whether its head checks out.
 bool DoesSlotExist(const std::string& folder, int slot);

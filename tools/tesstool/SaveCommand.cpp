@@ -7,20 +7,20 @@
 
 #include "core/DefinitionProblems.h"
 #include "frontend/campaign/Campaign.h"
-#include "frontend/saves/DirectorBlock.h"
 #include "frontend/files/FileWriteLayer.h"
+#include "frontend/records/HallOfFame.h"
+#include "frontend/records/ScoreCode.h"
+#include "frontend/saves/DirectorBlock.h"
 #include "frontend/saves/SaveSlots.h"
 #include "frontend/saves/SlotBlocks.h"
 #include "ships/ShipComponentDatabase.h"
+#include "tools/tesstool/ToolCommand.h"
 #include "utility/source/QelCrc32.h"
+#include "utility/source/QelMemoryFile.h"
 #include "world/game/Game.h"
 #include "world/zones/ZoneFile.h"
 #include "world/zones/ZoneManager.h"
 #include "world/zones/ZoneNodeState.h"
-#include "frontend/records/HallOfFame.h"
-#include "frontend/records/ScoreCode.h"
-#include "tools/tesstool/ToolCommand.h"
-#include "utility/source/QelMemoryFile.h"
 
 #include <cctype>
 #include <cstdio>
@@ -124,13 +124,14 @@ int DescribeSlot(const std::string& path, const std::vector<uint8_t>& bytes)
     slot.files.zone = bytes;
     std::string shipsPath = path;
     shipsPath.replace(shipsPath.size() - std::strlen("zone.bin"), std::string::npos, "ships.txt");
-    slot.files.hasShips = ReadSlotShips(shipsPath, bytes, slot.files.ships, &slot.files.shipsRefusal);
-    SSaveHead head;
+    ReadSlotHead(slot.files);
+    slot.files.hasShips = ReadSlotShips(shipsPath, slot.files.headRead ? &slot.files.head : nullptr, slot.files.ships,
+                                        &slot.files.shipsRefusal);
+    SSaveHead head = slot.files.head;
     std::string why;
-    CQelMemoryFile file(bytes);
-    if (!ReadSaveHead(file, head, why))
+    if (!slot.files.headRead)
     {
-        std::printf("%s: save slot refused: %s\n", path.c_str(), why.c_str());
+        std::printf("%s: save slot refused: %s\n", path.c_str(), slot.files.headWhy.c_str());
         return 1;
     }
     std::printf("%s: save slot (%zu bytes)\n", path.c_str(), bytes.size());

@@ -11,6 +11,11 @@ class CFileInterface;
 class CGameObject;
 struct SAsteroidMap;
 
+// The names at the head of a save's zone block (the pilot's and the slot's): stored
+// with their length, read when 1 to 256 bytes long and cut to 8 characters and the NUL.
+constexpr uint32_t SAVE_NAME_LENGTH_LIMIT = 256;
+constexpr uint32_t SAVE_NAME_FIELD = 9;
+
 // The worms' pressure on the player: the zone manager's permission, the time of the
 // last step (game ms) and the allowed count (0 to 6), and the game's counts of live
 // worms and of worms still to come.

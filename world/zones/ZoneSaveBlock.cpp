@@ -23,9 +23,9 @@
 #include "core/Console.h"
 #include "utility/source/QelBlockReader.h"
 #include "utility/source/QelFile.h"
-#include "world/session/GameServices.h"
 #include "world/links/CampaignLink.h"
 #include "world/objects/GameObject.h"
+#include "world/session/GameServices.h"
 #include "world/zones/ZoneManager.h"
 #include "world/zones/ZoneNodeState.h"
 
@@ -36,8 +36,6 @@
 
 namespace
 {
-constexpr uint32_t NAME_LENGTH_LIMIT = 256;
-constexpr size_t NAME_FIELD = 9;
 
 bool WriteBool(CFileInterface& file, bool value)
 {
@@ -264,9 +262,9 @@ bool CZoneManager::LoadState(CFileInterface& file, bool apply)
         in.U32(checksum, "the checksum");
     SZoneList names;
     uint32_t score = 0;
-    in.CutText(names.pilotName, NAME_FIELD, NAME_LENGTH_LIMIT, "the pilot name");
+    in.CutText(names.pilotName, SAVE_NAME_FIELD, SAVE_NAME_LENGTH_LIMIT, "the pilot name");
     in.U32(score, "the score");
-    in.CutText(names.slotName, NAME_FIELD, NAME_LENGTH_LIMIT, "the slot name");
+    in.CutText(names.slotName, SAVE_NAME_FIELD, SAVE_NAME_LENGTH_LIMIT, "the slot name");
     int32_t node = 0;
     int32_t zoneIndex = 0;
     in.S32(node, "the current node");

@@ -222,7 +222,7 @@ TEST_F(SaveGamesTest, ADamagedSlotIsRefusedAndTheRunningGameStaysAsItWas)
         withZone("a byte after the director's block", bad);
         bad = zone;
         StoreU32(bad, 24, 200);
-        withZone("a slot name longer than its field", bad);
+        withZone("a slot name's length running into the data after it", bad);
         for (size_t cut :
              {size_t(0), size_t(10), place + 2, zone.size() / 2, zone.size() - 80, zone.size() - 79, zone.size() - 1})
             withZone("a zone file cut short",
@@ -425,6 +425,26 @@ TEST_F(SaveGamesTest, AnOlderSlotWithoutItsHeadIsListedAndLoads)
     std::string why;
     EXPECT_TRUE(Saves().Load(2, why)) << why;
     EXPECT_TRUE(Saves().AnySaveExists());
+}
+
+TEST_F(SaveGamesTest, ALongSlotNameInTheHeadIsCutToItsFieldAndTheSlotLoads)
+{
+    ASSERT_TRUE(Saves().Save(0, "ALPHA"));
+    std::vector<uint8_t> zone = ReadBytes(ZonePath(0));
+    // The slot name "ALPHA" (its length word 6 at 24, its bytes from 28) stored as
+    // "ALPHABETICAL": 13 bytes with the NUL, longer than the 8 characters it keeps.
+    const char* const stored = "ALPHABETICAL";
+    zone.erase(zone.begin() + 28, zone.begin() + 34);
+    zone.insert(zone.begin() + 28, stored, stored + 13);
+    StoreU32(zone, 24, 13);
+    WriteBytes(ZonePath(3), zone);
+    WriteBytes(ShipsPath(3), ReadBytes(ShipsPath(0)));
+    SSaveHead head;
+    ASSERT_TRUE(CheckSaveSlot(m_folder, 3, &head));
+    EXPECT_STREQ(head.slotName, "ALPHABET");
+    EXPECT_TRUE(IsSlotNameUsed(m_folder, "ALPHABET", 0));
+    std::string why;
+    EXPECT_TRUE(Saves().Load(3, why)) << why;
 }
 
 TEST_F(SaveGamesTest, AnOlderSlotWhoseDirectorBlockHasNoTailLoadsAndSavesWithIt)
