@@ -110,6 +110,10 @@ public:
     uint32_t GetFrameTime() const { return m_frameTime; }
     void SetClock(GuiClock clock) { m_clock = clock; }
     void Update();
+    // The keyboard step while no control can take a press (no focus, or the keyboard
+    // rests): a press held now is spent, so the screen that comes up while it is still
+    // held never takes it; a release frees the action for the next press.
+    void SpendHeldActions();
     void UpdateMouse();
     // The press of an action has been used: it acts no more until it is let go.
     void RestartActionRepeat(int action);
@@ -267,6 +271,9 @@ private:
                            std::vector<int>* handles);
     void DeleteClosedControls();
     static bool IsActionPressed(const SGuiActionInput& input, int action);
+    // Whether the keyboard step's action (its place in the step's order) is down, and
+    // the code it hands a control (select or the second select).
+    bool IsStepActionPressed(int step, int& code) const;
 
     CRenderer& m_renderer;
     GuiClock m_clock;

@@ -38,6 +38,37 @@ void CGuiManager::ApplyConstrainMouse()
     m_pointerConstrained = constrain;
 }
 
+bool CGuiManager::IsStepActionPressed(int step, int& code) const
+{
+    const int action = STEP_ACTIONS[step];
+    code = action;
+    if (IsActionPressed(m_actions, action))
+        return true;
+    if (action == GUI_ACTION_SELECT && IsActionPressed(m_actions, GUI_ACTION_SELECT_2))
+    {
+        code = GUI_ACTION_SELECT_2;
+        return true;
+    }
+    return action == GUI_ACTION_BACK && m_rightHeld;
+}
+
+void CGuiManager::SpendHeldActions()
+{
+    for (int i = 0; i < 6; ++i)
+    {
+        int code = 0;
+        const bool takenEarly = m_pressTakenEarly[i];
+        m_pressTakenEarly[i] = false;
+        if (IsStepActionPressed(i, code) || takenEarly)
+        {
+            m_pressTargets[i] = PRESS_USED;
+            continue;
+        }
+        m_repeatStamps[i] = int32_t(m_frameTime) - ACTION_REPEAT_MS;
+        m_pressTargets[i] = PRESS_FREE;
+    }
+}
+
 void CGuiManager::Update()
 {
     CGuiStep step(*this);
@@ -51,19 +82,14 @@ void CGuiManager::Update()
             focus->CharInput(character);
 
     if (!GetControl(m_focus))
+    {
+        SpendHeldActions();
         return;
+    }
     for (int i = 0; i < 6; ++i)
     {
-        const int action = STEP_ACTIONS[i];
-        bool pressed = IsActionPressed(m_actions, action);
-        int code = action;
-        if (action == GUI_ACTION_SELECT && !pressed && IsActionPressed(m_actions, GUI_ACTION_SELECT_2))
-        {
-            pressed = true;
-            code = GUI_ACTION_SELECT_2;
-        }
-        if (action == GUI_ACTION_BACK)
-            pressed = pressed || m_rightHeld;
+        int code = 0;
+        const bool pressed = IsStepActionPressed(i, code);
         const bool takenEarly = m_pressTakenEarly[i];
         m_pressTakenEarly[i] = false;
         if (!pressed && takenEarly)

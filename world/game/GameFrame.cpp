@@ -22,8 +22,9 @@ bool IsConsoleOpen()
 }
 
 // The GUI's time stamp, keyboard and pointer. Its keyboard rests while the director's
-// gate for it is closed (a covering sequence); it takes the actions of the controls'
-// last poll.
+// gate for it is closed (a covering sequence), and a press held then is spent: it
+// never acts on the screen the sequence uncovers. It takes the actions of the
+// controls' last poll.
 void UpdateGui(CGame& game, CFrameHost& host)
 {
     if (!g_gui)
@@ -33,6 +34,8 @@ void UpdateGui(CGame& game, CFrameHost& host)
     g_gui->StampFrameTime();
     if (game.GetDirector().IsGateOpen(GATE_GUI_KEYBOARD))
         g_gui->Update();
+    else
+        g_gui->SpendHeldActions();
     g_gui->UpdateMouse();
 }
 

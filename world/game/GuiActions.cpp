@@ -8,7 +8,7 @@ SGuiActionInput GetGuiActions(const CControls& controls)
     for (int row = 0; row < GUI_ACTION_ROWS && row < CControls::ACTION_COUNT; ++row)
     {
         const SControlAction& action = controls.GetAction(row);
-        input.pressed[row] = action.down || action.held;
+        input.pressed[row] = (action.down || action.held) && !action.carried;
     }
     return input;
 }

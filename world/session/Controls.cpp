@@ -73,6 +73,9 @@ void CControls::Flush(uint32_t frameCounter)
     {
         for (SControlAction& action : m_actions)
         {
+            // A key down at the flush and still down when the polls come back was
+            // held through it, not pressed anew.
+            action.carried = action.carried || action.down || action.held;
             action.down = action.wasDown = action.held = action.repressed = false;
             action.hasPressStart = action.hasReleaseTime = false;
             action.pressStart = action.releaseTime = 0;
@@ -161,5 +164,6 @@ void CControls::Poll(CCoreInput* input, uint32_t gameTimeMs)
         if (!down && haveJoystick && i < JOYSTICK_ACTIONS)
             down = IsJoystickDown(*input, i, joystick);
         UpdateTiming(action, down, gameTimeMs);
+        action.carried = action.carried && down;
     }
 }

@@ -41,6 +41,9 @@ struct SControlAction
     bool wasDown = false; // down in the previous poll
     bool held = false;
     bool repressed = false;
+    // Down at a flush and in every poll since: held through the flush (the GUI takes
+    // no press from it until it is let go).
+    bool carried = false;
     bool hasPressStart = false;
     bool hasReleaseTime = false;
     uint32_t pressStart = 0;  // game-clock ms

@@ -3,6 +3,7 @@
 // station and the ship.
 
 #include "frontend/flow/GameFlow.h"
+#include "frontend/screens/DeadScreen.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "platform/input/DikCodes.h"
 #include "presentation/gui/GuiControl.h"
@@ -316,6 +317,18 @@ protected:
         return 0;
     }
 
+    // A flight in which the escape pod flies alone (else the station carries the ship
+    // in): the pod's handle, NO_OBJECT when the flight does not start.
+    int32_t StartPodFlight()
+    {
+        if (!m_harness.StartFlight())
+            return NO_OBJECT;
+        m_harness.GetGame().GetZones().SetCurrentShip(0);
+        const int32_t pod = m_harness.GetFlow().SpawnPlayerShip(0, CVector2D(900, 900));
+        m_harness.RunFrame();
+        return pod;
+    }
+
     CCampaignGates m_gates;
     CFrontEndHarness m_harness;
 };
@@ -365,19 +378,74 @@ TEST_F(LossWatchTest, TheStationsLossCountsOnlyAwayFromNormalAndTransferNodes)
 
 TEST_F(LossWatchTest, TheEscapePodsLossEndsTheRun3000msLater)
 {
-    ASSERT_TRUE(m_harness.StartFlight());
-    CGame& game = m_harness.GetGame();
-    // The station carries the ship in; here the pod flies alone.
-    game.GetZones().SetCurrentShip(0);
-    const int32_t ship = m_harness.GetFlow().SpawnPlayerShip(0, CVector2D(900, 900));
+    const int32_t ship = StartPodFlight();
     ASSERT_NE(ship, NO_OBJECT);
-    m_harness.RunFrame();
+    CGame& game = m_harness.GetGame();
     game.GetWorld()->RemoveObject(ship);
     m_harness.RunFrames(2);
     const uint32_t armed = m_harness.GetFlow().GetShipLossTime();
     ASSERT_NE(armed, 0u);
     EXPECT_EQ(RunUntilDead(20, 200), armed);
     EXPECT_EQ(m_harness.GetFlow().GetDeathCause(), DEATH_SHIP_LOST);
+}
+
+// The dead screen's ending, as the real director plays it: it covers the game, rests the
+// GUI's keyboard while it plays, and flushes the controls at its start and its end.
+class CEndingGates : public CCampaignGates
+{
+public:
+    bool IsGateOpen(int gate) const override
+    {
+        return (gate != GATE_GUI_KEYBOARD || !covering) && CCampaignGates::IsGateOpen(gate);
+    }
+    bool covering = false;
+};
+
+class HeldKeyTest : public LossWatchTest
+{
+protected:
+    // Fire, the first action: the GUI's select as well.
+    static constexpr int KEY_FIRE = 0x10;
+
+    void SetUp() override
+    {
+        LossWatchTest::SetUp();
+        m_harness.GetGame().SetDirector(&m_ending);
+    }
+    void Cover(bool covering)
+    {
+        m_ending.covering = covering;
+        CGame& game = m_harness.GetGame();
+        game.GetControls().Flush(game.GetFrameCount());
+    }
+
+    CEndingGates m_ending;
+};
+
+// Fire held on as the escape pod is lost, through the ending and its flushes, does not
+// take the dead screen's Continue when the ending is over; a new press does.
+TEST_F(HeldKeyTest, FireHeldAsThePodIsLostLeavesTheDeadScreenAlone)
+{
+    const int32_t pod = StartPodFlight();
+    ASSERT_NE(pod, NO_OBJECT);
+    CGame& game = m_harness.GetGame();
+    m_harness.PressKey(KEY_FIRE);
+    m_harness.RunFrames(5);
+    game.GetWorld()->RemoveObject(pod);
+    for (int frame = 0; frame < 200 && m_harness.GetFlow().GetCurrentScreenId() != SCREEN_DEAD; ++frame)
+        m_harness.RunFrame();
+    ASSERT_EQ(m_harness.GetFlow().GetCurrentScreenId(), SCREEN_DEAD);
+    Cover(true);
+    m_harness.RunFrames(20);
+    Cover(false);
+    m_harness.RunFrames(20);
+    EXPECT_EQ(m_harness.GetFlow().GetCurrentScreenId(), SCREEN_DEAD);
+    EXPECT_EQ(m_harness.GetFocusId(), CDeadScreen::CONTINUE);
+    m_harness.ReleaseKey(KEY_FIRE);
+    m_harness.RunFrame();
+    m_harness.HoldKey(KEY_FIRE, 120);
+    m_harness.RunFrame();
+    EXPECT_EQ(m_harness.GetFlow().GetCurrentScreenId(), SCREEN_MAIN_MENU);
 }
 
 TEST_F(LossWatchTest, ALostShipAboveThePodGivesWayToThePodAtOnce)

@@ -273,6 +273,26 @@ TEST_F(LeavingANodeTest, DockedInTheEscapePodTheFirstShipHasTheFocusForTheKeys)
     EXPECT_EQ(Game().GetZones().GetCurrentShip(), 1);
 }
 
+// Down held to back into the port is no press for the menu the dock opens: its focus
+// stays on the first ship until Down is pressed again.
+TEST_F(LeavingANodeTest, ThrustHeldAsTheShipDocksLeavesTheMenusFocus)
+{
+    CGameFlow& flow = m_harness.GetFlow();
+    flow.SetMode(GAME_MODE_FLIGHT);
+    m_harness.RunFrame();
+    m_harness.PressKey(Dik::DOWN);
+    m_harness.RunFrames(3);
+    flow.SetMode(GAME_MODE_IN_GAME_MENU);
+    m_harness.RunFrames(10);
+    EXPECT_EQ(m_harness.GetFocusId(), CInGameScreen::FIRST_SHIP);
+    m_harness.ReleaseKey(Dik::DOWN);
+    m_harness.RunFrame();
+    EXPECT_EQ(m_harness.GetFocusId(), CInGameScreen::FIRST_SHIP);
+    m_harness.HoldKey(Dik::DOWN, 120);
+    m_harness.RunFrame();
+    EXPECT_NE(m_harness.GetFocusId(), CInGameScreen::FIRST_SHIP);
+}
+
 TEST_F(LeavingANodeTest, LaunchFollowsItsRuleWhileTheMenuIsOpen)
 {
     struct SCase

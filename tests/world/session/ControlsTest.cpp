@@ -7,6 +7,7 @@
 namespace
 {
 constexpr int KEY_UP = 200;
+constexpr int KEY_DOWN = 208;
 
 // A joystick with one axis pair of range 0..1000 (centre 500) and four buttons.
 class CJoystickInput : public CScriptedInput
@@ -142,6 +143,44 @@ TEST(Controls, AFlushLocksInputOutForRealTime)
     EXPECT_FALSE(controls.GetAction(4).down);
     controls.Poll(&input, 160);
     EXPECT_FALSE(controls.GetAction(4).down);
+    SetRealTimeClock(nullptr);
+}
+
+// A key down at a flush and still down when the polls come back is held through it:
+// down again for flight, but carried (no new press for the GUI) until it is let go. A
+// key first pressed after the flush is not.
+TEST(Controls, AKeyHeldThroughAFlushIsCarriedUntilLetGo)
+{
+    CManualClock clock;
+    SetRealTimeClock(&clock);
+    CControls controls;
+    controls.SetDefaultKeys();
+    CScriptedInput input;
+    input.SetKey(KEY_UP, true);
+    controls.Poll(&input, 0);
+    EXPECT_FALSE(controls.GetAction(4).carried);
+    controls.Flush(10);
+    clock.Set(250);
+    input.SetKey(KEY_DOWN, true);
+    controls.Poll(&input, 40);
+    EXPECT_TRUE(controls.GetAction(4).down);
+    EXPECT_TRUE(controls.GetAction(4).carried);
+    EXPECT_TRUE(controls.GetAction(5).down);
+    EXPECT_FALSE(controls.GetAction(5).carried);
+    input.SetKey(KEY_UP, false);
+    controls.Poll(&input, 80);
+    input.SetKey(KEY_UP, true);
+    controls.Poll(&input, 120);
+    EXPECT_TRUE(controls.GetAction(4).down);
+    EXPECT_FALSE(controls.GetAction(4).carried);
+    // Let go while locked out: the first poll after finds it up.
+    controls.Flush(20);
+    input.SetKey(KEY_UP, false);
+    clock.Set(500);
+    controls.Poll(&input, 160);
+    input.SetKey(KEY_UP, true);
+    controls.Poll(&input, 200);
+    EXPECT_FALSE(controls.GetAction(4).carried);
     SetRealTimeClock(nullptr);
 }
 
