@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr int POD_DELIVERED_FLAG = 1;
-constexpr int DRIVE_POD_SPAWNED_FLAG = 2;
 constexpr int32_t STOCK_FULL = 100;
 
 // The items that pace the unloading (equipment leaves besides them).
@@ -121,7 +119,7 @@ void CStation::DeliverItem(CGameObject& object, int32_t& surplus)
     {
         // The pod home is the boss beaten for good: the station may now leave the node.
         hold.m_drive = false;
-        game->GetDirector().RaiseFlag(DIRECTOR_BOSS_CHAT, POD_DELIVERED_FLAG);
+        game->GetDirector().RaiseFlag(DIRECTOR_BOSS_CHAT, DIRECTOR_POD_DELIVERED_FLAG);
         game->GetRun().bossState = BOSS_STATE_BEATEN;
     }
     else if (hold.m_crew > 0)
@@ -154,8 +152,8 @@ bool CStation::IsQuickTurnaround() const
         return false;
     const CDirectorLink& director = game->GetDirector();
     if (game->GetZones().GetZoneIndex() == ZONE_LAST &&
-        director.IsFlagRaised(DIRECTOR_BOSS_CHAT, DRIVE_POD_SPAWNED_FLAG) &&
-        !director.IsFlagRaised(DIRECTOR_BOSS_CHAT, POD_DELIVERED_FLAG))
+        director.IsFlagRaised(DIRECTOR_BOSS_CHAT, DIRECTOR_DRIVE_POD_FLAG) &&
+        !director.IsFlagRaised(DIRECTOR_BOSS_CHAT, DIRECTOR_POD_DELIVERED_FLAG))
         return true;
     // The tutorial's mining lesson, before its cargo goal is met: while the node still
     // has medium or large rocks the ship goes back out to mine them.

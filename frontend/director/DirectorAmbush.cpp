@@ -25,10 +25,10 @@ void CSequenceDirector::RunZone0Ambush()
     CZoneManager* zones = m_game.GetZoneManager();
     const CZoneDefinition* zone = zones ? zones->GetCurrentZone() : nullptr;
     CWorld* world = m_game.GetWorld();
-    if (m_visit[VISIT_AMBUSH] || !zone || !world || zones->GetZoneIndex() != 0 ||
+    if (m_flags.visit[VISIT_AMBUSH] || !zone || !world || zones->GetZoneIndex() != 0 ||
         zones->GetCurrentNodeIndex() != zone->m_map.alienNode2 || m_flow.GetMode() != GAME_MODE_FLIGHT)
         return;
-    m_visit[VISIT_AMBUSH] = true;
+    m_flags.visit[VISIT_AMBUSH] = true;
     CQuadtree* tree = m_game.GetQuadtree();
     for (int i = 0; i < AMBUSH_FIGHTERS; ++i)
     {

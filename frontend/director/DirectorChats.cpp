@@ -105,7 +105,7 @@ void CSequenceDirector::EndChat()
     m_chatPage = -1;
     m_sub = CHAT_START;
     m_watched = -1;
-    SetGate(GATE_WORLD_UPDATE, true);
+    m_gates.Set(GATE_WORLD_UPDATE, true);
     m_nextChatTime = Now() + CHAT_SPACING_MS;
 }
 
@@ -114,7 +114,7 @@ bool CSequenceDirector::RunPlainCycle()
     switch (m_sub)
     {
     case CHAT_START:
-        SetGate(GATE_WORLD_UPDATE, false);
+        m_gates.Set(GATE_WORLD_UPDATE, false);
         ShowChatPage(m_chatPage);
         m_sub = CHAT_PAGE;
         return false;
@@ -154,7 +154,7 @@ bool CSequenceDirector::RunCameraCycle()
         }
         if (!IsCameraArrived())
             return false;
-        SetGate(GATE_WORLD_UPDATE, false);
+        m_gates.Set(GATE_WORLD_UPDATE, false);
         ShowChatPage(m_chatPage);
         m_sub = CHAT_PAGE;
         return false;
@@ -248,18 +248,18 @@ void CSequenceDirector::RunFrontEndChats(bool researchScreen)
     const int first = researchScreen ? 0 : 5;
     int number = -1;
     for (int chat = first; chat < first + 5 && number < 0; ++chat)
-        if (m_frontEnd[chat * 2] && !m_frontEnd[chat * 2 + 1])
+        if (m_flags.frontEnd[chat * 2] && !m_flags.frontEnd[chat * 2 + 1])
         {
-            m_frontEnd[chat * 2 + 1] = true;
+            m_flags.frontEnd[chat * 2 + 1] = true;
             number = chat;
         }
     if (number < 0 && !researchScreen)
     {
         const int zone = m_game.GetZones().GetZoneIndex();
-        if (zone > m_lastArrivalZone && m_game.GetZones().GetZoneFlag(ZONE_FLAG_ALIEN_NODE_1_SHOWN))
+        if (zone > m_flags.lastArrivalZone && m_game.GetZones().GetZoneFlag(ZONE_FLAG_ALIEN_NODE_1_SHOWN))
         {
-            m_boxArrivalZone = m_lastArrivalZone;
-            m_lastArrivalZone = zone;
+            m_boxArrivalZone = m_flags.lastArrivalZone;
+            m_flags.lastArrivalZone = zone;
             number = zone == 0 ? 10 : 11;
         }
     }
@@ -278,9 +278,9 @@ void CSequenceDirector::DropFrontEndBox()
 {
     m_pages.CloseChatBox();
     if (m_boxChat >= 0 && m_boxChat < 10)
-        m_frontEnd[m_boxChat * 2 + 1] = false;
+        m_flags.frontEnd[m_boxChat * 2 + 1] = false;
     else if (m_boxChat >= 10)
-        m_lastArrivalZone = m_boxArrivalZone;
+        m_flags.lastArrivalZone = m_boxArrivalZone;
     m_boxChat = -1;
     m_chatPage = -1;
 }
@@ -308,9 +308,9 @@ void CSequenceDirector::RunBossNodeChat()
     if (m_chatPage >= 0 || !zones)
         return;
     if (m_game.GetZones().GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN) && m_game.GetZones().IsAtBossNode() &&
-        m_boss[BOSS_DRIVE_POD])
+        m_flags.boss[BOSS_DRIVE_POD])
     {
-        m_boss[BOSS_DRIVE_POD] = false;
+        m_flags.boss[BOSS_DRIVE_POD] = false;
         StartChat(CHAT_BOSS_NODE, -1);
         m_sub = CHAT_WAIT;
         m_wait = GetScreenTime() + BOSS_NODE_WAIT_MS;
@@ -344,9 +344,9 @@ void CSequenceDirector::RunAlienNodeChats()
     if (chat < 0)
         return;
     const int flag = chat == CHAT_BROKEN_STATION ? VISIT_CHAT63 : VISIT_CHAT30 + chat - CHAT_ALIEN_FIRST;
-    if (m_visit[flag])
+    if (m_flags.visit[flag])
         return;
-    m_visit[flag] = true;
+    m_flags.visit[flag] = true;
     int32_t watched = -1;
     if (chat != CHAT_BROKEN_STATION)
     {
@@ -384,7 +384,7 @@ void CSequenceDirector::RunBossChats()
             }
             if (m_sub == CHAT_START)
             {
-                SetGate(GATE_WORLD_UPDATE, false);
+                m_gates.Set(GATE_WORLD_UPDATE, false);
                 ShowChatPage(m_chatPage);
                 m_sub = CHAT_PAGE;
                 return;
@@ -401,32 +401,32 @@ void CSequenceDirector::RunBossChats()
     if (zone < 0 || zone > 4 || !m_game.GetZones().GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN))
         return;
     const bool atBoss = m_game.GetZones().IsAtBossNode();
-    const bool miningChat = m_boss[BOSS_MINING_CLEAR] && !m_boss[BOSS_CHAT39 + zone];
+    const bool miningChat = m_flags.boss[BOSS_MINING_CLEAR] && !m_flags.boss[BOSS_CHAT39 + zone];
     if (!atBoss && miningChat && zone < 4)
     {
-        m_boss[BOSS_MINING_CLEAR] = false;
-        m_boss[BOSS_CHAT39 + zone] = true;
+        m_flags.boss[BOSS_MINING_CLEAR] = false;
+        m_flags.boss[BOSS_CHAT39 + zone] = true;
         StartChat(CHAT_MINING_CLEAR_FIRST + zone, -1);
         return;
     }
-    if (atBoss && !m_boss[BOSS_GO + zone])
+    if (atBoss && !m_flags.boss[BOSS_GO + zone])
     {
-        m_boss[BOSS_GO + zone] = true;
+        m_flags.boss[BOSS_GO + zone] = true;
         CWorld* world = m_game.GetWorld();
         const CGameObject* boss = world ? world->FindBoss(-1) : nullptr;
         StartChat(BOSS_CHAT_FIRST + zone, boss ? boss->GetHandle() : -1);
         return;
     }
-    if (atBoss && zone < 4 && m_boss[BOSS_POD_DELIVERED])
+    if (atBoss && zone < 4 && m_flags.boss[BOSS_POD_DELIVERED])
     {
-        m_boss[BOSS_POD_DELIVERED] = false;
+        m_flags.boss[BOSS_POD_DELIVERED] = false;
         StartChat(CHAT_DRIVE_FIRST + zone, -1);
         return;
     }
     if (zone == 4 && !atBoss && miningChat)
     {
-        m_boss[BOSS_MINING_CLEAR] = false;
-        m_boss[BOSS_CHAT39 + zone] = true;
+        m_flags.boss[BOSS_MINING_CLEAR] = false;
+        m_flags.boss[BOSS_CHAT39 + zone] = true;
         StartChat(CHAT_MINING_CLEAR_FIRST + zone, -1);
     }
 }
@@ -456,65 +456,66 @@ void CSequenceDirector::RunEncounterChats()
     }
     CWorld* world = m_game.GetWorld();
     for (int trigger = 0; trigger < 5; ++trigger)
-        if (m_flight[trigger * 2] && !m_flight[trigger * 2 + 1])
+        if (m_flags.flight[trigger * 2] && !m_flags.flight[trigger * 2 + 1])
         {
-            m_flight[trigger * 2 + 1] = true;
+            m_flags.flight[trigger * 2 + 1] = true;
             const CGameObject* mothership = world ? world->FindBoss(TRIGGER_CONFIGS[trigger]) : nullptr;
             StartChat(CHAT_MOTHERSHIP_FIRST + trigger, mothership ? mothership->GetHandle() : -1);
             return;
         }
-    if (m_gates[GATE_CARGO_CHAT] && !m_flight[FLIGHT_CHAT56])
+    if (m_gates.IsOpen(GATE_CARGO_CHAT) && !m_flags.flight[FLIGHT_CHAT56])
     {
-        m_flight[FLIGHT_CHAT56] = true;
+        m_flags.flight[FLIGHT_CHAT56] = true;
         StartChat(CHAT_POD, -1);
         return;
     }
     const CGameObject* ship = GetPlayerShip();
     const CGameObject* station = GetStation();
     CHudLink& hud = m_game.GetHud();
-    if (!m_flight[FLIGHT_CHAT57] && !m_game.GetRun().shipOutOfPlay && hud.IsGaugeFlashing(HUD_GAUGE_HEALTH) && ship &&
-        ship->GetBody().health > 0 && station && !StationHoldsShip())
+    if (!m_flags.flight[FLIGHT_CHAT57] && !m_game.GetRun().shipOutOfPlay && hud.IsGaugeFlashing(HUD_GAUGE_HEALTH) &&
+        ship && ship->GetBody().health > 0 && station && !StationHoldsShip())
     {
-        m_flight[FLIGHT_CHAT57] = true;
+        m_flags.flight[FLIGHT_CHAT57] = true;
         StartChat(CHAT_SHIP_HEALTH, -1);
         return;
     }
-    if (!m_flight[FLIGHT_CHAT58] && hud.IsGaugeFlashing(HUD_GAUGE_STATION_HEALTH) && station)
+    if (!m_flags.flight[FLIGHT_CHAT58] && hud.IsGaugeFlashing(HUD_GAUGE_STATION_HEALTH) && station)
     {
-        m_flight[FLIGHT_CHAT58] = true;
+        m_flags.flight[FLIGHT_CHAT58] = true;
         StartChat(CHAT_STATION_HEALTH, -1);
         return;
     }
     const int zone = m_game.GetZones().GetZoneIndex();
-    if (m_flight[FLIGHT_CHAT59] || !m_flight[FLIGHT_DANGER_WORM])
+    if (m_flags.flight[FLIGHT_CHAT59] || !m_flags.flight[FLIGHT_DANGER_WORM])
     {
-        if (m_flight[FLIGHT_WORM] && zone > m_lastZone60)
+        if (m_flags.flight[FLIGHT_WORM] && zone > m_flags.lastZone60)
         {
-            m_lastZone60 = zone;
+            m_flags.lastZone60 = zone;
             StartChat(CHAT_WORM, -1);
             return;
         }
         const CPlayerShip* player = dynamic_cast<const CPlayerShip*>(ship);
-        if (!m_flight[FLIGHT_CHAT62] && player && player->GetRuntime() && player->GetRuntime()->GetControls().ammoEmpty)
+        if (!m_flags.flight[FLIGHT_CHAT62] && player && player->GetRuntime() &&
+            player->GetRuntime()->GetControls().ammoEmpty)
         {
-            m_flight[FLIGHT_CHAT62] = true;
+            m_flags.flight[FLIGHT_CHAT62] = true;
             StartChat(CHAT_AMMO, -1);
             return;
         }
-        if (m_flight[FLIGHT_MINING])
+        if (m_flags.flight[FLIGHT_MINING])
         {
             // Once in zone 0, once in each of zones 1 to 4.
             const int shown = zone == 0 ? FLIGHT_MINING + 1 : FLIGHT_CHAT27_ZONE1 + zone - 1;
-            if (zone >= 0 && zone <= 4 && !m_flight[shown])
+            if (zone >= 0 && zone <= 4 && !m_flags.flight[shown])
             {
-                m_flight[shown] = true;
+                m_flags.flight[shown] = true;
                 const CGameObject* mothership = world ? world->FindBoss(TRIGGER_CONFIGS[5]) : nullptr;
                 StartChat(zone == 0 ? 26 : 27, mothership ? mothership->GetHandle() : -1);
             }
         }
         return;
     }
-    m_flight[FLIGHT_CHAT59] = true;
+    m_flags.flight[FLIGHT_CHAT59] = true;
     StartChat(CHAT_DANGER_WORM, -1);
     m_sub = CHAT_WAIT;
     m_wait = GetScreenTime() + DANGER_WORM_WAIT_MS;
@@ -531,15 +532,15 @@ void CSequenceDirector::RunPrizeChats()
         return;
     }
     const int zone = m_game.GetZones().GetZoneIndex();
-    if ((m_boss[BOSS_MINING_CLEAR] || m_visit[VISIT_WRECK_POD]) && zone > m_lastZone28)
+    if ((m_flags.boss[BOSS_MINING_CLEAR] || m_flags.visit[VISIT_WRECK_POD]) && zone > m_flags.lastZone28)
     {
-        m_lastZone28 = zone;
+        m_flags.lastZone28 = zone;
         StartChat(CHAT_PRIZE, -1);
         return;
     }
-    if (m_gates[GATE_ASTEROID_CHAT])
+    if (m_gates.IsOpen(GATE_ASTEROID_CHAT))
     {
-        m_gates[GATE_ASTEROID_CHAT] = false;
+        m_gates.Set(GATE_ASTEROID_CHAT, false);
         CWorld* world = m_game.GetWorld();
         const CGameObject* site = world ? world->FindAsteroidByKind(ASTEROID_CREW_SITE) : nullptr;
         StartChat(CHAT_CREW_SITE, site ? site->GetHandle() : -1);

@@ -120,7 +120,7 @@ struct STutorialSteps : SSceneRows
     static void ShowMenuPage(CScene& d, int page)
     {
         d.m_hintLine = false;
-        d.SetGates({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD}, false);
+        d.m_gates.Set({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD}, false);
         d.ShowTutorialPage(page);
     }
 };
@@ -134,24 +134,24 @@ const STutorialSteps::SRow STutorialSteps::FLIGHT_SCHOOL[] = {
              hud.HideGauge(gauge);
          for (int icon = 0; icon <= 3; ++icon)
              hud.HideStationIcon(icon);
-         d.ResetFeatureGates();
-         d.SetGate(GATE_TUTORIAL_START, true);
-         d.SetGates({GATE_ZONE_POPULATION, GATE_STATION_GAUGES, GATE_STATION_ATTENTION, GATE_FIRE_GROUP_1,
-                     GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM, GATE_CALL_STATION},
-                    false);
+         d.m_gates.ResetFeatures();
+         d.m_gates.Set(GATE_TUTORIAL_START, true);
+         d.m_gates.Set({GATE_ZONE_POPULATION, GATE_STATION_GAUGES, GATE_STATION_ATTENTION, GATE_FIRE_GROUP_1,
+                        GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM, GATE_CALL_STATION},
+                       false);
          if (d.m_flow.GetMode() != GAME_MODE_FLIGHT)
              d.m_flow.EnterFlight();
          d.m_wait = d.Now() + INTRO_PAGE_WAIT_MS;
      }},
     {IsWaitOver,
      [](CScene& d) {
-         d.SetGate(GATE_WORLD_UPDATE, false);
+         d.m_gates.Set(GATE_WORLD_UPDATE, false);
          d.ShowTutorialPage(0);
      }},
     {IsPageRead,
      [](CScene& d) {
          d.FlushControls();
-         d.SetGate(GATE_WORLD_UPDATE, true);
+         d.m_gates.Set(GATE_WORLD_UPDATE, true);
          d.m_hintLine = true;
          d.NextStep(STEP_STATION_COMES);
      },
@@ -185,7 +185,7 @@ const STutorialSteps::SRow STutorialSteps::STATION_COMES[] = {
      },
      [](CScene& d) {
          d.m_hintLine = false;
-         d.SetGate(GATE_STEERING, false);
+         d.m_gates.Set(GATE_STEERING, false);
          d.m_flow.MakeStation();
          d.ShowArrivingStation(d.GetStation());
      }},
@@ -196,14 +196,14 @@ const STutorialSteps::SRow STutorialSteps::STATION_COMES[] = {
      [](CScene& d) {
          if (CStationFlowLink* link = d.GetStationLink())
              link->OpenAllPorts();
-         d.SetGate(GATE_STATION_ATTENTION, false);
+         d.m_gates.Set(GATE_STATION_ATTENTION, false);
      }},
     {ArePortsOpen, [](CScene& d) { d.ShowTutorialPage(1); }},
     {IsPageRead, [](CScene& d) { d.m_game.GetCamera().Follow(d.m_game.GetPlayerShipHandle(), true); }},
     {IsCameraThere,
      [](CScene& d) {
          RaiseAlertAtStation(d.GetStation());
-         d.SetGate(GATE_STEERING, true);
+         d.m_gates.Set(GATE_STEERING, true);
          d.m_hintLine = true;
          d.NextStep(STEP_DOCKING);
      },
@@ -222,7 +222,7 @@ const STutorialSteps::SRow STutorialSteps::DOCKING[] = {
     {ArePortsClosed,
      [](CScene& d) {
          d.m_hintLine = true;
-         d.SetGates({GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM}, true);
+         d.m_gates.Set({GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM}, true);
          d.NextStep(STEP_GEMS);
          // The mining lesson needs rocks: the node's field, which the tutorial's start
          // left out so that flight school flies in open space, comes with the guns and
@@ -237,7 +237,7 @@ const STutorialSteps::SRow STutorialSteps::GEMS[] = {
     {[](CScene& d) { return d.CargoWorth() >= CARGO_GOAL; },
      [](CScene& d) {
          d.m_hintLine = false;
-         d.SetGates({GATE_STEERING, GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM}, false);
+         d.m_gates.Set({GATE_STEERING, GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM}, false);
          CGameObject* station = d.GetStation();
          if (station)
              d.m_game.GetCamera().Follow(station->GetHandle(), true);
@@ -249,7 +249,7 @@ const STutorialSteps::SRow STutorialSteps::GEMS[] = {
      [](CScene& d) {
          RaiseAlertAtStation(d.GetStation());
          d.m_game.GetCamera().Follow(d.m_game.GetPlayerShipHandle(), true);
-         d.SetGate(GATE_STEERING, true);
+         d.m_gates.Set(GATE_STEERING, true);
      }},
     {ArePortsClosed, [](CScene& d) { d.ShowTutorialPage(3); }},
     {[](CScene& d) { return d.IsPageDone() && d.StationHoldsShip(); },
@@ -276,7 +276,7 @@ const STutorialSteps::SRow STutorialSteps::GEMS[] = {
     {ArePortsClosed,
      [](CScene& d) {
          d.m_hintLine = true;
-         d.SetGates({GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM, GATE_CALL_STATION}, true);
+         d.m_gates.Set({GATE_FIRE_GROUP_1, GATE_GRAVITY_BEAM, GATE_CALL_STATION}, true);
          d.NextStep(STEP_FIRST_WARP);
      },
      SCRIPT_MOVES},
@@ -309,7 +309,7 @@ const STutorialSteps::SRow STutorialSteps::FIRST_WARP[] = {
              world->AddWarp(station->GetHandle());
          }
          d.m_flow.GetAlarm(CGameFlow::ALARM_HIT).FadeOut();
-         d.SetGate(GATE_GUI_KEYBOARD, false);
+         d.m_gates.Set(GATE_GUI_KEYBOARD, false);
          d.NextStep(STEP_HUB);
          // The station's warp takes the game to the front end; without one it goes now.
          if (!station || !world || !world->HasWarpStep())
@@ -325,13 +325,13 @@ const STutorialSteps::SRow STutorialSteps::DEFENCE[] = {
          return d.m_flow.GetMode() == GAME_MODE_FLIGHT && station && station->GetInfo().warpState == WARP_NONE;
      },
      [](CScene& d) {
-         d.SetGate(GATE_WORLD_UPDATE, false);
+         d.m_gates.Set(GATE_WORLD_UPDATE, false);
          d.ShowTutorialPage(5);
      }},
     {IsPageRead,
      [](CScene& d) {
          d.FlushControls();
-         d.SetGate(GATE_WORLD_UPDATE, true);
+         d.m_gates.Set(GATE_WORLD_UPDATE, true);
          if (!d.GetPlayerShip())
          {
              CGameObject* station = d.GetStation();
@@ -352,7 +352,7 @@ const STutorialSteps::SRow STutorialSteps::DEFENCE[] = {
     {nullptr,
      [](CScene& d) {
          d.m_hintLine = false;
-         d.SetGates({GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2}, false);
+         d.m_gates.Set({GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2}, false);
          // Zone 0's second attack group warps in around a free spot.
          CZoneManager* zones = d.m_game.GetZoneManager();
          CZoneDefinition* zone = zones ? zones->GetZone(0) : nullptr;
@@ -377,7 +377,7 @@ const STutorialSteps::SRow STutorialSteps::DEFENCE[] = {
     {IsWaitOver,
      [](CScene& d) {
          d.m_game.GetCamera().Follow(d.GetStation()->GetHandle(), true);
-         d.SetGate(GATE_WORLD_UPDATE, false);
+         d.m_gates.Set(GATE_WORLD_UPDATE, false);
      }},
     // The page of the fight shows as the step moves on: the fight waits for it read.
     {IsCameraThere,
@@ -394,15 +394,15 @@ const STutorialSteps::SRow STutorialSteps::FIGHT[] = {
      [](CScene& d) {
          d.m_hintLine = true;
          d.FlushControls();
-         d.SetGate(GATE_WORLD_UPDATE, true);
+         d.m_gates.Set(GATE_WORLD_UPDATE, true);
          // The station launches the ship it holds by its own launch step, through the
          // port the game flow asks for once one is clear.
          if (CStationFlowLink* station = d.GetStationLink())
              station->BeginLaunch();
          if (CGameObject* ship = d.GetPlayerShip())
              ship->SetFrozen(false);
-         d.SetGate(GATE_CALL_STATION, false);
-         d.SetGates({GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM}, true);
+         d.m_gates.Set(GATE_CALL_STATION, false);
+         d.m_gates.Set({GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM}, true);
      }},
     {[](CScene& d) {
          CWorld* world = d.m_game.GetWorld();
@@ -410,17 +410,17 @@ const STutorialSteps::SRow STutorialSteps::FIGHT[] = {
      },
      [](CScene& d) {
          d.m_hintLine = false;
-         d.SetGate(GATE_WORLD_UPDATE, false);
+         d.m_gates.Set(GATE_WORLD_UPDATE, false);
          d.ShowTutorialPage(7);
      }},
     {IsPageRead,
      [](CScene& d) {
          d.m_hintLine = true;
-         d.SetGates({GATE_WORLD_UPDATE, GATE_CALL_STATION}, true);
+         d.m_gates.Set({GATE_WORLD_UPDATE, GATE_CALL_STATION}, true);
      }},
     {IsInGameMenu,
      [](CScene& d) {
-         d.SetGate(GATE_STATION_ATTENTION, true);
+         d.m_gates.Set(GATE_STATION_ATTENTION, true);
          ShowMenuPage(d, 8);
          d.GoToStep(STEP_MENU);
      },
@@ -431,7 +431,7 @@ const STutorialSteps::SRow STutorialSteps::MENU[] = {
     {IsPageRead,
      [](CScene& d) {
          d.m_hintLine = true;
-         d.SetGates({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD}, true);
+         d.m_gates.Set({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD}, true);
          d.GateCurrentScreen();
          d.m_game.GetZones().AdvanceZoneClock(RESEARCH_ADVANCE_MS);
          d.NextStep(STEP_FIT_WEAPON);
@@ -443,7 +443,7 @@ const STutorialSteps::SRow STutorialSteps::GATHER_GEMS[] = {
     {IsPageRead,
      [](CScene& d) {
          d.m_hintLine = true;
-         d.SetGates({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD}, true);
+         d.m_gates.Set({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD}, true);
          d.GateCurrentScreen();
          for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
              d.m_flow.GetCampaign().SetGemStock(kind, 0);
@@ -480,14 +480,14 @@ const STutorialSteps::SRow STutorialSteps::HULL_MENU[] = {
     {IsPageRead,
      [](CScene& d) {
          d.m_hintLine = true;
-         d.SetGates({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD, GATE_STATION_ATTENTION}, true);
+         d.m_gates.Set({GATE_WORLD_UPDATE, GATE_GUI_KEYBOARD, GATE_STATION_ATTENTION}, true);
          d.GateCurrentScreen();
      }},
     // The box shows as the step moves on: the next step waits for its OK.
     {IsInFrontEnd,
      [](CScene& d) {
          d.m_hintLine = false;
-         d.SetGate(GATE_GUI_KEYBOARD, true);
+         d.m_gates.Set(GATE_GUI_KEYBOARD, true);
          d.ShowBox("feTut7.txt");
          d.GoToStep(STEP_HULL_RESEARCH);
      },
@@ -499,20 +499,20 @@ const STutorialSteps::SRow STutorialSteps::HUB[] = {
     {IsInFrontEnd, [](CScene& d) { d.OpenBox("feTut0.txt"); }},
     {IsBoxRead,
      [](CScene& d) {
-         d.SetGate(GATE_GUI_KEYBOARD, false);
+         d.m_gates.Set(GATE_GUI_KEYBOARD, false);
          if (CFlowScreen* hub = d.m_flow.GetScreen(SCREEN_HUB))
              hub->Hide();
          CCampaignFlowLink& link = d.m_flow.GetCampaign();
          for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
              if (link.GetGemStock(kind) < FRONT_END_GEMS)
                  link.SetGemStock(kind, FRONT_END_GEMS);
-         d.SetGate(GATE_STATION_GAUGES, true);
+         d.m_gates.Set(GATE_STATION_GAUGES, true);
          d.m_flow.SetScreen(SCREEN_RESEARCH);
          d.OpenBox("feTut1.txt");
      }},
     {IsBoxRead,
      [](CScene& d) {
-         d.SetGate(GATE_GUI_KEYBOARD, true);
+         d.m_gates.Set(GATE_GUI_KEYBOARD, true);
          d.m_hintLine = true;
          d.NextStep(STEP_STATION_WEAPON);
      },
@@ -524,13 +524,13 @@ const STutorialSteps::SRow STutorialSteps::STATION_WEAPON[] = {
     {IsBoxRead,
      [](CScene& d) {
          HideGemGauges(d);
-         d.SetGate(GATE_TUTORIAL_START, false);
-         d.SetGate(GATE_STATION_GAUGES, true);
+         d.m_gates.Set(GATE_TUTORIAL_START, false);
+         d.m_gates.Set(GATE_STATION_GAUGES, true);
          d.m_game.GetHud().Show(false);
          if (CZoneManager* zones = d.m_game.GetZoneManager())
              zones->SetCurrentNode(TUTORIAL_NODE);
          d.m_flow.EnterFlight();
-         d.SetGate(GATE_STATION_ATTENTION, false);
+         d.m_gates.Set(GATE_STATION_ATTENTION, false);
          d.m_game.SetZoneBackdropFrame();
          d.NextStep(STEP_DEFENCE);
      },
@@ -558,7 +558,7 @@ const STutorialSteps::SRow STutorialSteps::FIRST_MAP[] = {
          d.m_hintLine = true;
          if (CZoneManager* zones = d.m_game.GetZoneManager())
              zones->GetGalaxyMap().SetArrived();
-         d.SetGate(GATE_STATION_ATTENTION, false);
+         d.m_gates.Set(GATE_STATION_ATTENTION, false);
      }},
     {IsInGameMenu,
      [](CScene& d) {
@@ -604,7 +604,7 @@ const STutorialSteps::SRow STutorialSteps::SHIP_SELECT[] = {
      [](CScene& d) {
          d.m_hintLine = false;
          d.ShowBox("feTut13.txt");
-         d.SetGate(GATE_GUI_KEYBOARD, true);
+         d.m_gates.Set(GATE_GUI_KEYBOARD, true);
          d.GoToStep(STEP_CONSTRUCT);
      },
      SCRIPT_MOVES},
@@ -631,7 +631,7 @@ const STutorialSteps::SRow STutorialSteps::CONSTRUCT[] = {
     // Flight school is over: the campaign's chats take over.
     {IsBoxRead,
      [](CScene& d) {
-         d.ResetFeatureGates();
+         d.m_gates.ResetFeatures();
          d.NextStep(TUTORIAL_OFF);
          d.m_game.GetRun().clockCopy = d.m_game.GetTime();
          if (CCampaignServices* services = GetGameCampaignServices())
@@ -733,7 +733,7 @@ bool CSequenceDirector::ShowBox(const char* file)
 
 void CSequenceDirector::OpenBox(const char* file)
 {
-    SetGate(GATE_GUI_KEYBOARD, true);
+    m_gates.Set(GATE_GUI_KEYBOARD, true);
     ShowBox(file);
 }
 
@@ -745,7 +745,7 @@ void CSequenceDirector::ShowBoxOverHint(const char* file)
 
 void CSequenceDirector::ChangeScreen(int from, int to, int nextStep)
 {
-    SetGate(GATE_GUI_KEYBOARD, false);
+    m_gates.Set(GATE_GUI_KEYBOARD, false);
     if (CFlowScreen* screen = m_flow.GetScreen(from))
         screen->Hide();
     // The step moves on first: the screen that shows sets itself up for it (the zone
@@ -762,12 +762,6 @@ bool CSequenceDirector::IsBoxDone()
         m_pages.CloseChatBox();
     m_boxOpen = false;
     return true;
-}
-
-void CSequenceDirector::SetGates(std::initializer_list<int> gates, bool open)
-{
-    for (int gate : gates)
-        SetGate(gate, open);
 }
 
 int32_t CSequenceDirector::CargoWorth() const

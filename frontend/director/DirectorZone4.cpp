@@ -93,9 +93,9 @@ const SZone4Events::SRow SZone4Events::TRIGGERS[] = {
 const SZone4Events::SRow SZone4Events::QUEEN[] = {
     {IsWaitOver,
      [](CScene& d) {
-         d.SetGates({GATE_WORLD_UPDATE, GATE_STATION_ATTENTION, GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2, GATE_GRAVITY_BEAM,
-                     GATE_CALL_STATION, GATE_STEERING},
-                    false);
+         d.m_gates.Set({GATE_WORLD_UPDATE, GATE_STATION_ATTENTION, GATE_FIRE_GROUP_1, GATE_FIRE_GROUP_2,
+                        GATE_GRAVITY_BEAM, GATE_CALL_STATION, GATE_STEERING},
+                       false);
          if (CGameObject* queen = GetQueen(d))
              d.m_game.GetCamera().Follow(queen->GetHandle(), true);
      }},
@@ -115,7 +115,7 @@ const SZone4Events::SRow SZone4Events::QUEEN[] = {
 const SZone4Events::SRow SZone4Events::STRIKE[] = {
     {nullptr,
      [](CScene& d) {
-         d.SetGate(GATE_WORLD_UPDATE, true);
+         d.m_gates.Set(GATE_WORLD_UPDATE, true);
          if (d.GetStation() || !d.m_flow.MakeStation())
              return;
          CGameObject* station = d.GetStation();
@@ -145,12 +145,12 @@ const SZone4Events::SRow SZone4Events::STRIKE[] = {
      }},
     {IsWaitOver,
      [](CScene& d) {
-         d.SetGate(GATE_WORLD_UPDATE, false);
+         d.m_gates.Set(GATE_WORLD_UPDATE, false);
          if (CGameObject* queen = GetQueen(d))
              d.m_game.GetCamera().Follow(queen->GetHandle(), true);
          d.ShowChatPage(CSequenceDirector::QUEEN_STRIKE_CHAT);
      }},
-    {IsPageRead, [](CScene& d) { d.SetGate(GATE_WORLD_UPDATE, true); }},
+    {IsPageRead, [](CScene& d) { d.m_gates.Set(GATE_WORLD_UPDATE, true); }},
     // The strike tells when it is spent (chat 55 waits for that).
     {[](CScene& d) { return !GetQueen(d); }, [](CScene& d) { d.m_wait = d.Now() + AFTER_QUEEN_MS; }},
     {IsWaitOver,
@@ -169,11 +169,11 @@ const SZone4Events::SRow SZone4Events::HOME[] = {
      [](CScene& d) {
          d.FlushControls();
          for (int gate = GATE_FIRE_GROUP_1; gate <= GATE_STEERING; ++gate)
-             d.SetGate(gate, true);
+             d.m_gates.Set(gate, true);
      }},
-    {[](CScene& d) { return d.m_boss[CSequenceDirector::BOSS_POD_DELIVERED] && d.StationHoldsShip(); },
+    {[](CScene& d) { return d.m_flags.boss[BOSS_POD_DELIVERED] && d.StationHoldsShip(); },
      [](CScene& d) {
-         d.SetGates({GATE_GUI_KEYBOARD, GATE_WORLD_UPDATE}, false);
+         d.m_gates.Set({GATE_GUI_KEYBOARD, GATE_WORLD_UPDATE}, false);
          d.PlaySequence(SEQUENCE_LAST_DRIVE, true, -1);
      }},
     {IsSequenceOver,
@@ -189,7 +189,7 @@ const SZone4Events::SRow SZone4Events::HOME[] = {
          const uint32_t now = d.Now();
          const bool started = HasTimeCome(now, d.m_wait);
          if (started)
-             d.SetGate(GATE_WORLD_UPDATE, true);
+             d.m_gates.Set(GATE_WORLD_UPDATE, true);
          if (HasTimeCome(now, d.m_wait2))
              return true;
          if (CGameObject* station = d.GetStation(); station && started)

@@ -1,10 +1,10 @@
 #pragma once
-// The sequence director: it plays the game's full-screen and backdrop sequences from
-// its table (SequenceTable.h) through an animation manager of its own, keeps the
-// fifteen feature gates that say what is live (the world, steering, fire groups, the
-// beam, the station call, the GUI's keys, the zones' nodes, the HUD's station part),
-// runs the tutorial step by step and the campaign's chats as play raises their
-// triggers, and keeps its progress in a block of every save (DirectorBlock.h).
+// The sequence director: it plays the game's full-screen and backdrop sequences
+// (CSequencePlayer), keeps the feature gates that say what is live (CDirectorGates)
+// and the chats' flags (SChatFlags), runs the tutorial step by step and the last
+// zone's events as scripts of rows (DirectorScript.h), runs the campaign's chats as
+// play raises their triggers, and keeps its progress in a block of every save
+// (DirectorBlock.h).
 //
 // It answers the world and the ships (CDirectorLink) and the game flow and its
 // screens (CDirectorFlowLink); start-up installs it on both.
@@ -12,13 +12,15 @@
 // Times: sequences are skipped and some chats wait by real time (GetScreenTime);
 // every other wait is by the game clock.
 
+#include "frontend/director/ChatFlags.h"
+#include "frontend/director/DirectorGates.h"
+#include "frontend/director/DirectorInput.h"
 #include "frontend/director/DirectorPages.h"
+#include "frontend/director/SequencePlayer.h"
 #include "frontend/flow/DirectorFlowLink.h"
-#include "presentation/cas/AnimationManager.h"
 #include "world/links/DirectorLink.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 class CGame;
@@ -29,7 +31,6 @@ class CStationFlowLink;
 class CSequenceDirector : public CDirectorLink, public CDirectorFlowLink
 {
 public:
-    static constexpr uint32_t SKIP_DELAY_MS = 500; // real time
     static constexpr float HINT_X = 2.0f;
     static constexpr float HINT_Y = 455.0f;
     static constexpr uint32_t CHAT_SPACING_MS = 3000; // game time
@@ -39,39 +40,6 @@ public:
     static constexpr int FIRST_BOX_CHAT = 70;
     static constexpr int LAST_BOX_CHAT = 80;
 
-    // Flight-chat bytes (the triggers other parts raise, the chats' shown flags).
-    enum EFlightChat : int
-    {
-        FLIGHT_MINELAYER = 0,     // trigger; +1 chat 21 shown, and so on to spiral
-        FLIGHT_MINING = 10,       // trigger; 11 chat 26 shown (zone 0)
-        FLIGHT_CHAT27_ZONE1 = 12, // to 15: chat 27 shown in zones 1 to 4
-        FLIGHT_CHAT56 = 16,
-        FLIGHT_CHAT57 = 17,
-        FLIGHT_CHAT58 = 18,
-        FLIGHT_CHAT59 = 28,
-        FLIGHT_DANGER_WORM = 29,
-        FLIGHT_WORM = 30,
-        FLIGHT_CHAT62 = 31,
-        FLIGHT_BYTES = 32,
-    };
-    enum EVisitChat : int
-    {
-        VISIT_WRECK_POD = 0,
-        VISIT_CHAT30 = 1, // to 9: chats 30 to 38
-        VISIT_AMBUSH = 10,
-        VISIT_CHAT63 = 11,
-        VISIT_BYTES = 12,
-    };
-    enum EBossChat : int
-    {
-        BOSS_MINING_CLEAR = 0,
-        BOSS_POD_DELIVERED = 1,
-        BOSS_DRIVE_POD = 2,
-        BOSS_CHAT39 = 3, // to 7: chats 39 to 43 (zones 0 to 4)
-        BOSS_GO = 8,     // to 12: the bosses' go flags, chats 44 to 48
-        BOSS_BYTES = 13,
-    };
-    static constexpr int FRONT_END_BYTES = 20;
     // The bosses' own chats (zones 0 to 4) and the chat of the station's strike on the
     // last zone's queen fighter, the only one she may die under.
     static constexpr int BOSS_CHAT_FIRST = 44;
@@ -88,12 +56,12 @@ public:
 
     // ---- sequences ----------------------------------------------------------------
     bool PlaySequence(int index, bool shiftKeys, int startFrame) override;
-    void StopSequence() override;
-    bool IsSequencePlaying() const override { return m_sequence >= 0; }
-    int GetSequenceFrame() const override;
-    int GetSequenceIndex() const { return m_sequence; }
-    bool IsStillPicture() const { return m_sequence >= 0 && m_still; }
-    bool IsCoveringSequencePlaying() const override;
+    void StopSequence() override { m_player.Stop(); }
+    bool IsSequencePlaying() const override { return m_player.IsPlaying(); }
+    int GetSequenceFrame() const override { return m_player.GetFrame(); }
+    int GetSequenceIndex() const { return m_player.GetIndex(); }
+    bool IsStillPicture() const { return m_player.IsStill(); }
+    bool IsCoveringSequencePlaying() const override { return m_player.IsCovering(); }
 
     // ---- the frame ------------------------------------------------------------------
     void Update() override;
@@ -103,15 +71,14 @@ public:
     uint32_t GetHintText() const;
 
     // ---- gates and flags --------------------------------------------------------------
-    bool IsGateOpen(int gate) const override;
-    void SetGate(int gate, bool open);
-    void OpenGate(int gate) override { SetGate(gate, true); }
-    void ResetFeatureGates();
-    void RaiseFlag(int group, int flag) override;
-    void ClearFlag(int group, int flag) override;
-    bool GetFlag(int group, int flag) const;
-    bool IsFlagRaised(int group, int flag) const override { return GetFlag(group, flag); }
-    void SetFlag(int group, int flag, bool value);
+    bool IsGateOpen(int gate) const override { return m_gates.IsOpen(gate); }
+    void SetGate(int gate, bool open) { m_gates.Set(gate, open); }
+    void OpenGate(int gate) override { m_gates.Set(gate, true); }
+    void RaiseFlag(int group, int flag) override { m_flags.Set(group, flag, true); }
+    void ClearFlag(int group, int flag) override { m_flags.Set(group, flag, false); }
+    bool GetFlag(int group, int flag) const { return m_flags.Get(group, flag); }
+    bool IsFlagRaised(int group, int flag) const override { return m_flags.Get(group, flag); }
+    void SetFlag(int group, int flag, bool value) { m_flags.Set(group, flag, value); }
     int32_t GetLastZone(int which) const; // 0: chat 28, 1: chat 60, 2: zone arrival
 
     // ---- progress -------------------------------------------------------------------
@@ -154,7 +121,7 @@ public:
     void SetQueenHandle(int32_t handle) override { m_queen = handle; }
     void OnStationStrikeDone() override { m_strikeDone = true; }
     int32_t GetQueenHandle() const { return m_queen; }
-    bool IsStationSequencePlaying() const override { return m_sequence == SEQUENCE_LAST_DRIVE; }
+    bool IsStationSequencePlaying() const override { return m_player.GetIndex() == SEQUENCE_LAST_DRIVE; }
 
 private:
     // The scripts of the tutorial and the last zone, and what they share, are tables
@@ -163,21 +130,6 @@ private:
     friend struct STutorialSteps;
     friend struct SZone4Events;
 
-    enum EPageState : int
-    {
-        PAGE_IDLE = 0,
-        PAGE_SHOWING = 1,
-        PAGE_DONE = 2,
-    };
-
-    // sequences
-    void UpdateSequence();
-    // Stop's work; keepPicture leaves the animation drawn on its last frame.
-    void EndSequence(bool keepPicture);
-    void ReleaseHeldPicture();
-    bool IsSkipAsked() const;
-    void HoldCamera();
-    void ShowGuiLayers(bool shown);
     // flags
     void ResetGroups();
     void ResetZone4();
@@ -224,7 +176,6 @@ private:
     void ShowBoxOverHint(const char* file);
     // One screen gives way to another for the next step, the GUI's keys off.
     void ChangeScreen(int from, int to, int nextStep);
-    void SetGates(std::initializer_list<int> gates, bool open);
     CGameObject* GetObject(int32_t handle) const;
     CGameObject* GetStation() const;
     CGameObject* GetPlayerShip() const;
@@ -241,8 +192,8 @@ private:
     // Every port of the station open, or closed (true without a station).
     bool AreStationPortsOpen() const;
     bool AreStationPortsClosed() const;
-    void FlushControls();
-    void GateCurrentScreen();
+    void FlushControls() { FlushDirectorControls(m_game); }
+    void GateCurrentScreen() { GateDirectorScreen(m_flow); }
     uint32_t Now() const;
 
     CGame& m_game;
@@ -250,18 +201,11 @@ private:
     CDirectorPages& m_pages;
     bool m_installed = false;
 
-    float m_introMusic = 0.0f;
     int m_stage = STAGE_NONE;
     int m_step = -1;
     int m_chatPage = -1;
-    bool m_flight[FLIGHT_BYTES] = {};
-    int32_t m_lastZone28 = -1;
-    int32_t m_lastZone60 = -1;
-    bool m_visit[VISIT_BYTES] = {};
-    bool m_gates[DIRECTOR_GATE_COUNT] = {};
-    bool m_boss[BOSS_BYTES] = {};
-    bool m_frontEnd[FRONT_END_BYTES] = {};
-    int32_t m_lastArrivalZone = -1;
+    SChatFlags m_flags;
+    CDirectorGates m_gates;
     // The front-end box on show: its chat number, its screen, the arrival zone before it.
     int m_boxChat = -1;
     int m_boxScreen = -1;
@@ -291,19 +235,11 @@ private:
 
     bool m_podHint = false;
 
-    CAnimationManager m_animations;
-    int m_sequence = -1;
-    int m_slot = -1;
-    int m_heldSlot = -1; // an ended sequence's slot whose last frame stays drawn
+    CSequencePlayer m_player;
     int m_notedZone = -1;
     uint32_t m_nextChatTime = 0;
-    uint32_t m_startTime = 0;
-    bool m_startPending = false; // the start time is noted at the sequence's first update
-    float m_cameraX = 0.0f;
-    float m_cameraY = 0.0f;
     bool m_pagesLoaded = false;
     bool m_hintLine = false;
-    bool m_still = false;
     // Chat page number (0..11 the tutorial's, 21..64 the chats') to page handle.
     int m_tutorialHandles[TUTORIAL_PAGE_COUNT];
     int m_chatHandles[LAST_INGAME_PAGE + 1];

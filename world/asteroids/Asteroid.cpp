@@ -383,7 +383,7 @@ void CAsteroid::Die()
         return;
     CZoneLink& zones = game->GetZones();
     if (m_def->kind == ASTEROID_WRECK_POD)
-        game->GetDirector().ClearFlag(DIRECTOR_VISIT_CHAT, 0);
+        game->GetDirector().ClearFlag(DIRECTOR_VISIT_CHAT, DIRECTOR_WRECK_POD_FLAG);
     if (IsInsidePlayfield() && !zones.IsAtBossNode())
     {
         SBreakupContext context;

@@ -135,7 +135,7 @@ CAsteroid* SpawnAsteroid(bool recorded, int32_t kind, CGameObject* parent, const
         return nullptr;
     CZoneLink& zones = game->GetZones();
     if (kind == ASTEROID_DRIVE_POD)
-        game->GetDirector().RaiseFlag(DIRECTOR_BOSS_CHAT, 2);
+        game->GetDirector().RaiseFlag(DIRECTOR_BOSS_CHAT, DIRECTOR_DRIVE_POD_FLAG);
     SAsteroidMap* node = zones.GetCurrentNode();
     if (recorded && node && node->asteroidCount >= ASTEROID_MAP_SIZE)
         return nullptr;
@@ -359,5 +359,5 @@ void SpawnWorm(const CVector2D& position)
         place.x -= 10.0f;
     }
     const bool dangerous = IsDangerousNodeKind(game->GetZones().GetNodeKind());
-    game->GetDirector().RaiseFlag(DIRECTOR_FLIGHT_CHAT, dangerous ? 29 : 30);
+    game->GetDirector().RaiseFlag(DIRECTOR_FLIGHT_CHAT, dangerous ? DIRECTOR_DANGER_WORM_FLAG : DIRECTOR_WORM_FLAG);
 }

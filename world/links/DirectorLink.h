@@ -26,9 +26,9 @@ enum EDirectorGate
 // The director's groups of flags that the world raises and clears.
 enum EDirectorFlagGroup
 {
-    DIRECTOR_FLIGHT_CHAT = 0, // 29: a worm at a dangerous node, 30: a worm elsewhere
-    DIRECTOR_VISIT_CHAT = 1,  // 0: the zone's carrier left its wreck pod
-    DIRECTOR_BOSS_CHAT = 2,   // 2: a drive pod was spawned
+    DIRECTOR_FLIGHT_CHAT = 0,
+    DIRECTOR_VISIT_CHAT = 1,
+    DIRECTOR_BOSS_CHAT = 2,
     // The triggers of the front-end chats by chat number (the galaxy map raises 5 to 9).
     DIRECTOR_FRONT_END_CHAT = 3,
 };
@@ -36,10 +36,18 @@ enum EDirectorFlagGroup
 // Flags of the flight-chat group that the motherships raise while one of their
 // configuration lives (and clear when the last goes): minelayer 0, drone 2,
 // crusher 4, interdictor 6, spiral 8, mining 10.
-// Flags of the boss-chat group: 0 the zone's last mining mothership died; 8 to 12 the
-// bosses' go flags (bosses 0 to 4), raised as the director shows each boss's chat.
+// Flags of the boss-chat group: the zone's last mining mothership died, the zone's
+// drive pod came home, a drive pod was spawned; 8 to 12 the bosses' go flags (bosses
+// 0 to 4), raised as the director shows each boss's chat.
 constexpr int DIRECTOR_MINING_CLEAR_FLAG = 0;
-constexpr int DIRECTOR_WRECK_POD_FLAG = 0; // of the visit-chat group
+constexpr int DIRECTOR_POD_DELIVERED_FLAG = 1;
+constexpr int DIRECTOR_DRIVE_POD_FLAG = 2;
+// Of the visit-chat group: the zone's carrier left its wreck pod.
+constexpr int DIRECTOR_WRECK_POD_FLAG = 0;
+// Flags of the flight-chat group that a worm raises as it comes: at a dangerous node,
+// elsewhere.
+constexpr int DIRECTOR_DANGER_WORM_FLAG = 29;
+constexpr int DIRECTOR_WORM_FLAG = 30;
 // Flags of the visit-chat group: 1 to 9, the alien nodes' chats shown: zone z's first
 // visit 1 + 2z, a later visit 2 + 2z (zones 0 to 3).
 constexpr int DIRECTOR_ALIEN_CHAT_FLAG_FIRST = 1;

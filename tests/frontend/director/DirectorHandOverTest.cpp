@@ -66,7 +66,7 @@ TEST_F(DirectorHandOverTest, ABossesGoFlagStandsOnlyOnceTheDirectorHasRaisedIt)
         EXPECT_EQ(Link().IsFlagRaised(DIRECTOR_BOSS_CHAT, DIRECTOR_BOSS_GO_FIRST + boss), boss == 2) << boss;
     EXPECT_FALSE(Link().IsFlagRaised(DIRECTOR_VISIT_CHAT, DIRECTOR_BOSS_GO_FIRST + 2));
     // Flags outside the group are never raised, whatever is asked.
-    for (int flag : {-1, static_cast<int>(CSequenceDirector::BOSS_BYTES), 1000})
+    for (int flag : {-1, static_cast<int>(BOSS_BYTES), 1000})
     {
         Link().RaiseFlag(DIRECTOR_BOSS_CHAT, flag);
         EXPECT_FALSE(Link().IsFlagRaised(DIRECTOR_BOSS_CHAT, flag)) << flag;

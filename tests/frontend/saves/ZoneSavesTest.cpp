@@ -124,10 +124,10 @@ protected:
         for (int zone = 0; zone < c.zone; ++zone)
         {
             EXPECT_TRUE(Zones().GetZone(zone)->m_nodeState->m_flags[ZONE_FLAG_BOSS_BEATEN]) << "zone " << zone;
-            EXPECT_TRUE(m_director->GetFlag(DIRECTOR_BOSS_CHAT, CSequenceDirector::BOSS_GO + zone)) << "zone " << zone;
+            EXPECT_TRUE(m_director->GetFlag(DIRECTOR_BOSS_CHAT, BOSS_GO + zone)) << "zone " << zone;
         }
         EXPECT_EQ(Zones().IsBossBeaten(), beaten);
-        EXPECT_EQ(m_director->GetFlag(DIRECTOR_BOSS_CHAT, CSequenceDirector::BOSS_GO + c.zone), beaten)
+        EXPECT_EQ(m_director->GetFlag(DIRECTOR_BOSS_CHAT, BOSS_GO + c.zone), beaten)
             << "the boss's own chat comes when it is met";
         if (c.stage != EStage::Arrived)
         {
