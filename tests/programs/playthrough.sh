@@ -204,8 +204,8 @@ shots=("$home"/software-1/*/screengrabs/Tessavar_*.tga)
 python3 "$here/golden_shot.py" "${shots[0]}" "$here/golden/playthrough_construction.png" ||
   fail "the construction screen differs from golden/playthrough_construction.png (see above)"
 if [ "${TESS_UPDATE_GOLDENS:-0}" = 1 ]; then
-  cp "$home/software-1-tutorial.trace" "$tutorial_expected"
-  cp "$home/software-1.trace" "$expected"
+  tee "$tutorial_expected" <"$home/software-1-tutorial.trace" >/dev/null
+  tee "$expected" <"$home/software-1.trace" >/dev/null
   echo "traces recorded: $tutorial_expected $expected"
 fi
 # The same seed and script give the same world whatever compiler, optimisation or
