@@ -33,8 +33,11 @@ const char* const CONFIG_NAMES[MOTHERSHIP_CONFIG_COUNT] = {
 };
 // Gems left on death, by configuration.
 const int32_t CONFIG_GEMS[MOTHERSHIP_CONFIG_COUNT] = {14, 10, 30, 0, 0, 0, 0, 17, 20, 20};
-// The director's presence trigger of each configuration (-1 none).
-const int PRESENCE_FLAGS[MOTHERSHIP_CONFIG_COUNT] = {2, 0, 10, -1, -1, -1, -1, 4, 6, 8};
+// The director's presence trigger of each configuration.
+const int PRESENCE_FLAGS[MOTHERSHIP_CONFIG_COUNT] = {
+    PRESENCE_DRONE, PRESENCE_MINELAYER, PRESENCE_MINING,  PRESENCE_NONE,        PRESENCE_NONE,
+    PRESENCE_NONE,  PRESENCE_NONE,      PRESENCE_CRUSHER, PRESENCE_INTERDICTOR, PRESENCE_SPIRAL,
+};
 // Gem counts shrink in the later zones (zone 0 keeps them all).
 const float ZONE_GEM_SCALE[] = {1.0f, 0.9f, 0.7f, 0.6f, 0.5f};
 constexpr float PATROL_RANGE = 800.0f;

@@ -12,9 +12,9 @@
 // Flight-chat bytes (the triggers other parts raise, the chats' shown flags).
 enum EFlightChat : int
 {
-    FLIGHT_MINELAYER = 0,     // trigger; +1 chat 21 shown, and so on to spiral
-    FLIGHT_MINING = 10,       // trigger; 11 chat 26 shown (zone 0)
-    FLIGHT_CHAT27_ZONE1 = 12, // to 15: chat 27 shown in zones 1 to 4
+    FLIGHT_MINELAYER = PRESENCE_MINELAYER, // trigger; +1 chat 21 shown, and so on to spiral
+    FLIGHT_MINING = PRESENCE_MINING,       // trigger; 11 chat 26 shown (zone 0)
+    FLIGHT_CHAT27_ZONE1 = 12,              // to 15: chat 27 shown in zones 1 to 4
     FLIGHT_CHAT56 = 16,
     FLIGHT_CHAT57 = 17,
     FLIGHT_CHAT58 = 18,

@@ -34,8 +34,18 @@ enum EDirectorFlagGroup
 };
 
 // Flags of the flight-chat group that the motherships raise while one of their
-// configuration lives (and clear when the last goes): minelayer 0, drone 2,
-// crusher 4, interdictor 6, spiral 8, mining 10.
+// configuration lives (and clear when the last goes); the flag after each notes its
+// chat shown.
+enum EMothershipPresenceFlag : int
+{
+    PRESENCE_NONE = -1, // a configuration the director does not watch
+    PRESENCE_MINELAYER = 0,
+    PRESENCE_DRONE = 2,
+    PRESENCE_CRUSHER = 4,
+    PRESENCE_INTERDICTOR = 6,
+    PRESENCE_SPIRAL = 8,
+    PRESENCE_MINING = 10,
+};
 // Flags of the boss-chat group: the zone's last mining mothership died, the zone's
 // drive pod came home, a drive pod was spawned; 8 to 12 the bosses' go flags (bosses
 // 0 to 4), raised as the director shows each boss's chat.

@@ -147,27 +147,27 @@ TEST_F(SequenceDirectorTest, TheWorldsRulesFollowTheStageTheStepAndTheChat)
     {
         const char* what;
         int stage;
-        int step;
+        ETutorialStep step;
         int chat;               // -1 none
         std::vector<int> rules; // those in force, every other off
     };
     const SCase cases[] = {
-        {"no game", STAGE_NONE, -1, -1, {}},
-        {"flight school", STAGE_TUTORIAL, 0, -1, school},
-        {"docking", STAGE_TUTORIAL, 2, -1, with({RULE_STATION_ALWAYS_DOCKS, RULE_STATION_KEEPS_SHIP})},
-        {"gems", STAGE_TUTORIAL, 3, -1, with({RULE_STATION_ALWAYS_DOCKS, RULE_STATION_KEEPS_SHIP})},
-        {"first warp", STAGE_TUTORIAL, 4, -1, with({RULE_BACK_TO_MINING, RULE_STATION_KEEPS_SHIP})},
-        {"defence", STAGE_TUTORIAL, 5, -1, with({RULE_NO_MENU_ON_ARRIVAL, RULE_STATION_KEEPS_SHIP})},
-        {"research", STAGE_TUTORIAL, 7, -1, school},
-        {"first map", STAGE_TUTORIAL, 23, -1, with({RULE_NO_DANGEROUS_JUMPS})},
-        {"campaign", STAGE_CAMPAIGN, -1, -1, {RULE_MAP_HINTS}},
-        {"a chat", STAGE_CAMPAIGN, -1, 21, {RULE_MAP_HINTS, RULE_CHAT_ON_SHOW, RULE_STATION_KEEPS_SHIP}},
+        {"no game", STAGE_NONE, TUTORIAL_OFF, -1, {}},
+        {"flight school", STAGE_TUTORIAL, STEP_FLIGHT_SCHOOL, -1, school},
+        {"docking", STAGE_TUTORIAL, STEP_DOCKING, -1, with({RULE_STATION_ALWAYS_DOCKS, RULE_STATION_KEEPS_SHIP})},
+        {"gems", STAGE_TUTORIAL, STEP_GEMS, -1, with({RULE_STATION_ALWAYS_DOCKS, RULE_STATION_KEEPS_SHIP})},
+        {"first warp", STAGE_TUTORIAL, STEP_FIRST_WARP, -1, with({RULE_BACK_TO_MINING, RULE_STATION_KEEPS_SHIP})},
+        {"defence", STAGE_TUTORIAL, STEP_DEFENCE, -1, with({RULE_NO_MENU_ON_ARRIVAL, RULE_STATION_KEEPS_SHIP})},
+        {"the fight", STAGE_TUTORIAL, STEP_FIGHT, -1, school},
+        {"first map", STAGE_TUTORIAL, STEP_FIRST_MAP, -1, with({RULE_NO_DANGEROUS_JUMPS})},
+        {"campaign", STAGE_CAMPAIGN, TUTORIAL_OFF, -1, {RULE_MAP_HINTS}},
+        {"a chat", STAGE_CAMPAIGN, TUTORIAL_OFF, 21, {RULE_MAP_HINTS, RULE_CHAT_ON_SHOW, RULE_STATION_KEEPS_SHIP}},
         {"the strike",
          STAGE_CAMPAIGN,
-         -1,
+         TUTORIAL_OFF,
          54,
          {RULE_MAP_HINTS, RULE_CHAT_ON_SHOW, RULE_STATION_KEEPS_SHIP, RULE_QUEEN_MAY_DIE}},
-        {"campaign over", STAGE_CAMPAIGN_OVER, -1, -1, {RULE_STATION_KEEPS_SHIP}},
+        {"campaign over", STAGE_CAMPAIGN_OVER, TUTORIAL_OFF, -1, {RULE_STATION_KEEPS_SHIP}},
     };
     for (const SCase& c : cases)
     {
@@ -425,7 +425,7 @@ TEST_F(SequenceDirectorTest, TheSaveBlockRoundTripsFieldByField)
     ASSERT_TRUE(m_director->ReadState(block.data(), block.size()));
 
     EXPECT_EQ(m_director->GetProgressStage(), STAGE_CAMPAIGN);
-    EXPECT_EQ(m_director->GetTutorialStep(), -1);
+    EXPECT_EQ(m_director->GetTutorialStep(), TUTORIAL_OFF);
     EXPECT_EQ(m_director->GetChatPage(), -1);
     EXPECT_TRUE(m_director->GetFlag(DIRECTOR_VISIT_CHAT, 2));
     EXPECT_FALSE(m_director->GetFlag(DIRECTOR_VISIT_CHAT, 1));
@@ -505,7 +505,7 @@ TEST_F(SequenceDirectorTest, ANewGameResetsTheGatesToTheirStartingValues)
     for (int gate = 0; gate < DIRECTOR_GATE_COUNT; ++gate)
         EXPECT_EQ(m_director->IsGateOpen(gate), gate >= 3 && gate <= 12) << gate;
     EXPECT_EQ(m_director->GetProgressStage(), STAGE_NONE);
-    EXPECT_EQ(m_director->GetTutorialStep(), -1);
+    EXPECT_EQ(m_director->GetTutorialStep(), TUTORIAL_OFF);
 }
 
 // ---- the campaign's chats --------------------------------------------------------------------

@@ -139,7 +139,7 @@ protected:
         Flow().SetRunActive(true);
         Game().GetZones().SetCurrentShip(1);
         m_director->SetProgressStage(STAGE_TUTORIAL);
-        m_director->SetTutorialStep(0);
+        m_director->SetTutorialStep(STEP_FLIGHT_SCHOOL);
         Flow().SetMode(GAME_MODE_FLIGHT);
         Frame();
         m_harness.RunFrames(120);
@@ -154,7 +154,7 @@ protected:
         m_pages.PressOk();
         Frame();
     }
-    bool WaitForStep(int step)
+    bool WaitForStep(ETutorialStep step)
     {
         return RunUntil([&] { return m_director->GetTutorialStep() == step; }, 1500);
     }
@@ -249,7 +249,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     Game().GetZones().SetCurrentShip(1);
     GetGameCampaign()->SetNewGameResearch();
     m_director->SetProgressStage(STAGE_TUTORIAL);
-    m_director->SetTutorialStep(0);
+    m_director->SetTutorialStep(STEP_FLIGHT_SCHOOL);
     Flow().SetMode(GAME_MODE_FLIGHT);
     m_steps.clear();
     Frame();
@@ -268,7 +268,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     m_harness.RunFrames(120);
     EXPECT_EQ(m_pages.GetShowingPage(), "");
     ReadPage("tutorial0.txt");
-    EXPECT_EQ(m_director->GetTutorialStep(), 1);
+    EXPECT_EQ(m_director->GetTutorialStep(), STEP_STATION_COMES);
     EXPECT_EQ(m_director->GetHintText(), 0x47000003u);
 
     // Step 1: every steering key and the boost tried; the station comes after the
@@ -302,7 +302,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     EXPECT_EQ(CountLitFlames(), 0);
     EXPECT_TRUE(ArePortsAll(PORT_OPEN));
     ReadPage("tutorial1.txt");
-    ASSERT_TRUE(WaitForStep(2));
+    ASSERT_TRUE(WaitForStep(STEP_DOCKING));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_STEERING));
 
     // Step 2: the ship flies into a port: it is taken in, the ports close behind it,
@@ -316,7 +316,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     m_pages.ClosePage();
     EXPECT_EQ(WaitForLaunch(), 1);
     EXPECT_FALSE(Station()->HoldsPlayerShip());
-    ASSERT_TRUE(WaitForStep(3));
+    ASSERT_TRUE(WaitForStep(STEP_GEMS));
     EXPECT_TRUE(ArePortsAll(PORT_CLOSED));
     ExpectShipOut();
     // The mining lesson: the guns, the beam and the node's rocks.
@@ -338,7 +338,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     FlyToPort(1);
     ReadPage("tutorial3.txt");
     EXPECT_EQ(WaitForLaunch(), 1);
-    ASSERT_TRUE(WaitForStep(4));
+    ASSERT_TRUE(WaitForStep(STEP_FIRST_WARP));
     EXPECT_EQ(Flow().GetCampaign().GetGemStock(0), 0);
     EXPECT_EQ(Ship()->GetBody().health, GetDesignHullHealth(1));
     EXPECT_EQ(Flow().GetCampaign().GetStoredHull(1), GetDesignHullHealth(1));
@@ -354,7 +354,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     m_harness.ReleaseKey(KEY_CALL_STATION);
     FlyToPort(0);
     ReadPage("tutorial4.txt");
-    ASSERT_TRUE(WaitForStep(20));
+    ASSERT_TRUE(WaitForStep(STEP_HUB));
     EXPECT_FALSE(m_director->IsGateOpen(GATE_GUI_KEYBOARD));
     EXPECT_NE(Station()->GetInfo().warpState, WARP_NONE);
     ASSERT_TRUE(RunUntil([&] { return Flow().GetMode() == GAME_MODE_FRONT_END; }));
@@ -365,12 +365,12 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     for (int kind = 0; kind < GEM_KIND_COUNT; ++kind)
         EXPECT_GE(Flow().GetCampaign().GetGemStock(kind), 20);
     AcknowledgeBox("feTut1.txt");
-    ASSERT_TRUE(WaitForStep(21));
+    ASSERT_TRUE(WaitForStep(STEP_STATION_WEAPON));
     // The only start the research deck takes here is a station gun's manufacture: the
     // lesson goes on when it has started.
     StartManufacture(COMPONENT_STATION_WEAPON, 0);
     AcknowledgeBox("feTut3.txt");
-    ASSERT_TRUE(WaitForStep(5));
+    ASSERT_TRUE(WaitForStep(STEP_DEFENCE));
     EXPECT_FALSE(m_director->IsGateOpen(GATE_TUTORIAL_START));
 
     // Step 5: back in flight at the tutorial's node; the station comes with the ship
@@ -380,7 +380,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     EXPECT_TRUE(Station()->HoldsPlayerShip());
     EXPECT_TRUE(Ship()->GetInfo().frozen);
     ReadPage("tutorial6.txt");
-    ASSERT_TRUE(WaitForStep(7));
+    ASSERT_TRUE(WaitForStep(STEP_FIGHT));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_FIRE_GROUP_2));
     // Step 7: the station launches the ship by its own launch, through a port that
     // the drones leave clear.
@@ -398,7 +398,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     FlyToPort(1);
     ASSERT_TRUE(RunUntil([&] { return Flow().GetMode() == GAME_MODE_IN_GAME_MENU; }));
     ReadPage("tutorial8.txt");
-    ASSERT_TRUE(WaitForStep(22));
+    ASSERT_TRUE(WaitForStep(STEP_FIT_WEAPON));
     EXPECT_TRUE(m_director->IsGateOpen(GATE_GUI_KEYBOARD));
 
     // Step 22: on the station's deck, the gun made meanwhile fitted on the bow mount as
@@ -412,7 +412,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     ASSERT_TRUE(m_harness.Act(SCREEN_STATION, CStationScreen::MOUNT_FIRST + 1, GUI_ACTION_SELECT));
     EXPECT_TRUE(GetGameCampaign()->GetState().mounts[1].fitted);
     AcknowledgeBox("feTut5.txt");
-    ASSERT_TRUE(WaitForStep(23));
+    ASSERT_TRUE(WaitForStep(STEP_FIRST_MAP));
     EXPECT_EQ(Flow().GetCurrentScreenId(), SCREEN_ZONE_MAP);
     // Step 23: the zone map, then a flight and its menu.
     AcknowledgeBox("feTut6.txt");
@@ -420,27 +420,27 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     ASSERT_TRUE(RunUntil([&] { return Flow().GetMode() == GAME_MODE_FLIGHT; }));
     Flow().SetMode(GAME_MODE_IN_GAME_MENU);
     ReadPage("tutorial9.txt");
-    ASSERT_TRUE(WaitForStep(9));
+    ASSERT_TRUE(WaitForStep(STEP_GATHER_GEMS));
     // Step 9: the stocks start at nothing; three gems gathered give the hull's price.
     EXPECT_EQ(Flow().GetCampaign().GetGemStock(1), 0);
     Flow().GetCampaign().SetGemStock(0, 3);
-    ASSERT_TRUE(WaitForStep(10));
+    ASSERT_TRUE(WaitForStep(STEP_HULL_MENU));
     // Step 10: the menu again, then the decks.
     ReadPage("tutorial10.txt");
     Flow().SetMode(GAME_MODE_FRONT_END);
-    ASSERT_TRUE(WaitForStep(24));
+    ASSERT_TRUE(WaitForStep(STEP_HULL_RESEARCH));
     AcknowledgeBox("feTut7.txt");
     // The second hull of the list, made with the whole crew.
     StartManufacture(COMPONENT_HULL, 1);
     AcknowledgeBox("feTut9.txt");
-    ASSERT_TRUE(WaitForStep(25));
+    ASSERT_TRUE(WaitForStep(STEP_WAIT_FOR_HULL));
     EXPECT_EQ(Flow().GetCurrentScreenId(), SCREEN_ZONE_MAP);
     AcknowledgeBox("feTut10.txt");
     // The map waits for the hull: "Wait a minute" has the focus.
     EXPECT_EQ(m_harness.GetFocusId(), CZoneMapScreen::JUMP);
     ASSERT_TRUE(BuildUntilStored(COMPONENT_HULL, 2));
     AcknowledgeBox("feTut11.txt");
-    ASSERT_TRUE(WaitForStep(26));
+    ASSERT_TRUE(WaitForStep(STEP_SHIP_SELECT));
     EXPECT_EQ(Flow().GetCurrentScreenId(), SCREEN_SHIP_SELECT);
     AcknowledgeBox("feTut12.txt");
     // The gifts: seven parts in five records beside the hull part's.
@@ -458,13 +458,13 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
         m_harness.Act(GetFrontEndScreen(Flow(), SCREEN_SHIP_SELECT)->GetPopup(), S::CONFIRM, GUI_ACTION_SELECT));
     ASSERT_TRUE(RunUntil([&] { return Flow().GetCurrentScreenId() == SCREEN_SHIP_CONSTRUCT; }, 50));
     AcknowledgeBox("feTut13.txt");
-    ASSERT_TRUE(WaitForStep(27));
+    ASSERT_TRUE(WaitForStep(STEP_CONSTRUCT));
     // Step 27: the stores emptied is not enough while the new ship's pods are bare
     // (ship 1, ready as it is, is not the one on the grid)...
     for (SStoreRecord& record : GetGameCampaign()->GetState().store)
         record.used = false;
     m_harness.RunFrames(30);
-    EXPECT_EQ(m_director->GetTutorialStep(), 27);
+    EXPECT_EQ(m_director->GetTutorialStep(), STEP_CONSTRUCT);
     EXPECT_TRUE(m_pages.GetShownBoxes().back() == "feTut13.txt");
     // ... the gifts fitted on its pods make it ready.
     CShipConfig* design = GetLevelShipDatabase()->GetShipConfig(4);
@@ -484,7 +484,7 @@ TEST_F(TutorialRunTest, FromFlightSchoolToTheCampaign)
     Frame();
 
     EXPECT_EQ(m_director->GetProgressStage(), STAGE_CAMPAIGN);
-    EXPECT_EQ(m_director->GetTutorialStep(), -1);
+    EXPECT_EQ(m_director->GetTutorialStep(), TUTORIAL_OFF);
     for (int gate = 0; gate < DIRECTOR_GATE_COUNT; ++gate)
         EXPECT_EQ(m_director->IsGateOpen(gate), gate >= 3 && gate <= 12) << gate;
     EXPECT_FALSE(Flow().GetCampaign().IsFirstPlay());
@@ -496,7 +496,7 @@ TEST_F(TutorialRunTest, AMissingPageOrBoxCountsAsReadSoTheTutorialGoesOn)
 {
     m_pages.SetMissing("feTut0.txt");
     m_director->SetProgressStage(STAGE_TUTORIAL);
-    m_director->SetTutorialStep(20);
+    m_director->SetTutorialStep(STEP_HUB);
     Frame();
     Flow().SetMode(GAME_MODE_FRONT_END);
     // Without feTut0 the research screen comes at once, with its own box.
@@ -524,7 +524,7 @@ TEST_F(TutorialRunTest, TheHintLineLeavesWithTheTutorial)
 TEST_F(TutorialRunTest, FlightSchoolsBoostIsATapOnTheThrustAfterAPauseAsItsFirstPageSays)
 {
     ReadFlightSchoolsFirstPage(); // "A tap on the thrust after a pause boosts."
-    ASSERT_EQ(m_director->GetTutorialStep(), 1);
+    ASSERT_EQ(m_director->GetTutorialStep(), STEP_STATION_COMES);
 
     // Frames are 40 ms; a press shorter than 250 ms is a tap, and the thrust boosts when
     // it comes down more than 250 ms after a tap ended. A release shows on the frame
