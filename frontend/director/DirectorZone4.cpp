@@ -43,13 +43,6 @@ void SpawnWarpOut(CGame& game, CGameObject& at)
     effect->SetVelocity(VelocityPerSecond(at) * 25.0f);
     effect->Start();
 }
-
-// An event of the last zone: its chat, and its script.
-struct SZone4Event
-{
-    int chat;
-    SScript<CSequenceDirector> script;
-};
 } // namespace
 
 struct SZone4Events : SSceneRows
@@ -58,7 +51,9 @@ struct SZone4Events : SSceneRows
     static const SRow QUEEN[];
     static const SRow STRIKE[];
     static const SRow HOME[];
-    static const SZone4Event EVENTS[];
+    // Each event under its chat, and the triggers.
+    static const SNumberedScript<CScene> EVENTS[];
+    static const SScriptSet<CScene> SET;
 
     static CGameObject* GetQueen(CScene& d) { return d.GetObject(d.m_queen); }
     // The event is over: the chat page goes (the director's chats wait no spacing).
@@ -211,20 +206,15 @@ const SZone4Events::SRow SZone4Events::HOME[] = {
      SCRIPT_MOVES},
 };
 
-const SZone4Event SZone4Events::EVENTS[] = {
-    {CHAT_QUEEN, MakeScript(QUEEN)},
-    {CSequenceDirector::QUEEN_STRIKE_CHAT, MakeScript(STRIKE)},
-    {CHAT_HOME, MakeScript(HOME)},
+const SNumberedScript<CSequenceDirector> SZone4Events::EVENTS[] = {
+    {CHAT_QUEEN, CHAT_QUEEN, MakeScript(QUEEN)},
+    {CSequenceDirector::QUEEN_STRIKE_CHAT, CSequenceDirector::QUEEN_STRIKE_CHAT, MakeScript(STRIKE)},
+    {CHAT_HOME, CHAT_HOME, MakeScript(HOME)},
 };
+
+const SScriptSet<CSequenceDirector> SZone4Events::SET = MakeScriptSet(EVENTS, MakeScript(TRIGGERS));
 
 void CSequenceDirector::RunZone4Events()
 {
-    if (m_chatPage < 0)
-    {
-        RunFirstReadyRow(MakeScript(SZone4Events::TRIGGERS), *this);
-        return;
-    }
-    for (const SZone4Event& event : SZone4Events::EVENTS)
-        if (event.chat == m_chatPage)
-            RunScriptRow(event.script, *this, m_sub);
+    RunScriptSet(SZone4Events::SET, *this, m_chatPage, m_sub);
 }

@@ -2,7 +2,7 @@
 // and its save block. Its parts: the sequences (SequencePlayer.h), the gates
 // (DirectorGates.h), the chats' flags (ChatFlags.h); its scripts: the tutorial
 // (DirectorTutorial.cpp), the last zone's events (DirectorZone4.cpp) and the chats
-// (DirectorChats.cpp).
+// (DirectorChats.cpp, their rows in ChatRows.h).
 
 #include "frontend/director/SequenceDirector.h"
 

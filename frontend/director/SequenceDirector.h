@@ -2,8 +2,8 @@
 // The sequence director: it plays the game's full-screen and backdrop sequences
 // (CSequencePlayer), keeps the feature gates that say what is live (CDirectorGates)
 // and the chats' flags (SChatFlags), runs the tutorial step by step and the last
-// zone's events as scripts of rows (DirectorScript.h), runs the campaign's chats as
-// play raises their triggers, and keeps its progress in a block of every save
+// zone's events as scripts of rows (DirectorScript.h), runs the campaign's chats (rows
+// too) as play raises their triggers, and keeps its progress in a block of every save
 // (DirectorBlock.h).
 //
 // It answers the world and the ships (CDirectorLink) and the game flow and its
@@ -16,6 +16,7 @@
 #include "frontend/director/DirectorGates.h"
 #include "frontend/director/DirectorInput.h"
 #include "frontend/director/DirectorPages.h"
+#include "frontend/director/DirectorScript.h"
 #include "frontend/director/SequencePlayer.h"
 #include "frontend/flow/DirectorFlowLink.h"
 #include "world/links/DirectorLink.h"
@@ -129,31 +130,22 @@ private:
     friend struct SSceneRows;
     friend struct STutorialSteps;
     friend struct SZone4Events;
+    friend struct SChatRows;
 
     // flags
     void ResetGroups();
     void ResetZone4();
     void ClearScratch();
     void NoteZoneChange();
-    // chats
+    // chats (their scripts and triggers are rows of tables, ChatRows.h)
     void RunCampaignChats();
-    void RunFrontEndChats(bool researchScreen);
     // A zone-map or research box whose screen has gone (a flight pulled the pilot away
     // while it was open) closes unread, to show again on that screen later.
     void DropFrontEndBox();
-    void RunMenuChat();
-    void RunBossNodeChat();
-    void RunAlienNodeChats();
-    void RunZone0Ambush();
-    void RunBossChats();
-    void RunEncounterChats();
-    void RunPrizeChats();
     void RunZone4Events();
+    // One frame of a set of chats, the chat on (if any) its own or another's.
+    void RunChatSet(const SScriptSet<CSequenceDirector>& set);
     void StartChat(int chat, int32_t watched);
-    // The plain cycle of the current chat; true once it has ended.
-    bool RunPlainCycle();
-    // The camera chat: follows the watched object, shows the page on arrival.
-    bool RunCameraCycle();
     void EndChat();
     bool ShowChatPage(int chat);
     bool ShowTutorialPage(int page);
