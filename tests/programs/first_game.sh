@@ -14,8 +14,8 @@
 #    whole tutorial (the playthrough's tutorial run, playthrough/tutorial.txt), then
 #    plays steps 1 and 2 as above and goes on: step 3's campaign (the zone map's minute,
 #    its map view and jumps, the arrival box, back a node and on until the map holds,
-#    ship 1 launched from the in-game menu), step 4's fight on the spot, the dock and
-#    the launch again (its mining is the playthrough's), step 5's end of the run and
+#    ship 1 launched from the in-game menu), step 4's fight on the spot, its mining out
+#    in the field, the flight back, the dock and the launch again, step 5's end of the run and
 #    second campaign (a cargo pod's manufacture), step 6's save and load (the slot's name
 #    read back), step 7's new ship fitted with the pod, and step 8's jumps to node 7,
 #    its fight on the spot for the station's minute, the dock and the launch button that
@@ -141,14 +141,31 @@ press 1510 Left
 press 1550 Right
 press 1830 Return
 # Step 4: Q held and Left held turn the ship on the spot, firing, until three of the
-# drones and fighters have fallen; R beside the station opens its bays, Up flies into
-# the one the ship faces: docked, the in-game menu, whose Return launches ship 1 again.
+# drones and fighters have fallen. Mine: the field lies south-east of the station, as
+# the radar shows; Right turns the ship toward it and Up flies there (E held on the
+# way); a tap of Right and a short thrust bring a medium rock (a middle-grey dot) into
+# the line of fire; Q breaks it into gems; with firing stopped, E held and Up fly
+# through them into the hold. Dock: Left turns the ship back, Up flies toward the
+# station's cyan dot, Left corrects the course, and R near the station opens its bays;
+# flying on, the bay draws the ship in: the hold is unloaded one gem at a time, the
+# in-game menu opens, and its Return launches ship 1 again.
 hold 1840 2520 Q
 hold 1840 2520 Left
-press 2530 R
-hold 2545 2560 Up
-press 2620 Return
-offset=740
+hold 2522 2532 Right
+hold 2535 2895 Up
+hold 2535 2895 E
+press 2900 Right
+hold 2905 2960 Up
+hold 2965 2990 Q
+hold 2995 3040 E
+hold 2995 3040 Up
+hold 3045 3058 Left
+hold 3062 3400 Up
+hold 3402 3408 Left
+hold 3410 3600 Up
+press 3500 R
+press 3620 Return
+offset=1740 # steps 5 to 7 keep their frames: 740, and the 1000 of step 4's mining
 # Step 5: Escape, Left, Return ends the run. A second campaign as in 3; on the bridge
 # Down three times and Return opens research and manufacture: Return on the Manufacture
 # tab, Right nine times to "Cargo", Return on the kind, the item and the units, Right
@@ -196,7 +213,8 @@ press 3080 Right
 press 3100 Q
 line 3120 click left 545 448
 press 3160 Escape
-# Step 8 (its frames count from the start of the run): on the bridge Return opens the
+# Step 8 (its frames count from the start of the run, moved on by the 1000 frames that
+# step 4's mining and flight back take): on the bridge Return opens the
 # zone map, Right and Return "Map view", Right jumps node by node to node 7, where no
 # enemies wait yet: back a node (Left) and on again (Right), as in step 3, until the map
 # holds at node 7. Return in the in-game menu launches ship 1; Q and Left held turn it on
@@ -204,7 +222,7 @@ press 3160 Escape
 # the ship into the port behind it; Up to the lit launch button, Return: the station
 # warps out with the ship aboard, and the zone map comes up with its box "A transfer
 # node leads on to the next zone.", which Return closes.
-offset=0
+offset=1000
 press 3920 Return
 press 3940 Right Return
 for at in 3970 4010 4050 4090 4130 4170; do press $at Right; done
@@ -223,7 +241,7 @@ press 6300 Up
 press 6320 Return
 press 6600 Return
 printf '%s\n' "$script" >"$pilot/script.txt"
-TESSAVAR_HOME=$pilot play "$bin/tessavar" 6640 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
+TESSAVAR_HOME=$pilot play "$bin/tessavar" 7640 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
 first_steps_seen
 at=$fame
 for check in \
@@ -238,7 +256,9 @@ for check in \
   'the in-game menu|v["mode"] == 2 && v["screen"] == 1' \
   'ship 1 launched among the enemies|v["mode"] == 0 && v["ship"] > 0 && v["enemies"] > 0' \
   'three of them shot down, the ship still flying|v["mode"] == 0 && v["kills"] >= 3 && v["ship"] > 0' \
-  'docked: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["ship"] > 0' \
+  'a medium rock broken, with firing stopped the beam draws its gems into the hold|v["mode"] == 0 && v["hold"] > 0 && v["ship"] > 0' \
+  'docked: the hold unloaded into the stocks one gem at a time|v["mode"] == 0 && v["hold"] == p["hold"] - 1 && v["gems"] == p["gems"] + 1' \
+  'the hold empty: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["hold"] == 0 && v["ship"] > 0' \
   'ship 1 launched again|p["mode"] == 2 && v["mode"] == 0 && v["ship"] > 0' \
   'the run ended: the main menu|v["mode"] == 1 && v["screen"] == 2' \
   'a second campaign: the bridge at node 13|v["mode"] == 1 && v["screen"] == 5 && v["node"] == 13' \
