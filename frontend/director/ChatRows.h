@@ -21,6 +21,8 @@ enum EChat : int
     CHAT_BOSS_LAST = 48,   // from CSequenceDirector::BOSS_CHAT_FIRST
     CHAT_DRIVE_FIRST = 49, // to 52: zones 0 to 3
     CHAT_DRIVE_LAST = 52,
+    CHAT_QUEEN = 53, // the last zone's events: the queen's call, the strike (54), home
+    CHAT_HOME = 55,
     CHAT_POD = 56,
     CHAT_SHIP_HEALTH = 57,
     CHAT_STATION_HEALTH = 58,
@@ -62,6 +64,8 @@ struct SChatRows : SSceneRows
     static const SSet BOSS;
     static const SSet ENCOUNTER;
     static const SSet PRIZE;
+    // The last zone's events in place of the boss node's chat (DirectorZone4.cpp).
+    static const SSet ZONE4;
     // The zone map's and the research screen's chat boxes (FrontEndChats.cpp).
     struct SFrontEnd;
     static const SSet FRONT_END;

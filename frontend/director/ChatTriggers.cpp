@@ -57,7 +57,8 @@ struct SChatRows::SFlight
 
     static int GetZone(CScene& d) { return d.m_game.GetZones().GetZoneIndex(); }
     static int32_t HandleOf(const CGameObject* object) { return object ? object->GetHandle() : -1; }
-    static int32_t FindMothership(CScene& d, int32_t config)
+    // A boss or mothership of the configuration (-1 any boss).
+    static int32_t FindBoss(CScene& d, int32_t config)
     {
         CWorld* world = d.m_game.GetWorld();
         return HandleOf(world ? world->FindBoss(config) : nullptr);
@@ -171,7 +172,7 @@ const SChatRows::SRow SChatRows::SFlight::BOSS_TRIGGERS[] = {
     {[](CScene& d) { return IsBossZone(d) && IsAtBoss(d) && !d.m_flags.boss[BOSS_GO + GetZone(d)]; },
      [](CScene& d) {
          d.m_flags.boss[BOSS_GO + GetZone(d)] = true;
-         d.StartChat(CSequenceDirector::BOSS_CHAT_FIRST + GetZone(d), FindMothership(d, -1));
+         d.StartChat(CSequenceDirector::BOSS_CHAT_FIRST + GetZone(d), FindBoss(d, -1));
      }},
     {[](CScene& d) {
          return IsBossZone(d) && IsAtBoss(d) && GetZone(d) < ZONE_LAST && d.m_flags.boss[BOSS_POD_DELIVERED];
@@ -198,7 +199,7 @@ const SChatRows::SRow SChatRows::SFlight::ENCOUNTER_TRIGGERS[] = {
      [](CScene& d) {
          const int trigger = FindMothershipCall(d);
          d.m_flags.flight[trigger * 2 + 1] = true;
-         d.StartChat(CHAT_MOTHERSHIP_FIRST + trigger, FindMothership(d, TRIGGER_CONFIGS[trigger]));
+         d.StartChat(CHAT_MOTHERSHIP_FIRST + trigger, FindBoss(d, TRIGGER_CONFIGS[trigger]));
      }},
     {[](CScene& d) { return d.m_gates.IsOpen(GATE_CARGO_CHAT) && !d.m_flags.flight[FLIGHT_CHAT56]; },
      [](CScene& d) {
@@ -247,7 +248,7 @@ const SChatRows::SRow SChatRows::SFlight::ENCOUNTER_TRIGGERS[] = {
      [](CScene& d) {
          const int zone = GetZone(d);
          d.m_flags.flight[MiningShownFlag(zone)] = true;
-         d.StartChat(zone == 0 ? CHAT_MINING_ZONE0 : CHAT_MINING, FindMothership(d, MOTHERSHIP_MINING));
+         d.StartChat(zone == 0 ? CHAT_MINING_ZONE0 : CHAT_MINING, FindBoss(d, MOTHERSHIP_MINING));
      }},
     {[](CScene& d) { return !IsNoDangerWormDue(d); },
      [](CScene& d) {

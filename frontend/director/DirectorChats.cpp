@@ -93,10 +93,7 @@ void CSequenceDirector::RunCampaignChats()
         EndChat();
     }
     const int zone = m_game.GetZones().GetZoneIndex();
-    if (zone == ZONE_LAST)
-        RunZone4Events();
-    else
-        RunChatSet(SChatRows::BOSS_NODE);
+    RunChatSet(zone == ZONE_LAST ? SChatRows::ZONE4 : SChatRows::BOSS_NODE);
     CGameObject* station = GetStation();
     if (!station || station->GetInfo().warpState != WARP_NONE)
         return;

@@ -4,7 +4,7 @@
 // campaign is over. Each event is a script of rows (DirectorScript.h) in the table
 // below, started by its trigger.
 
-#include "frontend/director/DirectorSceneRows.h"
+#include "frontend/director/ChatRows.h"
 #include "frontend/director/StationPlacement.h"
 #include "frontend/flow/GameFlow.h"
 #include "ships/ShipPlacement.h"
@@ -20,8 +20,6 @@
 
 namespace
 {
-constexpr int CHAT_QUEEN = 53;
-constexpr int CHAT_HOME = 55;
 constexpr uint32_t QUEEN_WAIT_MS = 2000;
 constexpr uint32_t WARP_LOOK_MS = 3000;
 constexpr uint32_t SETTLE_MS = 1000;
@@ -51,9 +49,8 @@ struct SZone4Events : SSceneRows
     static const SRow QUEEN[];
     static const SRow STRIKE[];
     static const SRow HOME[];
-    // Each event under its chat, and the triggers.
+    // Each event under its chat.
     static const SNumberedScript<CScene> EVENTS[];
-    static const SScriptSet<CScene> SET;
 
     static CGameObject* GetQueen(CScene& d) { return d.GetObject(d.m_queen); }
     // The event is over: the chat page goes (the director's chats wait no spacing).
@@ -212,9 +209,4 @@ const SNumberedScript<CSequenceDirector> SZone4Events::EVENTS[] = {
     {CHAT_HOME, CHAT_HOME, MakeScript(HOME)},
 };
 
-const SScriptSet<CSequenceDirector> SZone4Events::SET = MakeScriptSet(EVENTS, MakeScript(TRIGGERS));
-
-void CSequenceDirector::RunZone4Events()
-{
-    RunScriptSet(SZone4Events::SET, *this, m_chatPage, m_sub);
-}
+const SChatRows::SSet SChatRows::ZONE4 = MakeScriptSet(SZone4Events::EVENTS, MakeScript(SZone4Events::TRIGGERS));

@@ -142,7 +142,6 @@ private:
     // A zone-map or research box whose screen has gone (a flight pulled the pilot away
     // while it was open) closes unread, to show again on that screen later.
     void DropFrontEndBox();
-    void RunZone4Events();
     // One frame of a set of chats, the chat on (if any) its own or another's.
     void RunChatSet(const SScriptSet<CSequenceDirector>& set);
     void StartChat(int chat, int32_t watched);
