@@ -88,6 +88,8 @@ void FillBars(SDL_Surface& screen, const SDL_Rect& box)
 // Its reads stay inside the frame and its writes inside the box, which lies inside the
 // screen (checked by the caller): a sanitizer's check of each of the ~800,000 pixels a
 // frame (a third of a letterboxed game's time) more than doubled the sanitized programs'.
+// The column table is read through a plain pointer: the vector's own indexing, left out
+// of line in a sanitized build, was another call per pixel.
 #if defined(__clang__)
 #define TESS_UNCHECKED_COPY __attribute__((no_sanitize("address", "undefined"), no_sanitize("coverage")))
 #else
@@ -96,9 +98,10 @@ void FillBars(SDL_Surface& screen, const SDL_Rect& box)
 TESS_UNCHECKED_COPY
 void StretchNearest(const uint32_t* pixels, int width, int height, SDL_Surface& screen, const SDL_Rect& box)
 {
-    std::vector<uint32_t> columns(static_cast<size_t>(box.w));
+    std::vector<uint32_t> columnTable(static_cast<size_t>(box.w));
+    uint32_t* columns = columnTable.data();
     for (int x = 0; x < box.w; ++x)
-        columns[static_cast<size_t>(x)] = static_cast<uint32_t>((int64_t(2 * x + 1) * width) / (2 * int64_t(box.w)));
+        columns[x] = static_cast<uint32_t>((int64_t(2 * x + 1) * width) / (2 * int64_t(box.w)));
     uint8_t* base = static_cast<uint8_t*>(screen.pixels);
     int lastRow = -1;
     uint32_t* lastOut = nullptr;
@@ -113,7 +116,7 @@ void StretchNearest(const uint32_t* pixels, int width, int height, SDL_Surface& 
         }
         const uint32_t* in = pixels + int64_t(row) * width;
         for (int x = 0; x < box.w; ++x)
-            out[x] = in[columns[static_cast<size_t>(x)]];
+            out[x] = in[columns[x]];
         lastRow = row;
         lastOut = out;
     }
