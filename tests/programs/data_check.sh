@@ -8,15 +8,19 @@ echo "$out" | grep -q " 0 problems$" || fail "no summary: $out"
 # The data folder itself may be given too.
 "$bin/tesstool" check "$bin/data" >/dev/null 2>&1 || fail "the data folder given directly was refused"
 
+# A fresh copy of the data for each slip; the check of a copy runs once, at its first
+# expectation, and its report serves the expectations after it.
 copy() {
   rm -rf "$work/game"
   mkdir -p "$work/game"
   cp -r "$bin/data" "$work/game/"
+  report=
 }
 expect_problem() { # file:line and text expected in the report
-  local out
-  out=$("$bin/tesstool" check "$work/game" 2>&1) && fail "check passed with $1: $out"
-  echo "$out" | grep -q -- "$1" || fail "expected '$1' in: $out"
+  if [ -z "$report" ]; then
+    report=$("$bin/tesstool" check "$work/game" 2>&1) && fail "check passed with $1: $report"
+  fi
+  echo "$report" | grep -q -- "$1" || fail "expected '$1' in: $report"
 }
 
 # A block glued to its brace breaks the grammar: that block and all after it are lost.
