@@ -39,32 +39,23 @@ configure build-asan address,undefined -DTESS_BUILD_FUZZERS=ON "${data_tool[@]}"
 cmake --build build-asan -j "$jobs"
 stage_end "sanitizer build (tests and fuzzers)"
 stage_begin
-# Mesa's OpenGL driver leaks by design and is unloaded before the leak check can
-# name it, so whatever may open an OpenGL context runs without the leak check: the
-# tests with OpenGL in their names, the cross-renderer comparisons, the renderer
-# start-up (chosen in each test program's shards by GoogleTest's filter) and the
-# whole-program runs.
-gl='*OpenGL*:*CrossRenderer*:*RendererStartup*'
-export UBSAN_OPTIONS=print_stacktrace=1
-# TESS_SANITIZED: the playthrough compares the trace of its one-thread run and leaves
-# the other runs, which change nothing in the world, to the normal build (see
-# tests/programs/playthrough.sh). The whole-program runs start first: they are the
-# longest.
-TESS_SANITIZED=1 ASAN_OPTIONS=detect_leaks=0 GTEST_FILTER="$gl" \
-  ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 1800 -E '^layers\.'
-ASAN_OPTIONS=detect_leaks=1 GTEST_FILTER="-$gl" \
-  ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 1800 -E '^program\.'
-
+# The tests that may open an OpenGL context run in shards of their own without the leak
+# check (see tests/CMakeLists.txt), and so do the whole-program runs; the other shards
+# turn it on. TESS_SANITIZED: the playthrough compares the trace of its one-thread run
+# and leaves the other runs, which change nothing in the world, to the normal build (see
+# tests/programs/playthrough.sh). One run of ctest holds them all, the longest starting
+# first, so that no core waits while another finishes.
+UBSAN_OPTIONS=print_stacktrace=1 TESS_SANITIZED=1 ASAN_OPTIONS=detect_leaks=0 \
+  ctest --test-dir build-asan --output-on-failure -j "$test_jobs" --timeout 1800
 stage_end "sanitizer tests"
 
 echo "== ThreadSanitizer: the tests of platform/ and kestrup/"
 stage_begin
 configure build-tsan thread -DTESS_BUILD_FUZZERS=OFF
 cmake --build build-tsan -j "$jobs" --target test_platform test_kestrup
-# Mesa's driver threads synchronise in ways ThreadSanitizer cannot follow, and
-# start none of ours: the OpenGL tests stay out here too.
+# The OpenGL tests stay out here (see tests/CMakeLists.txt).
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  GTEST_FILTER="-$gl" ctest --test-dir build-tsan --output-on-failure -j "$test_jobs" --timeout 1800 -L '^(platform|kestrup)$'
+  ctest --test-dir build-tsan --output-on-failure -j "$test_jobs" --timeout 1800 -L '^(platform|kestrup)$'
 stage_end "thread sanitizer build and tests"
 
 echo "== Fuzzing: every harness for $seconds s"
