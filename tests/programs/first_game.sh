@@ -19,9 +19,10 @@
 #    second campaign (a cargo pod's manufacture), step 6's save and load (the slot's name
 #    read back), step 7's new ship fitted with the pod, and step 8's jumps to node 7,
 #    its fight on the spot for the station's minute, the dock and the launch button that
-#    takes the station out of the node. Steps 9 and 10 are the playthrough's
-#    (tests/programs/playthrough.sh); played here with the same keys the groups at node 6
-#    shoot ship 1 and its escape pod down within seconds.
+#    takes the station out of the node, step 9's jump to node 6 and its fight against
+#    the groups from the boss node, docked and taken out again, and step 10's jump to
+#    the boss node: ship 1 flown into the star boss firing until it and its escape pod
+#    are lost, the dead screen and the hall of fame.
 . "$(dirname "$0")/lib/preamble.bash" "$1"
 . "$(dirname "$0")/../support/game_run.sh" 35
 export TESSAVAR_FIXED_CLOCK=1
@@ -240,8 +241,56 @@ hold 6220 6260 Down
 press 6300 Up
 press 6320 Return
 press 6600 Return
+# Step 9 (its frames and step 10's count from the start of the run): Right and Return
+# "Map view", Right: the jump to node 6, where the groups formed at the boss node hold
+# the map; Return in the in-game menu launches ship 1; Q and Left held turn it on the
+# spot, firing, while the station's guns help, until the last of them fall (its health
+# never runs low here: no need to fly clear); the station's icon flashes: R, Down backs
+# the ship into the port behind it, Up to the launch button, Return: the station warps
+# out with the ship aboard to the zone map.
+offset=0
+press 7640 Right Return
+press 7670 Right
+press 7945 Return
+hold 7960 9500 Q
+hold 7960 9500 Left
+press 9510 R
+hold 9520 9560 Down
+press 9600 Up
+press 9620 Return
+# Step 10: Right and Return "Map view", Right: the jump to the boss node, where the
+# flight begins beside the star boss; Return launches ship 1 and Return closes the
+# boss's chat. The ship leaves the station facing west, away from the boss in the
+# south-east (the radar's red dot): Left turns its nose onto it, and it flies in firing
+# (Q held from here on), stopping short; as the boss drifts, short turns keep the nose
+# on it and short thrusts take the ship in again, into its rocks and guns, until the
+# ship is lost; its escape pod flies on the same way until it is lost too. Q let go:
+# the ending plays, Return skips it to the dead screen's results, Return again takes
+# "Continue" to the main menu, Down three times (past "Load") and Return show the hall
+# of fame.
+press 9850 Right Return
+press 9880 Right
+press 10160 Return
+press 10270 Return
+hold 10330 10340 Left
+hold 10345 11120 Q
+hold 10345 10470 Up
+hold 10563 10614 Up
+hold 10661 10663 Left
+hold 10665 10701 Up
+hold 10713 10743 Up
+hold 10761 10763 Left
+hold 10765 10794 Up
+hold 10813 10838 Up
+hold 10953 10986 Up
+hold 11001 11004 Right
+hold 11006 11033 Up
+hold 11051 11055 Right
+press 11200 Return
+press 11240 Return
+press 11280 Down Down Down Return
 printf '%s\n' "$script" >"$pilot/script.txt"
-TESSAVAR_HOME=$pilot play "$bin/tessavar" 7640 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
+TESSAVAR_HOME=$pilot play "$bin/tessavar" 11340 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
 first_steps_seen
 at=$fame
 for check in \
@@ -281,7 +330,21 @@ for check in \
   'docked at node 7: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["node"] == 7 && v["ship"] > 0' \
   'the launch button: the station warps out with the ship aboard|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0' \
   'the zone map at node 7 with its box|v["mode"] == 1 && v["screen"] == 4 && v["node"] == 7 && v["chat"] == 78' \
-  'the box closed|v["screen"] == 4 && v["chat"] == -1'; do
+  'the box closed|v["screen"] == 4 && v["chat"] == -1' \
+  'the map view'"'"'s jump to node 6: the groups from the boss node hold the map|v["screen"] == 4 && v["node"] == 6 && v["map"] == 2' \
+  'ship 1 launched at node 6 among a dozen and more|v["mode"] == 0 && v["node"] == 6 && v["ship"] > 0 && v["enemies"] >= 12' \
+  'the fight on the spot: all but two down, the ship still flying|v["mode"] == 0 && v["node"] == 6 && v["enemies"] <= 2 && v["ship"] > 0' \
+  'docked at node 6: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["node"] == 6 && v["ship"] > 0' \
+  'the launch button takes the station out of node 6 with the ship aboard|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0' \
+  'the zone map at node 6|v["mode"] == 1 && v["screen"] == 4 && v["node"] == 6' \
+  'the jump to the boss node: the map holds|v["screen"] == 4 && v["node"] != 6 && v["map"] == 2' \
+  'ship 1 launched beside the star boss, its chat on show|v["mode"] == 0 && v["ship"] > 0 && v["boss"] > 0 && v["chat"] >= 0' \
+  'the chat closed|v["mode"] == 0 && v["chat"] == -1 && v["boss"] > 0' \
+  'the boss hit: its pods and guns|v["mode"] == 0 && v["bossparts"] < p["bossparts"]' \
+  'the ship lost: its escape pod flies on|v["mode"] == 0 && p["ship"] == -1 && v["ship"] > 0' \
+  'the pod lost too: the dead screen over the ending|v["mode"] == 1 && v["screen"] == 3 && v["covering"] == 1' \
+  'Return, Return: the results skipped to, "Continue": the main menu|v["screen"] == 2' \
+  'Down three times, Return: the hall of fame|v["screen"] == 16'; do
   at=$(step "${check%%|*}" "${check#*|}" "$at") || exit 1
 done
 [ -s "$pilot/Tessavar/data/saves/save0zone.bin" ] || fail "slot 1 holds no saved game"
@@ -289,4 +352,4 @@ done
 (cd "$bin" && "$bin/tesstool" save info "$pilot/Tessavar/data/saves/save0zone.bin") >"$pilot/slot" 2>&1 ||
   fail "tesstool save info refused slot 1: $(cat "$pilot/slot")"
 grep -q '^slot name: "AB"$' "$pilot/slot" || fail "slot 1's name: $(grep -m1 "slot name" "$pilot/slot")"
-echo "1 passed, 0 failed (the new pilot's hall of fame at $new_pilot_fame; the tutorial's pilot on the zone map after step 8 at $at)"
+echo "1 passed, 0 failed (the new pilot's hall of fame at $new_pilot_fame; the tutorial's pilot in the hall of fame after step 10 at $at)"
