@@ -1,6 +1,7 @@
 // The device: state, resources, draw calls, presenting and device loss.
 
 #include "platform/d3d8/SoftD3DDevice.h"
+#include "platform/d3d8/SoftFrameSplit.h"
 #include "platform/d3d8/SoftRasterizer.h"
 #include "platform/d3d8/SoftSdl.h"
 #include "platform/d3d8/SoftWorkerPool.h"
@@ -21,6 +22,9 @@ constexpr uint32_t kMaxSize = 4096;
 constexpr uint32_t kVertexSize = sizeof(SSoftVertex);
 // Below this many covered pixels a draw is not worth waking the workers for.
 constexpr int64_t kParallelPixels = 8192;
+// Fewer queued primitives than this are measured for the split on the calling thread (which
+// then counts their pixels); more are measured by the workers, this many at a time.
+constexpr size_t kMeasureRun = 256;
 constexpr size_t kMaxQueuedVertices = 1 << 20;
 // Parts of the frame per drawing thread. More parts would let a thread that the system delays
 // hold up less of the frame, but each boundary sets up again the sprites that cross it: on the
@@ -207,23 +211,39 @@ struct SQueuedCommand
     uint32_t clearDepth = 0;
 };
 
-// Rows [begin, end) of the frame, drawn by one worker from every queued call.
-struct SRowPart
+// Primitives [begin, end) of one queued call, measured for the split by whichever worker
+// takes them.
+struct SMeasureRun
 {
-    int begin = 0;
-    int end = 0;
+    size_t command = 0;
+    size_t begin = 0;
+    size_t end = 0;
 };
 
 struct SFrameJob
 {
     const std::vector<SQueuedCommand>* commands = nullptr;
     const SRasterVertex* vertices = nullptr;
-    const SRowReach* reaches = nullptr;
-    SRasterTarget target; // without clip; each command brings its own
-    const std::vector<SRowPart>* parts = nullptr;
+    SRowReach* reaches = nullptr; // null: one part, nothing measured
+    SRasterTarget target;         // without clip; each command brings its own
+    std::vector<SRowPart>* parts = nullptr;
     // Parts are handed out one at a time to whichever worker asks next, so a worker that the
     // system keeps waiting holds up one part rather than its fixed share of the frame.
     std::atomic<size_t> nextPart{0};
+
+    // Measuring first, when the calling thread left it to the workers: runs are handed out
+    // one at a time, each worker adds their work into costs of its own, and the worker that
+    // measures the last run sums them and cuts the parts while the others wait. A worker the
+    // system wakes late finds the runs taken and waits only for the cut.
+    const std::vector<SMeasureRun>* runs = nullptr; // null: the parts are cut already
+    int64_t* workerCosts = nullptr;                 // height + 1 entries a worker
+    uint8_t* measured = nullptr;                    // a worker's costs hold its runs
+    size_t workers = 0;
+    int64_t* rowCosts = nullptr; // height + 1, the clears' work already in
+    size_t partCount = 0;
+    std::atomic<size_t> nextRun{0};
+    std::atomic<size_t> runsDone{0};
+    std::atomic<bool> cut{false};
 };
 
 // Fills with aligned 16-byte stores, four to a step: a clear runs at the speed of memory
@@ -290,9 +310,63 @@ void DrawPart(const SFrameJob& job, const SRowPart& part)
     }
 }
 
-void RunFrameJob(void* context, uint32_t)
+// Sums the workers' costs into the frame's and cuts the parts.
+void CutParts(SFrameJob& job)
+{
+    const size_t rows = static_cast<size_t>(job.target.height) + 1;
+    for (size_t w = 0; w < job.workers; ++w)
+    {
+        if (!job.measured[w])
+            continue;
+        const int64_t* costs = job.workerCosts + w * rows;
+        for (size_t y = 0; y < rows; ++y)
+            job.rowCosts[y] += costs[y];
+    }
+    SplitRows(job.rowCosts, job.target.height, job.partCount, *job.parts);
+}
+
+void MeasureRuns(SFrameJob& job, uint32_t index)
+{
+    const size_t rows = static_cast<size_t>(job.target.height) + 1;
+    int64_t* costs = job.workerCosts + index * rows;
+    const size_t runCount = job.runs->size();
+    for (;;)
+    {
+        const size_t i = job.nextRun.fetch_add(1, std::memory_order_relaxed);
+        if (i >= runCount)
+            break;
+        if (!job.measured[index])
+        {
+            std::fill(costs, costs + rows, 0);
+            job.measured[index] = 1;
+        }
+        const SMeasureRun& run = (*job.runs)[i];
+        const SQueuedCommand& command = (*job.commands)[run.command];
+        const size_t stride = command.kind == SQueuedCommand::Lines ? 2 : 3;
+        MeasurePrimitives(job.vertices + command.first + run.begin * stride, run.end - run.begin, stride, command.state,
+                          job.target.width, job.target.height, job.reaches + command.firstReach + run.begin, costs);
+        // The acquire and release on the count make every worker's costs seen by the last.
+        if (job.runsDone.fetch_add(1, std::memory_order_acq_rel) + 1 == runCount)
+        {
+            CutParts(job);
+            job.cut.store(true, std::memory_order_release);
+        }
+    }
+    // The others finish a run each at most.
+    for (int spins = 0; !job.cut.load(std::memory_order_acquire); ++spins)
+    {
+        if (spins < 256)
+            _mm_pause();
+        else
+            std::this_thread::yield();
+    }
+}
+
+void RunFrameJob(void* context, uint32_t index)
 {
     SFrameJob& job = *static_cast<SFrameJob*>(context);
+    if (job.runs != nullptr)
+        MeasureRuns(job, index);
     for (;;)
     {
         const size_t part = job.nextPart.fetch_add(1, std::memory_order_relaxed);
@@ -333,13 +407,17 @@ struct SSoftDeviceState
     std::vector<SQueuedCommand> commands;
     std::vector<SRasterVertex> queuedVertices;
     std::vector<CSoftTexture*> queuedTextures; // one reference each until the flush
-    std::vector<SRowPart> parts;               // reused from flush to flush
-    std::vector<int64_t> rowCosts;
-    // Found as each primitive is queued: the rows it may reach, and the work it adds to them
-    // (held as differences: primitiveCosts[y] - primitiveCosts[y - 1] starts at row y).
+    size_t queuedPrimitives = 0;               // triangles and segments
+    int64_t queuedPixels = 0;                  // of the clears
+    // For the split at the flush, reused from flush to flush: the rows each primitive may
+    // reach, the work of each row (see SplitRows), the workers' share of it while they
+    // measure, and the parts.
     std::vector<SRowReach> reaches;
-    std::vector<int64_t> primitiveCosts;
-    int64_t queuedPixels = 0;
+    std::vector<int64_t> rowCosts;
+    std::vector<SMeasureRun> measureRuns;
+    std::vector<int64_t> workerCosts;
+    std::vector<uint8_t> measured;
+    std::vector<SRowPart> parts;
     CSoftD3DDevice* owner = nullptr;
     // A clear of the whole depth buffer waits until a draw uses depth: a frame drawn without
     // the depth test never pays for it.
@@ -378,14 +456,16 @@ struct SSoftDeviceState
         return command;
     }
 
-    // Splits the frame's rows into `count` parts of about equal work, estimated from each
-    // call's rows and widths: a row of a primitive costs its set-up and its bounding width
-    // times a pixel's work (added as it was queued), a cleared row a sixteenth of its
-    // width (filling is cheap). The split only balances the threads: pixels never depend on it.
-    void SplitRows(size_t count, int height)
+    // Readies the split of the frame between `threads` drawing threads: the rows each
+    // primitive may reach and the work of each row, estimated from each call's rows and widths
+    // (see MeasurePrimitives; a cleared row costs a sixteenth of its width, filling is cheap).
+    // A few primitives are measured here and the parts cut; false when they cover too few
+    // pixels to wake the workers for. More are left to the workers (`job.runs`).
+    bool PrepareSplit(SFrameJob& job, size_t threads)
     {
-        rowCosts.assign(primitiveCosts.begin(), primitiveCosts.end());
-        rowCosts.resize(static_cast<size_t>(height) + 1, 0);
+        const int height = job.target.height;
+        const size_t rows = static_cast<size_t>(height) + 1;
+        rowCosts.assign(rows, 0);
         for (const SQueuedCommand& command : commands)
         {
             if (command.kind != SQueuedCommand::Clear || command.clipY0 >= command.clipY1)
@@ -394,30 +474,41 @@ struct SSoftDeviceState
             rowCosts[static_cast<size_t>(command.clipY0)] += perRow;
             rowCosts[static_cast<size_t>(command.clipY1)] -= perRow;
         }
-        int64_t perRow = 0;
-        int64_t total = 0;
-        for (int y = 0; y < height; ++y)
+        reaches.resize(queuedPrimitives);
+        job.reaches = reaches.data();
+        job.rowCosts = rowCosts.data();
+        job.partCount = threads * kPartsPerThread;
+        if (queuedPrimitives < kMeasureRun)
         {
-            perRow += rowCosts[static_cast<size_t>(y)];
-            total += perRow;
-            rowCosts[static_cast<size_t>(y)] = total; // now the cost of rows [0, y]
-        }
-        parts.clear();
-        int begin = 0;
-        for (size_t k = 1; k <= count && begin < height; ++k)
-        {
-            int end = height;
-            if (k < count)
+            int64_t pixels = queuedPixels;
+            for (const SQueuedCommand& command : commands)
             {
-                const int64_t goal = total / static_cast<int64_t>(count) * static_cast<int64_t>(k);
-                end = static_cast<int>(std::lower_bound(rowCosts.begin(), rowCosts.begin() + height, goal) -
-                                       rowCosts.begin()) +
-                      1;
-                end = std::max(end, begin + 1);
+                if (command.kind == SQueuedCommand::Clear)
+                    continue;
+                pixels += MeasurePrimitives(&queuedVertices[command.first], command.count,
+                                            command.kind == SQueuedCommand::Lines ? 2 : 3, command.state,
+                                            job.target.width, height, &reaches[command.firstReach], rowCosts.data());
             }
-            parts.push_back({begin, std::min(end, height)});
-            begin = parts.back().end;
+            if (pixels < kParallelPixels)
+                return false;
+            SplitRows(rowCosts.data(), height, job.partCount, parts);
+            return true;
         }
+        measureRuns.clear();
+        for (size_t c = 0; c < commands.size(); ++c)
+        {
+            if (commands[c].kind == SQueuedCommand::Clear)
+                continue;
+            for (size_t begin = 0; begin < commands[c].count; begin += kMeasureRun)
+                measureRuns.push_back({c, begin, std::min(commands[c].count, begin + kMeasureRun)});
+        }
+        workerCosts.resize(threads * rows);
+        measured.assign(threads, 0);
+        job.runs = &measureRuns;
+        job.workerCosts = workerCosts.data();
+        job.measured = measured.data();
+        job.workers = threads;
+        return true;
     }
 
     // Draws everything queued, on all worker threads when there is enough of it.
@@ -428,23 +519,23 @@ struct SSoftDeviceState
         SFrameJob job;
         job.commands = &commands;
         job.vertices = queuedVertices.data();
-        job.reaches = reaches.empty() ? nullptr : reaches.data();
         job.target = MakeTarget();
         job.parts = &parts;
-        if (pool && pool->GetThreadCount() > 1 && queuedPixels >= kParallelPixels)
+        if (pool && pool->GetThreadCount() > 1 && PrepareSplit(job, pool->GetThreadCount()))
         {
-            SplitRows(pool->GetThreadCount() * kPartsPerThread, job.target.height);
             pool->Run(&RunFrameJob, &job);
         }
         else
         {
+            // One part takes every row: it needs neither the reaches nor the split.
+            job.reaches = nullptr;
+            job.runs = nullptr;
             parts.assign(1, SRowPart{0, job.target.height});
             RunFrameJob(&job, 0);
         }
         commands.clear();
         queuedVertices.clear();
-        reaches.clear();
-        std::fill(primitiveCosts.begin(), primitiveCosts.end(), 0);
+        queuedPrimitives = 0;
         queuedPixels = 0;
         for (CSoftTexture* queued : queuedTextures)
         {
@@ -491,68 +582,6 @@ struct SSoftDeviceState
         state.magLinear = stageStates[SOFT_TSS_MAGFILTER] == SOFT_TEXF_LINEAR;
         state.minLinear = stageStates[SOFT_TSS_MINFILTER] == SOFT_TEXF_LINEAR;
         return state;
-    }
-
-    // Notes the rows each primitive from `first` on may reach, the work it adds to them, and
-    // a rough count of the pixels it covers (to decide whether threads pay). A row costs its
-    // set-up and its bounding width times a pixel's work, in sixteenths: 5 for a pixel only
-    // written (no blend, no test), 8 for one blended or tested, six times as much where the
-    // texture steps more than two texels a pixel (its texels are gathered one by one). These
-    // follow the times of the busy frame's rows on one thread (a 32-pixel sprite row 57 ns, a
-    // row of a glyph whose texture is shrunk sixteen times 72 ns, a backdrop row 480 ns);
-    // weighing every pixel alike put the split too near the middle of a frame whose busy rows
-    // (text over a backdrop) lie above it.
-    void MeasurePrimitives(size_t first, size_t stride, const SRasterState& state)
-    {
-        constexpr int64_t kRowSetup = 16;
-        const bool written = !state.blend && !state.alphaTest && !state.zTest;
-        const int64_t pixelWork = written ? 5 : 8;
-        const float texWidth = state.texels != nullptr ? static_cast<float>(state.texWidth) : 0.0f;
-        const float texHeight = state.texels != nullptr ? static_cast<float>(state.texHeight) : 0.0f;
-        const int height = static_cast<int>(params.backBufferHeight);
-        const float frameWidth = static_cast<float>(params.backBufferWidth);
-        const float frameHeight = static_cast<float>(height);
-        if (primitiveCosts.size() != static_cast<size_t>(height) + 1)
-            primitiveCosts.assign(static_cast<size_t>(height) + 1, 0);
-        for (size_t i = first; i + stride <= queuedVertices.size(); i += stride)
-        {
-            const SRasterVertex* v = &queuedVertices[i];
-            float top = v[0].y;
-            float bottom = v[0].y;
-            float left = v[0].x;
-            float right = v[0].x;
-            float uLow = v[0].u;
-            float uHigh = v[0].u;
-            float vLow = v[0].v;
-            float vHigh = v[0].v;
-            for (size_t k = 1; k < stride; ++k)
-            {
-                top = std::min(top, v[k].y);
-                bottom = std::max(bottom, v[k].y);
-                left = std::min(left, v[k].x);
-                right = std::max(right, v[k].x);
-                uLow = std::min(uLow, v[k].u);
-                uHigh = std::max(uHigh, v[k].u);
-                vLow = std::min(vLow, v[k].v);
-                vHigh = std::max(vHigh, v[k].v);
-            }
-            SRowReach reach; // none: off the frame, or NaN, which draws nothing
-            if (top < frameHeight + 1.0f && bottom > -1.0f)
-            {
-                reach.first = top > 1.0f ? static_cast<int32_t>(top) - 1 : 0;
-                reach.last = bottom < frameHeight - 2.0f ? static_cast<int32_t>(bottom) + 1 : height - 1;
-                const float width = std::min(right - left, frameWidth);
-                const float h = std::min(bottom - top, frameHeight);
-                const bool gathered = (uHigh - uLow) * texWidth > 2.0f * width || (vHigh - vLow) * texHeight > 2.0f * h;
-                const int64_t work = gathered ? pixelWork * 6 : pixelWork;
-                const int64_t perRow = kRowSetup + (width > 0.0f ? static_cast<int64_t>(width) * work / 16 : 0);
-                primitiveCosts[static_cast<size_t>(reach.first)] += perRow;
-                primitiveCosts[static_cast<size_t>(reach.last) + 1] -= perRow;
-                if (width > 0.0f && h > 0.0f)
-                    queuedPixels += static_cast<int64_t>(width * h) / (stride == 2 ? 1 : 2);
-            }
-            reaches.push_back(reach);
-        }
     }
 
     bool ViewportIsWhole() const
@@ -661,7 +690,8 @@ struct SSoftDeviceState
         command.state = MakeRasterState();
         command.first = first;
         command.count = (queuedVertices.size() - first) / stride;
-        command.firstReach = reaches.size();
+        command.firstReach = queuedPrimitives;
+        queuedPrimitives += command.count;
         CutCoveredClear(command);
         if (command.state.zTest || command.state.zWrite)
             QueuePendingDepthClear();
@@ -672,9 +702,6 @@ struct SSoftDeviceState
             texture->SetQueuedBy(owner);
             queuedTextures.push_back(texture);
         }
-        // One drawing thread takes every row: it needs neither the reaches nor the split.
-        if (pool && pool->GetThreadCount() > 1)
-            MeasurePrimitives(first, stride, command.state);
         // Bounded memory: a long run of calls without presenting is drawn in pieces.
         if (queuedVertices.size() >= kMaxQueuedVertices)
             Flush();
@@ -696,9 +723,14 @@ struct SSoftDeviceState
         switch (type)
         {
         case SOFT_PT_TRIANGLELIST:
-            for (uint32_t i = 0; i < count - count % 3; ++i)
-                primitives.push_back(vertexAt(i));
+        {
+            const uint32_t listed = count - count % 3;
+            primitives.resize(first + listed);
+            SRasterVertex* out = primitives.data() + first;
+            for (uint32_t i = 0; i < listed; ++i)
+                out[i] = vertexAt(i);
             break;
+        }
         case SOFT_PT_TRIANGLESTRIP:
             for (uint32_t i = 0; i + 2 < count; ++i)
             {
