@@ -17,5 +17,9 @@ struct SInfoText
     }
 };
 
+// A string-table text, or a literal one.
+SInfoText TextId(uint32_t id);
+SInfoText Literal(std::u16string text);
+
 // "%i" of a whole number as displayed text.
 std::u16string FormatNumber(int64_t value);

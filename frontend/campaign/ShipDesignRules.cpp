@@ -35,26 +35,11 @@ int32_t ToInt(double value)
     return static_cast<int32_t>(std::clamp(value, -2147483647.0, 2147483647.0));
 }
 
-SInfoText Literal(const std::u16string& text)
-{
-    SInfoText out;
-    out.literal = text;
-    return out;
-}
-
-SInfoText TextId(uint32_t id)
-{
-    SInfoText out;
-    out.isId = true;
-    out.id = id;
-    return out;
-}
-
 SInfoText FormatPair(int32_t used, int32_t available, bool over)
 {
     CWString text;
     FormatWide(text, over ? u"%i/%i!" : u"%i/%i", used, available);
-    return Literal(std::u16string(text.GetText()));
+    return Literal(text.GetText());
 }
 
 // The pod's component and the pod emptied and out of its weapon group.

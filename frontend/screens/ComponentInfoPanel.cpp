@@ -29,26 +29,9 @@ enum EInfoLabel : uint32_t
     LABEL_COUNT = 0xf9000004,
 };
 
-SInfoText Id(uint32_t id)
-{
-    SInfoText text;
-    text.isId = true;
-    text.id = id;
-    return text;
-}
-
-SInfoText Literal(const char16_t* literal)
-{
-    SInfoText text;
-    text.literal = literal;
-    return text;
-}
-
 SInfoText Number(int64_t value)
 {
-    SInfoText text;
-    text.literal = FormatNumber(value);
-    return text;
+    return Literal(FormatNumber(value));
 }
 
 // A float value shown cut to a whole number.
@@ -81,7 +64,7 @@ SInfoText ShapeText(const CShipComponentDef& def)
     if (def.m_kind == COMPONENT_HULL)
         return NO_VALUE;
     if (IsStationMount(def.m_kind))
-        return Id(TEXT_UNLIMITED);
+        return TextId(TEXT_UNLIMITED);
     static const char16_t* const shapes[] = {u".", u"1", u"2x1", u"1x2", u"2x2"};
     return def.m_podShape >= 0 && def.m_podShape <= POD_SHAPE_TWO_BY_TWO ? Literal(shapes[def.m_podShape]) : NO_VALUE;
 }
@@ -92,11 +75,11 @@ void FillEnergyRows(const CShipComponentDef& def, SComponentInfo& info)
     switch (def.m_kind)
     {
     case COMPONENT_GENERATOR:
-        info.rows[5] = Id(LABEL_OUTPUT);
+        info.rows[5] = TextId(LABEL_OUTPUT);
         info.rows[6] = Number(static_cast<const CGeneratorDef&>(def).m_outputPerSec);
         break;
     case COMPONENT_BATTERY:
-        info.rows[5] = Id(LABEL_CAPACITY);
+        info.rows[5] = TextId(LABEL_CAPACITY);
         info.rows[6] = Whole(static_cast<const CBatteryDef&>(def).m_maxEnergy);
         break;
     case COMPONENT_HULL:
@@ -104,7 +87,7 @@ void FillEnergyRows(const CShipComponentDef& def, SComponentInfo& info)
     case COMPONENT_STATION_VAC:
         break;
     default:
-        info.rows[5] = Id(LABEL_ENERGY_USE);
+        info.rows[5] = TextId(LABEL_ENERGY_USE);
         info.rows[6] = Number(def.m_energyRequirement);
         break;
     }
@@ -116,27 +99,27 @@ void FillFirstKindRow(const CShipComponentDef& def, SComponentInfo& info)
     switch (def.m_kind)
     {
     case COMPONENT_ENGINE:
-        info.rows[7] = Id(LABEL_RATED_MASS);
+        info.rows[7] = TextId(LABEL_RATED_MASS);
         info.rows[8] = Number(static_cast<const CEngineDef&>(def).m_massDampingRated);
         break;
     case COMPONENT_GENERATOR:
-        info.rows[7] = Id(LABEL_MAX_FITTED);
+        info.rows[7] = TextId(LABEL_MAX_FITTED);
         info.rows[8] = Literal(u"1");
         break;
     case COMPONENT_DRONE:
-        info.rows[7] = Id(LABEL_MAX_FITTED);
+        info.rows[7] = TextId(LABEL_MAX_FITTED);
         info.rows[8] = Literal(u"2");
         break;
     case COMPONENT_BATTERY:
-        info.rows[7] = Id(LABEL_CHARGE_RATE);
+        info.rows[7] = TextId(LABEL_CHARGE_RATE);
         info.rows[8] = Whole(static_cast<const CBatteryDef&>(def).m_chargeRateSec);
         break;
     case COMPONENT_SHIELD:
-        info.rows[7] = Id(LABEL_RECHARGE_RATE);
+        info.rows[7] = TextId(LABEL_RECHARGE_RATE);
         info.rows[8] = Whole(static_cast<const CShieldDef&>(def).m_maxChargeRateSec);
         break;
     case COMPONENT_CARGO:
-        info.rows[7] = Id(LABEL_CARGO_HOLD);
+        info.rows[7] = TextId(LABEL_CARGO_HOLD);
         info.rows[8] = Literal(u"25");
         break;
     case COMPONENT_ANY_WEAPON:
@@ -146,9 +129,9 @@ void FillFirstKindRow(const CShipComponentDef& def, SComponentInfo& info)
     case COMPONENT_STATION_VAC:
         break;
     default: // the weapons and both kinds of rounds
-        info.rows[7] = Id(LABEL_AMMO);
+        info.rows[7] = TextId(LABEL_AMMO);
         if (def.m_kind == COMPONENT_PROJECTILE_GUN || def.m_kind == COMPONENT_LASER || def.m_kind == COMPONENT_PINBEAM)
-            info.rows[8] = Id(TEXT_UNLIMITED);
+            info.rows[8] = TextId(TEXT_UNLIMITED);
         else if (UsesRounds(def.m_kind))
             info.rows[8] = Number(def.m_ammo);
         break;
@@ -161,7 +144,7 @@ void FillSecondKindRow(const CShipComponentDef& def, SComponentInfo& info)
     switch (def.m_kind)
     {
     case COMPONENT_ENGINE:
-        info.rows[9] = Id(LABEL_THRUST);
+        info.rows[9] = TextId(LABEL_THRUST);
         info.rows[10] = Number(static_cast<const CEngineDef&>(def).m_thrust);
         break;
     case COMPONENT_PROJECTILE_GUN:
@@ -169,16 +152,16 @@ void FillSecondKindRow(const CShipComponentDef& def, SComponentInfo& info)
     case COMPONENT_BOMB:
     case COMPONENT_LASER:
     case COMPONENT_PINBEAM:
-        info.rows[9] = Id(LABEL_CHARGEABLE);
-        info.rows[10] = Id(IsChargeableGun(def.m_kind) ? TEXT_YES : TEXT_NO);
+        info.rows[9] = TextId(LABEL_CHARGEABLE);
+        info.rows[10] = TextId(IsChargeableGun(def.m_kind) ? TEXT_YES : TEXT_NO);
         break;
     case COMPONENT_SHIELD:
-        info.rows[9] = Id(LABEL_MAX_FITTED);
+        info.rows[9] = TextId(LABEL_MAX_FITTED);
         info.rows[10] = Literal(u"1");
         break;
     case COMPONENT_DRONE:
-        info.rows[9] = Id(LABEL_AMMO);
-        info.rows[10] = Id(TEXT_UNLIMITED);
+        info.rows[9] = TextId(LABEL_AMMO);
+        info.rows[10] = TextId(TEXT_UNLIMITED);
         break;
     default:
         break;
@@ -190,13 +173,13 @@ void FillLastRow(const CShipComponentDef& def, int32_t count, SComponentInfo& in
 {
     if (count >= 1)
     {
-        info.rows[11] = Id(LABEL_COUNT);
+        info.rows[11] = TextId(LABEL_COUNT);
         info.rows[12] = Number(count);
         return;
     }
     if (def.m_kind == COMPONENT_ENGINE || def.m_kind == COMPONENT_BOMB)
     {
-        info.rows[11] = Id(LABEL_MAX_FITTED);
+        info.rows[11] = TextId(LABEL_MAX_FITTED);
         info.rows[12] = Literal(def.m_kind == COMPONENT_ENGINE ? u"1" : u"4");
     }
 }
@@ -214,13 +197,13 @@ SComponentInfo BuildComponentInfo(const CShipComponentDatabase* database, int32_
         kind != COMPONENT_NONE && !empty && database ? database->GetComponentDef(kind, definition) : nullptr;
     if (!def)
         return info;
-    info.rows[0] = Id(def->m_descriptionStringId);
-    info.rows[1] = Id(LABEL_MASS);
+    info.rows[0] = TextId(def->m_descriptionStringId);
+    info.rows[1] = TextId(LABEL_MASS);
     info.rows[2] = Number(def->m_mass);
     if (IsStationMount(def->m_kind))
-        info.rows[3] = Id(LABEL_AMMO);
+        info.rows[3] = TextId(LABEL_AMMO);
     else if (def->m_kind != COMPONENT_HULL)
-        info.rows[3] = Id(LABEL_SIZE);
+        info.rows[3] = TextId(LABEL_SIZE);
     info.rows[4] = ShapeText(*def);
     FillEnergyRows(*def, info);
     FillFirstKindRow(*def, info);

@@ -72,8 +72,6 @@ public:
     // Whether warp sequences run (a warp with no step would never end).
     bool HasWarpStep() const { return m_warps != nullptr; }
     int32_t GetActiveWarpCount() const { return m_warps ? m_warps->GetActiveCount() : 0; }
-    // The byte the station's sequences share: their sound has started.
-    void SetWarpSoundStarted(bool started) { m_warpSoundStarted = started; }
 
     // One frame's passes (nothing while a text page shows): file new objects in the
     // quadtree, flush removals, warp step, think, move (with refiling and the push
@@ -101,6 +99,5 @@ private:
     std::vector<uint8_t> m_queuedThisFrame;
     uint32_t m_queueFrame = 0;
     std::unique_ptr<CWorldWarps> m_warps;
-    bool m_warpSoundStarted = false;
     int32_t m_cursor = -1;
 };

@@ -63,7 +63,7 @@ void MakeOverlays(CGameServices& game, SWarpEntry& entry, const CGameObject& sta
     }
 }
 
-void FirstStep(CGameServices& game, CWorld& world, SWarpEntry& entry, CGameObject& station, bool warpingIn)
+void FirstStep(CGameServices& game, SWarpEntry& entry, CGameObject& station, bool warpingIn)
 {
     entry.started = true;
     entry.fullScreen = IsStationWarpFullScreen(warpingIn);
@@ -72,7 +72,6 @@ void FirstStep(CGameServices& game, CWorld& world, SWarpEntry& entry, CGameObjec
     if (effect)
         effect->SetPosition(station.GetPosition());
     entry.effect.Set(effect);
-    world.SetWarpSoundStarted(false);
     CWarpingStation* hooks = dynamic_cast<CWarpingStation*>(&station);
     if (hooks)
         hooks->SetPortsWarpValue(warpingIn ? 15 : 0);
@@ -260,7 +259,7 @@ void StationWarpStep(CWorld& world, SWarpEntry& entry)
     }
     const bool warpingIn = station->GetInfo().warpState != WARP_OUT;
     if (!entry.started)
-        FirstStep(*game, world, entry, *station, warpingIn);
+        FirstStep(*game, entry, *station, warpingIn);
 
     CEffect* effect = entry.effect.Get();
     if (effect)

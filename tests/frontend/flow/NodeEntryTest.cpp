@@ -5,6 +5,7 @@
 #include "frontend/flow/GameFlow.h"
 #include "tests/frontend/screens/CampaignScreenFixture.h"
 #include "tests/support/frontend/director/ScriptedDirectorPages.h"
+#include "tests/support/world/zones/GameZones.h"
 #include "world/game/Game.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/World.h"
@@ -24,12 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_fixture.IsReady());
-        CZoneManager* zones = Game().GetZoneManager();
-        ASSERT_NE(zones, nullptr);
-        ASSERT_GT(zones->GetZoneCount(), 0);
-        Game().SetZones(zones);
-        zones->SetCurrentZone(0);
-        zones->InitNodeState();
+        ASSERT_NE(PlayGameZones(Game()), nullptr);
     }
 
     CGame& Game() { return m_fixture.GetHarness().GetGame(); }

@@ -13,6 +13,7 @@
 #include "tests/support/OddFiles.h"
 #include "tests/support/core/ScopedConsole.h"
 #include "tests/support/frontend/files/FailingWriteLayer.h"
+#include "tests/support/world/zones/GameZones.h"
 #include "utility/source/QelCrc32.h"
 #include "utility/source/QelFile.h"
 #include "utility/source/QelMemoryFile.h"
@@ -76,12 +77,7 @@ protected:
         std::filesystem::create_directories(m_folder);
         ASSERT_EQ(Saves().GetFolder(), m_folder);
         // The game's own zones of the sample data, zone 0 in play.
-        CZoneManager* zones = Game().GetZoneManager();
-        ASSERT_NE(zones, nullptr);
-        ASSERT_GT(zones->GetZoneCount(), 0);
-        Game().SetZones(zones);
-        zones->SetCurrentZone(0);
-        zones->InitNodeState();
+        ASSERT_NE(PlayGameZones(Game()), nullptr);
         Game().GetZones().SetPilotName("ACE");
         CampaignServices().SetDifficulty(1);
         // A game under way: a zone clock, stocks, a kill, the campaign's chats.
