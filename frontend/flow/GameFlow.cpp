@@ -1,6 +1,5 @@
 #include "frontend/flow/GameFlow.h"
 
-#include "frontend/campaign/StoreRules.h"
 #include "frontend/flow/AbsentFlowLinks.h"
 #include "frontend/flow/FlowScreen.h"
 #include "frontend/flow/LoadingScreen.h"
@@ -11,7 +10,6 @@
 #include "platform/AudioSystem.h"
 #include "platform/Renderer.h"
 #include "presentation/gui/GuiManager.h"
-#include "ships/ShipConstructGrid.h"
 #include "ships/StationFlowLink.h"
 #include "world/game/Game.h"
 #include "world/links/DirectorLink.h"
@@ -21,19 +19,9 @@
 #include "world/objects/World.h"
 #include "world/warp/WarpEffects.h"
 
-namespace
-{
-
-// The front-end screens in the order they are made.
-constexpr int FRONT_END_SCREENS[] = {SCREEN_DEAD,        SCREEN_MAIN_MENU,      SCREEN_ZONE_MAP,    SCREEN_HUB,
-                                     SCREEN_SHIP_SELECT, SCREEN_SHIP_CONSTRUCT, SCREEN_SAVE,        SCREEN_LOAD,
-                                     SCREEN_RESEARCH,    SCREEN_STORES,         SCREEN_STATION,     SCREEN_GRAV_DRIVE,
-                                     SCREEN_OPTIONS,     SCREEN_CONTROLS,       SCREEN_HALL_OF_FAME};
-} // namespace
-
 CGameFlow::CGameFlow(CGame& game)
     : m_game(game), m_options(std::make_unique<COptions>(game.GetControls())),
-      m_saves(std::make_unique<CSaveGames>(*this))
+      m_saves(std::make_unique<CSaveGames>(*this)), m_screens(*this), m_exitWarning(*this), m_watch(*this)
 {
     // Missing gauges stay undrawn, missing sounds silent.
     const int gauges[GEM_KIND_COUNT] = {HUD_GAUGE_STATION_NORMAL_GEMS, HUD_GAUGE_STATION_RARE_GEMS,
@@ -83,9 +71,7 @@ CGameFlow::~CGameFlow()
     StopAlarmSounds();
     if (IsExitWarningOpen())
         CloseExitWarning();
-    for (int id = SCREEN_TABLE_SIZE - 1; id >= 0; --id)
-        DeleteScreen(id);
-    m_grid.reset();
+    m_screens.DeleteAll();
     m_options->SaveKeyMap();
 }
 
@@ -109,58 +95,7 @@ CCampaignFlowLink& CGameFlow::GetCampaign() const
     return m_campaign ? *m_campaign : GetAbsentCampaignFlow();
 }
 
-CFlowScreen* CGameFlow::GetScreen(int id) const
-{
-    return id > 0 && id < SCREEN_TABLE_SIZE ? m_screens[id].get() : nullptr;
-}
-
-void CGameFlow::MakeScreen(int id)
-{
-    DeleteScreen(id);
-    if (!m_factory)
-        return;
-    m_screens[id] = m_factory(*this, id);
-    if (m_screens[id])
-        m_screens[id]->Load();
-}
-
-void CGameFlow::DeleteScreen(int id)
-{
-    if (!m_screens[id])
-        return;
-    if (m_screenId == id)
-        m_screenId = SCREEN_NONE;
-    m_screens[id].reset();
-}
-
-void CGameFlow::CreateScreens()
-{
-    MakeScreen(SCREEN_IN_GAME);
-    LoadFrontEndScreens();
-    // The grid (the screen table's slot 18) lives as long as the flow: its pictures
-    // that do not load are left undrawn.
-    m_gridStore = std::make_unique<CCampaignStoreLink>();
-    m_grid = std::make_unique<CShipConstructGrid>();
-    m_grid->SetStore(m_gridStore.get());
-    m_grid->Init();
-}
-
-void CGameFlow::LoadFrontEndScreens()
-{
-    for (int id : FRONT_END_SCREENS)
-        MakeScreen(id);
-}
-
-// The GUI's windows of other owners (the console's among them) stay: only the screens'
-// own pages and popups go with them.
-void CGameFlow::LoadFlightScreens()
-{
-    for (int id : FRONT_END_SCREENS)
-        DeleteScreen(id);
-    MakeScreen(SCREEN_IN_GAME);
-}
-
-void CGameFlow::ClearKeyRing() const
+void ClearKeyRing()
 {
     if (g_renderer)
         g_renderer->GetKeyRing().Clear();
@@ -168,16 +103,11 @@ void CGameFlow::ClearKeyRing() const
 
 bool CGameFlow::SetScreen(int id)
 {
-    CFlowScreen* screen = GetScreen(id);
-    if (!screen)
+    if (!GetScreen(id))
         return false;
     GetDirector().StopSequence();
     ClearKeyRing();
-    if (CFlowScreen* current = GetCurrentScreen())
-        current->Hide();
-    m_screenId = id;
-    screen->Show();
-    return true;
+    return m_screens.Show(id);
 }
 
 void CGameFlow::SetMode(EGameMode request)
@@ -209,10 +139,7 @@ void CGameFlow::SetMode(EGameMode request)
             ReturnToFlight();
         else if (request == GAME_MODE_FRONT_END)
         {
-            if (CFlowScreen* menu = GetScreen(SCREEN_IN_GAME))
-                menu->Hide();
-            if (m_screenId == SCREEN_IN_GAME)
-                m_screenId = SCREEN_NONE;
+            m_screens.Hide(SCREEN_IN_GAME);
             m_goFrontEnd = true;
         }
         break;
@@ -223,10 +150,7 @@ void CGameFlow::SetMode(EGameMode request)
 
 void CGameFlow::CloseInGameMenu()
 {
-    if (CFlowScreen* menu = GetScreen(SCREEN_IN_GAME))
-        menu->Hide();
-    if (m_screenId == SCREEN_IN_GAME)
-        m_screenId = SCREEN_NONE;
+    m_screens.Hide(SCREEN_IN_GAME);
     m_mode = GAME_MODE_FLIGHT;
 }
 
@@ -238,7 +162,7 @@ void CGameFlow::ReturnToFlight()
     CStationFlowLink* station = GetStationFlow(FindObject(m_game.GetStationHandle()));
     if (!station || !station->HoldsPlayerShip())
         return;
-    SpawnPlayerShip(m_game.GetZones().GetCurrentShip(), m_stationPosition);
+    SpawnPlayerShip(m_game.GetZones().GetCurrentShip(), m_watch.GetStationPosition());
     station->BeginLaunch();
 }
 
@@ -277,7 +201,7 @@ bool CGameFlow::StartNewGame()
         return false;
     zones.InitNodeState();
     m_runActive = true;
-    m_stationSpawned = false;
+    m_watch.ForgetStation();
     m_quickShipKills = 0;
     m_quickShipWatch = false;
     m_quickShipGoal = false;
@@ -313,7 +237,7 @@ bool CGameFlow::StartLoadedRun()
     if (!m_game.StartLevel())
         return false;
     m_runActive = true;
-    m_stationSpawned = false;
+    m_watch.ForgetStation();
     GetCampaign().OnGameLoaded();
     return true;
 }
@@ -332,12 +256,17 @@ void CGameFlow::LeaveRunForMainMenu()
     SetScreen(SCREEN_MAIN_MENU);
 }
 
+void CGameFlow::LeaveFlightForMainMenu()
+{
+    m_goMainMenu = true;
+    SetMode(GAME_MODE_FRONT_END);
+}
+
 void CGameFlow::ShowDeadScreen(EDeathCause cause)
 {
     m_deathCause = cause;
     StopAlarmSounds();
-    m_stationLossTime = 0;
-    m_shipLossTime = 0;
+    m_watch.StopWatches();
     if (g_audio)
         g_audio->StopAllChannels();
     ShowLoadingScreen();

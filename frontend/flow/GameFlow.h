@@ -4,7 +4,9 @@
 // which one is current; the way into and out of flight (starting and ending levels
 // through the game); the placement of the player's ship or the station when flight
 // begins; the watches for the loss of the ship or the station; the exit warning with
-// its quotes; and the shell's own texts.
+// its quotes; and the shell's own texts. The screen table (ScreenTable.h), the exit
+// warning (ExitWarning.h) and the watches of flight (FlightWatch.h) are classes of
+// their own that the flow owns and hands that work to.
 //
 // The application makes it after the game and installs it on the game (the game's
 // game-flow link); the frame then calls Update after the GUI and Draw last. Requests
@@ -19,10 +21,11 @@
 #include "frontend/clock/ScreenTime.h"
 #include "frontend/flow/CampaignFlowLink.h"
 #include "frontend/flow/DirectorFlowLink.h"
+#include "frontend/flow/ExitWarning.h"
+#include "frontend/flow/FlightWatch.h"
 #include "frontend/flow/ScreenIds.h"
+#include "frontend/flow/ScreenTable.h"
 #include "frontend/flow/SurvivalRules.h"
-#include "frontend/layouts/ScreenLayout.h"
-#include "presentation/gui/GuiTypes.h"
 #include "presentation/hud/HudBar.h"
 #include "world/effects/SoundEffect.h"
 #include "world/links/GameFlowLink.h"
@@ -30,13 +33,14 @@
 #include <cstdint>
 #include <memory>
 
-class CComponentStoreLink;
 class CFlowScreen;
 class COptions;
 class CShipConstructGrid;
 class CSaveGames;
 // The GUI's pointer shown (show count 1) or hidden (0).
 void SetPointerShown(bool shown);
+// The keys typed but not yet taken are dropped.
+void ClearKeyRing();
 // "%s %02i:%02i:%02i": a label's text and a time in ms as hours, minutes and seconds,
 // in the GUI's font 0.
 void DrawRunTime(uint32_t labelId, uint32_t ms, float x, float y);
@@ -54,32 +58,11 @@ class CGameFlow : public CGameFlowLink
 {
 public:
     // Makes the screen object of an id (null for ids without one).
-    using ScreenFactory = std::unique_ptr<CFlowScreen> (*)(CGameFlow& flow, int id);
+    using ScreenFactory = CScreenTable::ScreenFactory;
 
     static constexpr uint32_t ESCAPE_DEBOUNCE_MS = 250; // real time
-    static constexpr uint32_t BLINK_MS = 250;           // real time
-    static constexpr uint32_t STATION_LOSS_MS = 6000;   // game time
-    static constexpr uint32_t SHIP_LOSS_MS = 3000;      // game time
     static constexpr int QUICK_SHIP_GOAL_KILLS = 10;
-    static constexpr int QUOTE_COUNT = 16;
-    static constexpr float STATION_SPAWN_CLEARANCE = 400.0f;
     static constexpr float SHIP_SPAWN_CLEARANCE = 128.0f;
-    static constexpr float TUTORIAL_STATION_X = 500.0f;
-    static constexpr float TUTORIAL_STATION_Y = 3500.0f;
-    static constexpr const char* EXIT_WARNING_LAYOUT = "data/frontend/exitwarning.txt";
-    static constexpr const char* STATION_FILE = "data/station.txt";
-
-    // Exit-warning controls beside the popup's own 100 to 103.
-    enum EExitWarningControl : int
-    {
-        EXIT_TO_MAIN_MENU = 102,
-        EXIT_QUIT = 103,
-        EXIT_CANCEL = 104,
-        EXIT_BLINK = 105,
-        EXIT_TEXT = 106,
-        EXIT_QUOTE_A = 107,
-        EXIT_QUOTE_B = 108,
-    };
 
     // Mode 0, no screen, the first frame still to come. The screens are made by
     // CreateScreens.
@@ -96,7 +79,7 @@ public:
     CGame& GetGame() const { return m_game; }
     // Before CreateScreens: the game's own screens (MakeStandardScreen), or the tests'
     // own; without a factory the flow makes no screens.
-    void SetScreenFactory(ScreenFactory factory) { m_factory = factory; }
+    void SetScreenFactory(ScreenFactory factory) { m_screens.SetFactory(factory); }
 
     // The player's options: display, sound, key map and music. Made with the flow
     // (which gives the key map to the game's controls); the key map is saved when the
@@ -105,20 +88,20 @@ public:
 
     // ---- screens ----------------------------------------------------------------
     // Screen 1, the front-end screens, then the ship-construction grid.
-    void CreateScreens();
+    void CreateScreens() { m_screens.CreateAll(); }
     // Screens 3, 2 and 4 to 16 made afresh, each loading its layout.
-    void LoadFrontEndScreens();
+    void LoadFrontEndScreens() { m_screens.LoadFrontEnd(); }
     // During flight only the in-game menu exists: every other screen goes.
-    void LoadFlightScreens();
+    void LoadFlightScreens() { m_screens.LoadFlight(); }
     // Stops a playing sequence, empties the key ring, hides the current screen, makes
     // the id current and shows it. False (and nothing changes) for an id without a
     // screen object.
     bool SetScreen(int id);
-    int GetCurrentScreenId() const { return m_screenId; }
-    CFlowScreen* GetScreen(int id) const;
-    CFlowScreen* GetCurrentScreen() const { return GetScreen(m_screenId); }
+    int GetCurrentScreenId() const { return m_screens.GetCurrentId(); }
+    CFlowScreen* GetScreen(int id) const { return m_screens.Get(id); }
+    CFlowScreen* GetCurrentScreen() const { return m_screens.GetCurrent(); }
     // The ship-construction grid, made by CreateScreens for the whole run (null before).
-    CShipConstructGrid* GetConstructGrid() const { return m_grid.get(); }
+    CShipConstructGrid* GetConstructGrid() const { return m_screens.GetConstructGrid(); }
 
     // ---- modes ------------------------------------------------------------------
     EGameMode GetMode() const override { return m_mode; }
@@ -133,11 +116,11 @@ public:
     void UpdateMusic() override;
     void DrawFrontEnd() override;
     void Draw() override;
-    void PlaceWarningQuotes() override;
+    void PlaceWarningQuotes() override { m_exitWarning.PlaceQuotes(); }
     // The program ends after this frame (the exit warning's and the exit popup's quit).
     void RequestQuit() { m_quit = true; }
     bool IsQuitRequested() const override { return m_quit; }
-    int GetScreenId() const override { return m_screenId; }
+    int GetScreenId() const override { return m_screens.GetCurrentId(); }
 
     // ---- runs -------------------------------------------------------------------
     // A new game: a running level ends first when a run was active; the director's
@@ -161,6 +144,8 @@ public:
     void CloseRun();
     // From the front end: the run closes and the main menu shows.
     void LeaveRunForMainMenu();
+    // From flight: the front end is asked for, and the run closes into the main menu.
+    void LeaveFlightForMainMenu();
     // The front end is loaded and the dead screen shows.
     void ShowDeadScreen(EDeathCause cause);
     EDeathCause GetDeathCause() const { return m_deathCause; }
@@ -168,7 +153,7 @@ public:
     uint32_t GetRunTime() const { return m_runTime; }
     // Whether the run that ended in this flight was given its time for the records
     // (a quick-action or survival run ended by the loss of its ship).
-    bool IsRunTimeRecorded() const { return m_shipLossRecorded; }
+    bool IsRunTimeRecorded() const { return m_watch.IsRunTimeRecorded(); }
     void SetRunTime(uint32_t ms) { m_runTime = ms; }
 
     // Set by the main menu's direct level start: the station comes at (500, 3500),
@@ -182,16 +167,11 @@ public:
     bool IsChatClosed() const { return m_chatClosed; }
     void SetChatClosed(bool closed) { m_chatClosed = closed; }
 
-    // ---- the exit warning ---------------------------------------------------------
-    // Opens the popup unless it is open; from the front end its text is the one for
-    // leaving the game, and its quotes sit at fixed places; in flight the game pauses.
-    bool OpenExitWarning(bool fromFrontEnd);
-    bool IsExitWarningOpen() const override { return m_exitWarning.IsLoaded(); }
-    // Closes the popup: focus, callback and pause as they were, key ring and controls
-    // emptied, the quotes hidden.
-    void CloseExitWarning();
-    // The two quote frames shown (-1 while closed).
-    int GetQuoteFrame(int which) const { return which == 0 ? m_quoteFrames[0] : m_quoteFrames[1]; }
+    // ---- the exit warning (ExitWarning.h) -------------------------------------------
+    bool OpenExitWarning(bool fromFrontEnd) { return m_exitWarning.Open(fromFrontEnd); }
+    bool IsExitWarningOpen() const override { return m_exitWarning.IsOpen(); }
+    void CloseExitWarning() { m_exitWarning.Close(); }
+    int GetQuoteFrame(int which) const { return m_exitWarning.GetQuoteFrame(which); }
 
     // ---- sounds and gauges ------------------------------------------------------
     enum EAlarm : int
@@ -217,7 +197,7 @@ public:
     // The station called back by the pilot after it left a boss fight without the
     // ship: made as by MakeStation, it warps in while the flight goes on (the camera
     // stays on the ship) and will leave with the ship aboard.
-    void SpawnStation() override;
+    void SpawnStation() override { m_watch.SpawnStation(); }
     void EnterFrontEnd() override { SetMode(GAME_MODE_FRONT_END); }
     void EnterFlight() override { SetMode(GAME_MODE_FLIGHT); }
     void EnterInGameMenu() override { SetMode(GAME_MODE_IN_GAME_MENU); }
@@ -241,25 +221,22 @@ public:
     // A STATION from "data/station.txt" at a free place (clearance 400), on plane 2,
     // warping in (at (500, 3500) at once from the tutorial's position); false when
     // none could be made.
-    bool MakeStation();
+    bool MakeStation() { return m_watch.MakeStation(); }
     // A new player ship of the design in the storage slot at the place, the camera on
     // it; its handle, or -1.
-    int32_t SpawnPlayerShip(int slot, const CVector2D& position);
-    uint32_t GetStationLossTime() const { return m_stationLossTime; }
-    uint32_t GetShipLossTime() const { return m_shipLossTime; }
+    int32_t SpawnPlayerShip(int slot, const CVector2D& position) { return m_watch.SpawnPlayerShip(slot, position); }
+    uint32_t GetStationLossTime() const { return m_watch.GetStationLossTime(); }
+    uint32_t GetShipLossTime() const { return m_watch.GetShipLossTime(); }
+    // A quick-action or survival run is flown.
+    bool IsQuickOrSurvival() const;
+    // The world's object of the handle (null without a world or object).
+    CGameObject* FindObject(int32_t handle) const;
 
     // A message with the pilot's name until the game clock reaches `until`.
     void ShowTimedMessage(uint32_t until) { m_messageUntil = until; }
     void ClearTimedMessage() { m_messageUntil = 0; }
 
 private:
-    static void ExitWarningCallback(int32_t owner, int32_t controlId, int32_t event, int32_t value);
-    void HandleExitWarningEvent(int32_t controlId, int32_t event);
-    void UpdateExitWarningBlink();
-    void ShowQuotes(bool show);
-    void MakeScreen(int id);
-    void DeleteScreen(int id);
-    void ClearKeyRing() const;
     bool IsEscapeDown() const;
     bool TakeEscape();
     void GoToFrontEnd();
@@ -267,40 +244,22 @@ private:
     void RaiseGemsForTutorialResearch();
     void PlaceFlightStart();
     void RouteFrontEndEscape();
-    void WatchLosses();
-    void WatchStation(uint32_t now);
-    void WatchShip(uint32_t now);
-    void ReplaceLostShip(int index);
-    void PressWorms(uint32_t now);
     void ReturnToFlight();
     void CloseInGameMenu();
     void DrawTexts();
-    bool IsQuickOrSurvival() const;
-    CGameObject* FindObject(int32_t handle) const;
-    void WarpIn(int32_t handle);
 
     CGame& m_game;
     std::unique_ptr<COptions> m_options;
     std::unique_ptr<CSaveGames> m_saves;
     CDirectorFlowLink* m_director = nullptr;
     CCampaignFlowLink* m_campaign = nullptr;
-    ScreenFactory m_factory = nullptr;
-    std::unique_ptr<CFlowScreen> m_screens[SCREEN_TABLE_SIZE];
-    std::unique_ptr<CComponentStoreLink> m_gridStore;
-    std::unique_ptr<CShipConstructGrid> m_grid;
+    CScreenTable m_screens;
+    CExitWarning m_exitWarning;
+    CFlightWatch m_watch;
     EGameMode m_mode = GAME_MODE_FLIGHT;
-    int m_screenId = SCREEN_NONE;
 
-    // The exit warning.
-    CScreenLayout m_exitWarning;
-    int m_savedFocus = -1;
-    GuiEventCallback m_savedCallback = nullptr;
-    bool m_warningFromFrontEnd = false;
-    bool m_pausedByWarning = false;
-    uint32_t m_blinkTime = 0;
     uint32_t m_escapeDebounce = 0;
     bool m_escapeDebounceRunning = false;
-    int m_quoteFrames[2] = {-1, -1};
 
     // Requests for the next update, and the first frame's logo wait.
     bool m_goFrontEnd = false;
@@ -318,15 +277,6 @@ private:
     bool m_quickShipGoal = false;
     EDeathCause m_deathCause = DEATH_SHIP_LOST;
     uint32_t m_runTime = 0;
-
-    // The loss watches (game clock; 0 while not running) and what they remember.
-    uint32_t m_stationLossTime = 0;
-    uint32_t m_shipLossTime = 0;
-    bool m_shipLossRecorded = false;
-    CVector2D m_respawnPoint;
-    CVector2D m_stationPosition;
-    bool m_stationSpawned = false;
-    uint32_t m_wormInterval = 0;
 
     uint32_t m_messageUntil = 0;
     CSurvivalGame m_survival;

@@ -50,14 +50,14 @@ void DrawRunTime(uint32_t labelId, uint32_t ms, float x, float y)
 // research and stores screens, which fill and place them (GemGauges.h).
 void CGameFlow::DrawFrontEnd()
 {
-    if (m_screenId == SCREEN_ZONE_MAP)
+    if (GetCurrentScreenId() == SCREEN_ZONE_MAP)
         if (CZoneManager* zones = m_game.GetZoneManager())
             zones->GetGalaxyMap().DrawGauges();
-    if (m_screenId == SCREEN_RESEARCH || m_screenId == SCREEN_STORES)
+    if (GetCurrentScreenId() == SCREEN_RESEARCH || GetCurrentScreenId() == SCREEN_STORES)
         for (const CHudBar& gauge : m_gemGauges)
             gauge.Draw(0.0f, 0.0f, true);
     // The slots' progress graphs belong to the research screen.
-    if (m_screenId == SCREEN_RESEARCH)
+    if (GetCurrentScreenId() == SCREEN_RESEARCH)
         GetCampaign().DrawResearchProgress();
 }
 
@@ -83,7 +83,7 @@ void CGameFlow::DrawTexts()
         font.DrawDataTextWide(320.0f - width / 2.0f, MESSAGE_Y, 0.0f, text.GetText(), WHITE);
     }
     GetDirector().DrawHintLine();
-    if (m_mode == GAME_MODE_FRONT_END && m_screenId == SCREEN_MAIN_MENU && !GetDirector().IsSequencePlaying())
+    if (m_mode == GAME_MODE_FRONT_END && GetCurrentScreenId() == SCREEN_MAIN_MENU && !GetDirector().IsSequencePlaying())
         g_gui->GetSystemFont().DrawDataText(VERSION_X, VERSION_Y, 0.0f, TESSAVAR_VERSION, WHITE);
     if (m_mode != GAME_MODE_FLIGHT)
         return;

@@ -50,7 +50,7 @@ void CGameFlow::Update()
     // 1. While the exit warning is open only its line blinks.
     if (IsExitWarningOpen())
     {
-        UpdateExitWarningBlink();
+        m_exitWarning.UpdateBlink();
         return;
     }
 
@@ -85,8 +85,9 @@ void CGameFlow::Update()
         // 8. and 9.
         if (!IsExitWarningOpen())
         {
-            WatchLosses();
-            PressWorms(m_game.GetTime());
+            const uint32_t now = m_game.GetTime();
+            m_watch.WatchLosses(now);
+            m_watch.PressWorms(now);
         }
     }
     else if (m_mode == GAME_MODE_FRONT_END)
@@ -214,9 +215,7 @@ void CGameFlow::GoToFlight()
     m_mode = GAME_MODE_FLIGHT;
     m_game.GetBackdrop().Show(true);
     m_game.GetControls().Flush(m_game.GetFrameCount());
-    m_stationLossTime = 0;
-    m_shipLossTime = 0;
-    m_shipLossRecorded = false;
+    m_watch.StartFlight();
     PlaceFlightStart();
 }
 
@@ -235,12 +234,12 @@ void CGameFlow::PlaceFlightStart()
     CQuadtree* tree = m_game.GetQuadtree();
     if (tutorialStart || IsQuickOrSurvival())
     {
-        CVector2D place(TUTORIAL_STATION_X, TUTORIAL_STATION_Y);
+        CVector2D place(CFlightWatch::TUTORIAL_STATION_X, CFlightWatch::TUTORIAL_STATION_Y);
         if (tree)
             tree->FindSpawnPosition(SHIP_SPAWN_CLEARANCE, place, false);
         const int slot = zones.GetCurrentShip();
         const int32_t handle = SpawnPlayerShip(slot, place);
-        WarpIn(handle);
+        m_watch.WarpIn(handle);
         m_game.GetHud().Show(true);
         m_game.GetHud().ClearStationIcons();
         if (tutorialStart && !IsQuickOrSurvival())
@@ -269,7 +268,7 @@ void CGameFlow::RouteFrontEndEscape()
     if (!IsEscapeDown() || m_game.GetTextPages().IsAnyPageShowing() ||
         !m_game.GetDirector().IsGateOpen(GATE_GUI_KEYBOARD) || m_options->IsCapturing() || !TakeEscape())
         return;
-    switch (m_screenId)
+    switch (GetCurrentScreenId())
     {
     case SCREEN_MAIN_MENU:
         // The main menu's own answer: the exit warning, once no popup is open.
@@ -287,7 +286,7 @@ void CGameFlow::RouteFrontEndEscape()
         SetScreen(m_gravDriveLeave ? SCREEN_HUB : SCREEN_MAIN_MENU);
         return;
     default:
-        SetScreen(EscapesToMainMenu(m_screenId) ? SCREEN_MAIN_MENU : SCREEN_HUB);
+        SetScreen(EscapesToMainMenu(GetCurrentScreenId()) ? SCREEN_MAIN_MENU : SCREEN_HUB);
         return;
     }
 }

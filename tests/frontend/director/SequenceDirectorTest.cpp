@@ -539,7 +539,7 @@ TEST_P(RunEndTest, ClearsTheDirectorsChatsPagesAndStage)
         m_harness.TapKey(Dik::ESCAPE);
         ASSERT_TRUE(flow.IsExitWarningOpen());
         ShowChats();
-        m_harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CGameFlow::EXIT_TO_MAIN_MENU);
+        m_harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CExitWarning::EXIT_TO_MAIN_MENU);
         m_harness.RunFrame();
         break;
     case END_FROM_MAIN_MENU:
@@ -550,7 +550,7 @@ TEST_P(RunEndTest, ClearsTheDirectorsChatsPagesAndStage)
         m_harness.TapKey(Dik::ESCAPE);
         ASSERT_TRUE(flow.IsExitWarningOpen());
         ShowChats();
-        m_harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CGameFlow::EXIT_TO_MAIN_MENU);
+        m_harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CExitWarning::EXIT_TO_MAIN_MENU);
         break;
     case END_ON_DEAD_SCREEN:
         flow.ShowDeadScreen(DEATH_SHIP_LOST);

@@ -208,8 +208,8 @@ TEST(GameFlowEscape, NoExitWarningWhileATextPageShows)
 
 TEST(ExitWarning, ClosingPutsBackTheFocusAndCallbackAndUnpauses)
 {
-    const int closers[] = {CGameFlow::EXIT_CANCEL, CGameFlow::EXIT_TEXT, CGameFlow::EXIT_QUOTE_A,
-                           CGameFlow::EXIT_QUOTE_B};
+    const int closers[] = {CExitWarning::EXIT_CANCEL, CExitWarning::EXIT_TEXT, CExitWarning::EXIT_QUOTE_A,
+                           CExitWarning::EXIT_QUOTE_B};
     for (int closer : closers)
     {
         SCOPED_TRACE(closer);
@@ -231,7 +231,7 @@ TEST(ExitWarning, ClosingPutsBackTheFocusAndCallbackAndUnpauses)
         EXPECT_TRUE(harness.GetGame().IsPaused());
         // Two different quotes of the sixteen.
         EXPECT_GE(flow.GetQuoteFrame(0), 0);
-        EXPECT_LT(flow.GetQuoteFrame(0), CGameFlow::QUOTE_COUNT);
+        EXPECT_LT(flow.GetQuoteFrame(0), CExitWarning::QUOTE_COUNT);
         EXPECT_GE(flow.GetQuoteFrame(1), 0);
         EXPECT_NE(flow.GetQuoteFrame(0), flow.GetQuoteFrame(1));
         EXPECT_TRUE(harness.GetGame().GetQuoteSpriteA().IsVisible());
@@ -257,7 +257,7 @@ TEST(ExitWarning, QuitEndsTheProgram)
     CFrontEndHarness harness;
     ASSERT_TRUE(harness.StartFlight());
     harness.TapKey(Dik::ESCAPE);
-    harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CGameFlow::EXIT_QUIT);
+    harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CExitWarning::EXIT_QUIT);
     EXPECT_TRUE(harness.GetFlow().IsQuitRequested());
 }
 
@@ -266,7 +266,7 @@ TEST(ExitWarning, MainMenuLeavesTheFlight)
     CFrontEndHarness second;
     ASSERT_TRUE(second.StartFlight());
     second.TapKey(Dik::ESCAPE);
-    second.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CGameFlow::EXIT_TO_MAIN_MENU);
+    second.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CExitWarning::EXIT_TO_MAIN_MENU);
     EXPECT_FALSE(second.GetFlow().IsQuitRequested());
     second.RunFrame();
     EXPECT_EQ(second.GetFlow().GetMode(), GAME_MODE_FRONT_END);
@@ -283,7 +283,7 @@ TEST(ExitWarning, FromTheMainMenuTheMainMenuButtonEndsTheRun)
     harness.GetFlow().SetRunActive(true);
     harness.TapKey(Dik::ESCAPE);
     ASSERT_TRUE(harness.GetFlow().IsExitWarningOpen());
-    harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CGameFlow::EXIT_TO_MAIN_MENU);
+    harness.Activate(CFrontEndHarness::EXIT_WARNING_OWNER, CExitWarning::EXIT_TO_MAIN_MENU);
     EXPECT_EQ(harness.GetGame().GetState(), GAME_READY);
     EXPECT_FALSE(harness.GetFlow().IsRunActive());
     EXPECT_EQ(harness.GetFlow().GetCurrentScreenId(), SCREEN_MAIN_MENU);
@@ -344,7 +344,7 @@ TEST_F(LossWatchTest, TheStationsLossEndsTheRun6000msOfPlayLaterNotCountingPause
     m_harness.RunFrame(); // the watch sees it and arms
     const uint32_t armed = m_harness.GetFlow().GetStationLossTime();
     ASSERT_NE(armed, 0u);
-    EXPECT_EQ(armed, game.GetTime() - 40 + CGameFlow::STATION_LOSS_MS);
+    EXPECT_EQ(armed, game.GetTime() - 40 + CFlightWatch::STATION_LOSS_MS);
     const uint32_t dead = RunUntilDead(50, 200);
     EXPECT_EQ(dead, armed);
     EXPECT_EQ(m_harness.GetFlow().GetDeathCause(), DEATH_STATION_LOST);

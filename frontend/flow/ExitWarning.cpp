@@ -1,10 +1,8 @@
-// The exit warning: the popup Escape opens over a flight or the main menu, with its
-// blinking line and two different quotes out of sixteen. While it is open it has the
-// GUI's callback and focus; closing it puts both back.
+#include "frontend/flow/ExitWarning.h"
 
 #include "core/Random.h"
+#include "frontend/flow/FlowScreen.h"
 #include "frontend/flow/GameFlow.h"
-#include "frontend/screens/FrontEndScreen.h"
 #include "platform/Renderer.h"
 #include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"
@@ -20,23 +18,27 @@ constexpr uint32_t TEXT_IN_FRONT_END = 0xa0000003;
 constexpr float QUOTE_X[2] = {160.0f, 477.0f};
 constexpr float QUOTE_Y = 290.0f;
 
-CGameFlow* s_warningFlow = nullptr;
+CExitWarning* s_openWarning = nullptr;
 } // namespace
 
-bool CGameFlow::OpenExitWarning(bool fromFrontEnd)
+CExitWarning::CExitWarning(CGameFlow& flow) : m_flow(flow), m_game(flow.GetGame())
 {
-    if (IsExitWarningOpen() || !g_gui)
+}
+
+bool CExitWarning::Open(bool fromFrontEnd)
+{
+    if (IsOpen() || !g_gui)
         return false;
-    if (!m_exitWarning.Load(EXIT_WARNING_LAYOUT, EXIT_WARNING_OWNER))
+    if (!m_layout.Load(LAYOUT, EXIT_WARNING_OWNER))
         return false;
     m_savedFocus = g_gui->GetFocusHandle();
     m_savedCallback = g_gui->GetEventCallback();
-    s_warningFlow = this;
-    g_gui->SetEventCallback(&CGameFlow::ExitWarningCallback);
-    m_exitWarning.SetVisible(POPUP_WINDOW, true);
-    m_exitWarning.Focus(EXIT_CANCEL);
-    m_exitWarning.SetTextById(EXIT_TEXT, fromFrontEnd ? TEXT_IN_FRONT_END : TEXT_IN_FLIGHT);
-    m_warningFromFrontEnd = fromFrontEnd;
+    s_openWarning = this;
+    g_gui->SetEventCallback(&CExitWarning::Callback);
+    m_layout.SetVisible(POPUP_WINDOW, true);
+    m_layout.Focus(EXIT_CANCEL);
+    m_layout.SetTextById(EXIT_TEXT, fromFrontEnd ? TEXT_IN_FRONT_END : TEXT_IN_FLIGHT);
+    m_fromFrontEnd = fromFrontEnd;
     m_pausedByWarning = false;
     if (!fromFrontEnd)
     {
@@ -47,12 +49,12 @@ bool CGameFlow::OpenExitWarning(bool fromFrontEnd)
     m_blinkTime = GetScreenTime() + BLINK_MS;
 
     // Two different quotes, or none over a busy screen.
-    const CFlowScreen* screen = GetCurrentScreen();
+    const CFlowScreen* screen = m_flow.GetCurrentScreen();
     const int quotes = m_game.GetQuoteCount();
     if ((screen && screen->IsBusy()) || quotes < 2)
     {
-        m_exitWarning.SetVisible(EXIT_QUOTE_A, false);
-        m_exitWarning.SetVisible(EXIT_QUOTE_B, false);
+        m_layout.SetVisible(EXIT_QUOTE_A, false);
+        m_layout.SetVisible(EXIT_QUOTE_B, false);
         m_quoteFrames[0] = m_quoteFrames[1] = -1;
         return true;
     }
@@ -62,11 +64,11 @@ bool CGameFlow::OpenExitWarning(bool fromFrontEnd)
         m_quoteFrames[1] = GetGameRandom().Below(count);
     while (m_quoteFrames[1] == m_quoteFrames[0]);
     ShowQuotes(true);
-    PlaceWarningQuotes();
+    PlaceQuotes();
     return true;
 }
 
-void CGameFlow::ShowQuotes(bool show)
+void CExitWarning::ShowQuotes(bool show)
 {
     CAnimatedSprite* sprites[2] = {&m_game.GetQuoteSpriteA(), &m_game.GetQuoteSpriteB()};
     for (int i = 0; i < 2; ++i)
@@ -84,12 +86,12 @@ void CGameFlow::ShowQuotes(bool show)
 
 // In flight the sprite bank scrolls by the camera: the quotes move with it so that
 // they stay where the popup shows them.
-void CGameFlow::PlaceWarningQuotes()
+void CExitWarning::PlaceQuotes()
 {
-    if (!IsExitWarningOpen() || m_quoteFrames[0] < 0)
+    if (!IsOpen() || m_quoteFrames[0] < 0)
         return;
     float x = 0.0f, y = 0.0f;
-    if (!m_warningFromFrontEnd)
+    if (!m_fromFrontEnd)
     {
         x = static_cast<float>(static_cast<int32_t>(m_game.GetCamera().GetView().x));
         y = static_cast<float>(static_cast<int32_t>(m_game.GetCamera().GetView().y));
@@ -98,18 +100,18 @@ void CGameFlow::PlaceWarningQuotes()
     m_game.GetQuoteSpriteB().SetPosition(CVector2D(QUOTE_X[1] + x, QUOTE_Y + y));
 }
 
-void CGameFlow::CloseExitWarning()
+void CExitWarning::Close()
 {
-    if (!IsExitWarningOpen())
+    if (!IsOpen())
         return;
-    m_exitWarning.Destroy();
+    m_layout.Destroy();
     if (g_gui)
     {
         g_gui->SetEventCallback(m_savedCallback);
         if (g_gui->GetControl(m_savedFocus))
             g_gui->SetFocus(m_savedFocus);
     }
-    s_warningFlow = nullptr;
+    s_openWarning = nullptr;
     ClearKeyRing();
     m_game.GetControls().Flush(m_game.GetFrameCount());
     if (m_pausedByWarning)
@@ -119,24 +121,24 @@ void CGameFlow::CloseExitWarning()
     ShowQuotes(false);
 }
 
-void CGameFlow::UpdateExitWarningBlink()
+void CExitWarning::UpdateBlink()
 {
     const uint32_t now = GetScreenTime();
     if (!HasTimeCome(now, m_blinkTime))
         return;
     m_blinkTime = now + BLINK_MS;
-    m_exitWarning.SetVisible(EXIT_BLINK, !m_exitWarning.IsVisible(EXIT_BLINK));
+    m_layout.SetVisible(EXIT_BLINK, !m_layout.IsVisible(EXIT_BLINK));
 }
 
-void CGameFlow::ExitWarningCallback(int32_t owner, int32_t controlId, int32_t event, int32_t)
+void CExitWarning::Callback(int32_t owner, int32_t controlId, int32_t event, int32_t)
 {
-    if (owner == EXIT_WARNING_OWNER && s_warningFlow)
-        s_warningFlow->HandleExitWarningEvent(controlId, event);
+    if (owner == EXIT_WARNING_OWNER && s_openWarning)
+        s_openWarning->HandleEvent(controlId, event);
 }
 
 // A click on any of its buttons, texts or quotes closes the popup; "to the main menu"
 // then leaves the run, "quit" ends the program.
-void CGameFlow::HandleExitWarningEvent(int32_t controlId, int32_t event)
+void CExitWarning::HandleEvent(int32_t controlId, int32_t event)
 {
     if (event != GUI_EVENT_ACTIVATED)
         return;
@@ -152,18 +154,15 @@ void CGameFlow::HandleExitWarningEvent(int32_t controlId, int32_t event)
     default:
         return;
     }
-    const bool fromFrontEnd = m_warningFromFrontEnd;
-    CloseExitWarning();
+    const bool fromFrontEnd = m_fromFrontEnd;
+    Close();
     if (controlId == EXIT_QUIT)
-        m_quit = true;
+        m_flow.RequestQuit();
     else if (controlId == EXIT_TO_MAIN_MENU)
     {
         if (fromFrontEnd)
-            LeaveRunForMainMenu();
+            m_flow.LeaveRunForMainMenu();
         else
-        {
-            m_goMainMenu = true;
-            SetMode(GAME_MODE_FRONT_END);
-        }
+            m_flow.LeaveFlightForMainMenu();
     }
 }

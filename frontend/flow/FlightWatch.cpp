@@ -1,5 +1,4 @@
-// What the game flow makes and watches in flight: the station and the player's ship,
-// the loss of either, and the worms that press on the player.
+#include "frontend/flow/FlightWatch.h"
 
 #include "core/Random.h"
 #include "frontend/flow/GameFlow.h"
@@ -29,7 +28,23 @@ uint32_t DueAt(uint32_t now, uint32_t ms)
 }
 } // namespace
 
-void CGameFlow::SpawnStation()
+CFlightWatch::CFlightWatch(CGameFlow& flow) : m_flow(flow), m_game(flow.GetGame())
+{
+}
+
+void CFlightWatch::StopWatches()
+{
+    m_stationLossTime = 0;
+    m_shipLossTime = 0;
+}
+
+void CFlightWatch::StartFlight()
+{
+    StopWatches();
+    m_shipLossRecorded = false;
+}
+
+void CFlightWatch::SpawnStation()
 {
     SRunState& run = m_game.GetRun();
     const int32_t before = run.bossState;
@@ -42,11 +57,11 @@ void CGameFlow::SpawnStation()
         return;
     }
     const int32_t ship = m_game.GetPlayerShipHandle();
-    if (FindObject(ship))
+    if (m_flow.FindObject(ship))
         m_game.GetCamera().Follow(ship, false);
 }
 
-bool CGameFlow::MakeStation()
+bool CFlightWatch::MakeStation()
 {
     CWorld* world = m_game.GetWorld();
     int32_t handle = NO_OBJECT;
@@ -57,13 +72,13 @@ bool CGameFlow::MakeStation()
     CGameObject* station = world->GetObject(handle);
     station->LoadFromFile(STATION_FILE);
     CVector2D place(TUTORIAL_STATION_X, TUTORIAL_STATION_Y);
-    if (!m_tutorialPosition && m_game.GetQuadtree())
+    if (!m_flow.IsTutorialPosition() && m_game.GetQuadtree())
         m_game.GetQuadtree()->FindSpawnPosition(STATION_SPAWN_CLEARANCE, place, false);
     station->SetPosition(place);
     station->GetBody().previousPosition = place;
     station->PlaceShape();
     station->SetVisible(true);
-    if (!m_tutorialPosition)
+    if (!m_flow.IsTutorialPosition())
         WarpIn(handle);
     m_game.SetStationHandle(handle);
     m_game.GetCamera().Follow(handle, false);
@@ -74,17 +89,17 @@ bool CGameFlow::MakeStation()
 
 // The object comes in through a warp sequence where warps run; where none run it is
 // simply there (a warp that never ends would keep it out of play).
-void CGameFlow::WarpIn(int32_t handle)
+void CFlightWatch::WarpIn(int32_t handle)
 {
     CWorld* world = m_game.GetWorld();
-    CGameObject* object = FindObject(handle);
+    CGameObject* object = m_flow.FindObject(handle);
     if (!object || !world->HasWarpStep())
         return;
     object->SetWarpState(WARP_IN);
     world->AddWarp(handle);
 }
 
-int32_t CGameFlow::SpawnPlayerShip(int slot, const CVector2D& position)
+int32_t CFlightWatch::SpawnPlayerShip(int slot, const CVector2D& position)
 {
     const int32_t handle = CreatePlayerShip(slot, position);
     if (handle == NO_OBJECT)
@@ -97,11 +112,11 @@ int32_t CGameFlow::SpawnPlayerShip(int slot, const CVector2D& position)
     return handle;
 }
 
-void CGameFlow::WatchLosses()
+// The ship is watched only while the flight goes on after the station's watch.
+void CFlightWatch::WatchLosses(uint32_t now)
 {
-    const uint32_t now = m_game.GetTime();
     WatchStation(now);
-    if (m_mode == GAME_MODE_FLIGHT)
+    if (m_flow.GetMode() == GAME_MODE_FLIGHT)
         WatchShip(now);
 }
 
@@ -110,15 +125,15 @@ void CGameFlow::WatchLosses()
 // quick-ship and survival runs have none, and the zones say where it does not count.
 // A station that left a boss fight without the player is not lost: it waits for the
 // pilot's call.
-void CGameFlow::WatchStation(uint32_t now)
+void CFlightWatch::WatchStation(uint32_t now)
 {
-    if (!m_stationSpawned || IsQuickOrSurvival() || m_game.GetZones().SuspendsStationLossWatch() ||
+    if (!m_stationSpawned || m_flow.IsQuickOrSurvival() || m_game.GetZones().SuspendsStationLossWatch() ||
         m_game.GetRun().bossState == BOSS_STATE_STATION_AWAY)
     {
         m_stationLossTime = 0;
         return;
     }
-    if (CGameObject* station = FindObject(m_game.GetStationHandle()))
+    if (CGameObject* station = m_flow.FindObject(m_game.GetStationHandle()))
     {
         m_stationPosition = station->GetPosition();
         m_stationLossTime = 0;
@@ -127,23 +142,23 @@ void CGameFlow::WatchStation(uint32_t now)
     if (!m_stationLossTime)
         m_stationLossTime = DueAt(now, STATION_LOSS_MS);
     else if (HasTimeCome(now, m_stationLossTime))
-        ShowDeadScreen(DEATH_STATION_LOST);
+        m_flow.ShowDeadScreen(DEATH_STATION_LOST);
 }
 
 // While the ship flies its place is the respawn point and its energy goes to the
 // campaign; once it is gone the zone state's current ship decides: the escape pod
 // (0) lost ends the run 3000 ms of game time later, any other ship is replaced at
 // once by the escape pod.
-void CGameFlow::WatchShip(uint32_t now)
+void CFlightWatch::WatchShip(uint32_t now)
 {
     const int32_t handle = m_game.GetPlayerShipHandle();
     CZoneLink& zones = m_game.GetZones();
-    if (CGameObject* ship = FindObject(handle))
+    if (CGameObject* ship = m_flow.FindObject(handle))
     {
         m_respawnPoint = ship->GetPosition();
         float energy = 0.0f, capacity = 0.0f;
         if (GetShipEnergy(*ship, energy, capacity))
-            GetCampaign().SetStoredEnergy(zones.GetCurrentShip(), energy);
+            m_flow.GetCampaign().SetStoredEnergy(zones.GetCurrentShip(), energy);
         m_shipLossTime = 0;
         m_shipLossRecorded = false;
         return;
@@ -152,16 +167,16 @@ void CGameFlow::WatchShip(uint32_t now)
     if (handle == NO_OBJECT || zones.GetNodeKind() == 5)
         return;
     int index = zones.GetCurrentShip();
-    if (IsQuickOrSurvival())
+    if (m_flow.IsQuickOrSurvival())
     {
         const SRunState& run = m_game.GetRun();
         if (!m_shipLossRecorded)
         {
-            m_runTime = now - run.clockCopy;
+            m_flow.SetRunTime(now - run.clockCopy);
             if (run.survival)
-                GetCampaign().RecordSurvivalScore(run.timedRun ? 1 : 0, GetCampaign().GetScore());
+                m_flow.GetCampaign().RecordSurvivalScore(run.timedRun ? 1 : 0, m_flow.GetCampaign().GetScore());
             else
-                GetCampaign().RecordQuickActionTime(m_runTime);
+                m_flow.GetCampaign().RecordQuickActionTime(m_flow.GetRunTime());
             m_shipLossRecorded = true;
         }
         index = 0;
@@ -171,7 +186,7 @@ void CGameFlow::WatchShip(uint32_t now)
         if (!m_shipLossTime)
             m_shipLossTime = DueAt(now, SHIP_LOSS_MS);
         else if (HasTimeCome(now, m_shipLossTime))
-            ShowDeadScreen(DEATH_SHIP_LOST);
+            m_flow.ShowDeadScreen(DEATH_SHIP_LOST);
         return;
     }
     ReplaceLostShip(index);
@@ -180,11 +195,11 @@ void CGameFlow::WatchShip(uint32_t now)
 // A design lost above the starter ship leaves the database (and a hard campaign is
 // saved to the autosave slot); the pilot goes on in the escape pod, design 0, never in
 // a design just removed. From the tutorial's position design 1 comes back instead.
-void CGameFlow::ReplaceLostShip(int index)
+void CFlightWatch::ReplaceLostShip(int index)
 {
     CZoneLink& zones = m_game.GetZones();
     int slot = 0;
-    if (m_tutorialPosition)
+    if (m_flow.IsTutorialPosition())
         slot = 1;
     else
     {
@@ -192,13 +207,13 @@ void CGameFlow::ReplaceLostShip(int index)
         if (index > 1)
         {
             RemoveDesign(index);
-            if (m_runActive && GetCampaign().GetDifficulty() == 2)
-                m_saves->SaveToPilotSlots();
+            if (m_flow.IsRunActive() && m_flow.GetCampaign().GetDifficulty() == 2)
+                m_flow.GetSaves().SaveToPilotSlots();
         }
     }
     const int32_t handle = SpawnPlayerShip(slot, m_respawnPoint);
-    CGameObject* ship = FindObject(handle);
-    const float stored = GetCampaign().GetStoredEnergy(slot);
+    CGameObject* ship = m_flow.FindObject(handle);
+    const float stored = m_flow.GetCampaign().GetStoredEnergy(slot);
     // A ship state that never flew keeps the new ship's own energy.
     if (ship && stored > 0.0f)
         SetShipEnergy(*ship, stored);
@@ -209,7 +224,7 @@ void CGameFlow::ReplaceLostShip(int index)
 // Every 60 s (in survival 30 s and a random part of a minute more) one more worm is
 // allowed, up to 6; then one worm a frame comes while fewer live than allowed and
 // some are still to come. Only on normal and transfer nodes.
-void CGameFlow::PressWorms(uint32_t now)
+void CFlightWatch::PressWorms(uint32_t now)
 {
     SWormPressure* worms = m_game.GetZones().GetWormPressure();
     if (!worms || !worms->permitted)
