@@ -1,5 +1,5 @@
-// Forming groups: the starting groups of a zone's nodes and the attack groups that
-// form at the boss node during play (and their survival variant).
+// The attack groups that form at the boss node during play (and their survival
+// variant); the forming itself is CGroupForming's.
 
 #include "core/Random.h"
 #include "world/session/GameServices.h"
@@ -17,104 +17,7 @@ namespace
 {
 constexpr int32_t SURVIVAL_DELAY_LEAST_S = 5;
 constexpr int32_t SURVIVAL_DELAY_SPREAD_S = 15;
-
-// The state word of a loaded mining barge: valid, all 12 parts, a reserve of
-// rand() % (zone + 1) + 1.
-int32_t MakeLoadedBargeWord(int32_t zoneIndex)
-{
-    const uint32_t reserve = GameRand() % static_cast<uint32_t>(std::max(0, zoneIndex) + 1) + 1;
-    return static_cast<int32_t>(static_cast<uint32_t>(BARGE_WORD_VALID | BARGE_WORD_PARTS) |
-                                reserve << BARGE_WORD_RESERVE_SHIFT);
-}
-
-bool PassesChance(float probability)
-{
-    const double scaled = std::trunc(static_cast<double>(probability) * 1000000.0);
-    return static_cast<double>(GameRand() % 1000000) < scaled;
-}
 } // namespace
-
-const std::vector<int32_t>& CZoneManager::RefreshGroupOrder(int32_t count)
-{
-    if (static_cast<int32_t>(m_groupOrder.size()) != count)
-    {
-        m_groupOrder.resize(static_cast<size_t>(std::max(0, count)));
-        for (int32_t i = 0; i < count; ++i)
-            m_groupOrder[static_cast<size_t>(i)] = i;
-    }
-    else if (count > 0)
-    {
-        const size_t pick = GameRand() % static_cast<uint32_t>(count);
-        std::swap(m_groupOrder[pick], m_groupOrder.back());
-    }
-    return m_groupOrder;
-}
-
-bool CZoneManager::HasRoom(const CZoneDefinition& zone, const SAttackGroup& group)
-{
-    for (const SGroupEntry& entry : group.infinite)
-    {
-        const SResourceRecord* record = zone.GetRecord(true, entry.idx);
-        if (!record || record->maxInWorld - record->inGame < entry.num)
-            return false;
-    }
-    for (const SGroupEntry& entry : group.fixed)
-    {
-        const SResourceRecord* record = zone.GetRecord(false, entry.idx);
-        if (!record || record->maxInWorld - record->inGame < entry.num || record->numRemaining <= 0)
-            return false;
-    }
-    return true;
-}
-
-void CZoneManager::FillGroup(CZoneDefinition& zone, CZoneNodeState& state, int32_t attackGroup, SParkedGroup& group,
-                             bool keepRemaining)
-{
-    group = SParkedGroup();
-    group.used = true;
-    const SAttackGroup& source = zone.m_attackGroups[static_cast<size_t>(attackGroup)];
-    int32_t next = 0;
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        const bool infinite = pass == 0;
-        for (const SGroupEntry& part : infinite ? source.infinite : source.fixed)
-        {
-            SResourceRecord* record = zone.GetRecord(infinite, part.idx);
-            for (int32_t i = 0; record && i < part.num && next < PARKED_GROUP_SIZE; ++i)
-            {
-                SParkedEntry& entry = group.entries[next++];
-                entry.resource = part.idx;
-                entry.attackGroup = attackGroup;
-                entry.infinite = infinite ? 1 : 0;
-                entry.alive = 1;
-                if (record->type == OBJECT_ENEMY_MOTHERSHIP && record->mining)
-                    entry.stateWord = MakeLoadedBargeWord(state.m_zoneIndex);
-                ++record->inGame;
-                if (!infinite && !keepRemaining)
-                    record->numRemaining = std::max(0, record->numRemaining - 1);
-            }
-        }
-    }
-    group.number = state.m_groupCounter++;
-}
-
-bool CZoneManager::FormStartingGroup(CZoneDefinition& zone, CZoneNodeState& state, SParkedGroup& slot)
-{
-    if (state.m_zoneIndex == 0 || m_game.GetGameFlow().IsTutorialPosition() || slot.used)
-        return false;
-    const std::vector<int32_t>& order = RefreshGroupOrder(static_cast<int32_t>(zone.m_attackGroups.size()));
-    for (int32_t index : order)
-    {
-        SAttackGroup& group = zone.m_attackGroups[static_cast<size_t>(index)];
-        if (!HasRoom(zone, group) || !PassesChance(group.probAtStart))
-            continue;
-        group.lastAttackTime = zone.m_clock;
-        group.DrawNextDelay();
-        FillGroup(zone, state, index, slot, false);
-        return true;
-    }
-    return false;
-}
 
 void CZoneManager::AttackStep(bool /*jump*/)
 {
@@ -240,20 +143,4 @@ void CZoneManager::SurvivalAttackStep()
         }
         return;
     }
-}
-
-void CZoneManager::NoteDeparture(int32_t from, int32_t to, const SParkedGroup& group, const CZoneDefinition& zone)
-{
-    if (m_departureCount >= ZONE_DEPARTURE_TABLE)
-        return; // only the galaxy map's drawing misses it
-    SGroupDeparture& departure = m_departures[m_departureCount++];
-    departure.from = from;
-    departure.to = to;
-    departure.group = group.number;
-    departure.mass = 0.0f;
-    departure.mining = group.FindBarge() != nullptr;
-    for (const SParkedEntry& entry : group.entries)
-        if (entry.alive)
-            if (const SResourceRecord* record = zone.GetRecord(entry.infinite != 0, entry.resource))
-                departure.mass += record->mass;
 }

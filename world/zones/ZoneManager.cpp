@@ -40,7 +40,7 @@ void CZoneManager::SetZones(ZoneVector zones)
     m_list.zones = std::move(zones);
     m_list.currentZone = 0;
     m_list.currentNode = 0;
-    m_groupOrder.clear();
+    m_forming.ForgetGroupOrder();
 }
 
 void CZoneManager::Reset()
@@ -58,7 +58,7 @@ void CZoneManager::Reset()
     m_sliceCursor = 0;
     m_nextEnemyEvent = 0;
     m_secondClock = 0;
-    m_departureCount = 0;
+    m_forming.ClearDepartures();
     m_worms = SWormPressure();
     m_survivalZone = 0;
     m_game.GetCampaign().Reset();
@@ -321,7 +321,7 @@ void CZoneManager::Update(bool jump)
     m_game.GetCampaign().AdvanceResearch(zone->m_clock);
     if (!m_game.GetDirector().IsGateOpen(GATE_ZONE_POPULATION))
         return;
-    m_departureCount = 0;
+    m_forming.ClearDepartures();
     for (int32_t node = m_sliceBegin; node < m_sliceEnd; ++node)
         state->UpdateNode(*this, *zone, node, jump, true);
     if (m_nextEnemyEvent == 0 || static_cast<int32_t>(m_game.GetTime() - m_nextEnemyEvent) > 0 || survival)

@@ -5,15 +5,19 @@
 // updates a slice of the zone's nodes (groups drift, mining groups mine); then it
 // tries to form a new attack group at the boss node. It sets the world up when a node
 // is entered, keeps the node's objects when the player leaves it, and writes and reads
-// the zone block of a save. The game owns it and installs it as its zone link.
+// the zone block of a save. The game owns it and installs it as its zone link; the
+// forming of groups (GroupForming.h) and the save block (ZoneSaveBlock.h) are classes
+// of their own that it hands that work to.
 //
 // Objects are held by handle only; the world tells the manager when one goes (also
 // when the world is cleared or ended), so no handle outlives its object.
 
 #include "core/Vector2D.h"
 #include "world/links/ZoneLink.h"
+#include "world/zones/GroupForming.h"
 #include "world/zones/ZoneDefinition.h"
 #include "world/zones/ZoneNode.h"
+#include "world/zones/ZoneSaveBlock.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,17 +30,6 @@ class CGameObject;
 class CZoneNodeState;
 struct SZoneNode;
 
-// A group that moved during the latest node update (the galaxy map draws it).
-struct SGroupDeparture
-{
-    int32_t from = 0;
-    int32_t to = 0;
-    uint32_t group = 0; // its number
-    float mass = 0.0f;  // of its alive entries
-    bool mining = false;
-};
-
-constexpr int32_t ZONE_DEPARTURE_TABLE = 50;
 constexpr uint32_t ZONE_SLICE_MS = 250;
 constexpr uint32_t ZONE_JUMP_MS = 60000;
 constexpr uint32_t ZONE_ENEMY_EVENT_SPREAD_MS = 60000;
@@ -138,34 +131,38 @@ public:
     // ---- the pieces of the update (tests call them) -----------------------------------
     void AttackStep(bool jump);
     void SurvivalAttackStep();
-    // One object of the record made into the world at the group spawn point (scattered
-    // within the deploy radius): hidden, warping in. Null when the record is at its
-    // cap, has no definition, or the world is full.
-    CGameObject* SpawnResourceObject(SResourceRecord& record, bool scatter);
-    // The group spawn point searched in the quadtree with the radius.
-    void FindGroupSpawnPoint(float radius, bool manyCandidates);
-    void SetGroupSpawnPoint(const CVector2D& point, float radius);
-    const CVector2D& GetGroupSpawnPoint() const { return m_spawnPoint; }
-
-    // The refreshed shuffled order of n attack groups: rebuilt as 0, 1, 2, ... when
-    // n changed, otherwise one random element swapped with the last.
-    const std::vector<int32_t>& RefreshGroupOrder(int32_t count);
-    // A new parked group of the attack group, its entries filled and counted (fixed
-    // records lose their remaining nums unless kept), numbered by the node state.
+    // ---- forming groups (GroupForming.h) ------------------------------------------------
+    CGameObject* SpawnResourceObject(SResourceRecord& record, bool scatter)
+    {
+        return m_forming.SpawnResourceObject(record, scatter);
+    }
+    void FindGroupSpawnPoint(float radius, bool manyCandidates)
+    {
+        m_forming.FindGroupSpawnPoint(radius, manyCandidates);
+    }
+    void SetGroupSpawnPoint(const CVector2D& point, float radius) { m_forming.SetGroupSpawnPoint(point, radius); }
+    const CVector2D& GetGroupSpawnPoint() const { return m_forming.GetGroupSpawnPoint(); }
+    const std::vector<int32_t>& RefreshGroupOrder(int32_t count) { return m_forming.RefreshGroupOrder(count); }
     void FillGroup(CZoneDefinition& zone, CZoneNodeState& state, int32_t attackGroup, SParkedGroup& group,
-                   bool keepRemaining);
-    // A starting group in the empty slot as a zone's nodes are made (outside zone 0 and
-    // the tutorial's start): the first group in the shuffled order with room that
-    // passes its chance at start.
-    bool FormStartingGroup(CZoneDefinition& zone, CZoneNodeState& state, SParkedGroup& slot);
-    // Whether every entry of the group finds room (and its fixed records have some left).
-    static bool HasRoom(const CZoneDefinition& zone, const SAttackGroup& group);
-    // The group mass the galaxy map scales by, and a departure noted (while the table
-    // has room).
-    void NoteDeparture(int32_t from, int32_t to, const SParkedGroup& group, const CZoneDefinition& zone);
-    const SGroupDeparture* GetDepartures() const { return m_departures; }
-    int32_t GetDepartureCount() const { return m_departureCount; }
-    void ClearDepartures() { m_departureCount = 0; }
+                   bool keepRemaining)
+    {
+        m_forming.FillGroup(zone, state, attackGroup, group, keepRemaining);
+    }
+    bool FormStartingGroup(CZoneDefinition& zone, CZoneNodeState& state, SParkedGroup& slot)
+    {
+        return m_forming.FormStartingGroup(zone, state, slot);
+    }
+    static bool HasRoom(const CZoneDefinition& zone, const SAttackGroup& group)
+    {
+        return CGroupForming::HasRoom(zone, group);
+    }
+    void NoteDeparture(int32_t from, int32_t to, const SParkedGroup& group, const CZoneDefinition& zone)
+    {
+        m_forming.NoteDeparture(from, to, group, zone);
+    }
+    const SGroupDeparture* GetDepartures() const { return m_forming.GetDepartures(); }
+    int32_t GetDepartureCount() const { return m_forming.GetDepartureCount(); }
+    void ClearDepartures() { m_forming.ClearDepartures(); }
 
     uint32_t GetNextEnemyEvent() const { return m_nextEnemyEvent; }
     void SetPaused(bool paused) { m_paused = paused; }
@@ -174,19 +171,13 @@ public:
     // The map through which the player travels between nodes and zones.
     CGalaxyMap& GetGalaxyMap() { return *m_galaxyMap; }
 
-    // ---- saves ----------------------------------------------------------------------
-    // The zone block: checksum, names, score, place, each zone's clock, node state,
-    // remaining nums and last attack times.
-    bool SaveState(CFileInterface& file, uint32_t checksum) const;
-    // The same read back after a reset; every count and index checked against the
-    // zones. False (a console line, nothing changed) for a damaged block; with `apply`
-    // false the block is only checked.
-    bool LoadState(CFileInterface& file, bool apply = true);
+    // ---- saves (ZoneSaveBlock.h) ---------------------------------------------------------
+    bool SaveState(CFileInterface& file, uint32_t checksum) const { return m_saveBlock.Write(file, checksum); }
+    bool LoadState(CFileInterface& file, bool apply = true) { return m_saveBlock.Read(file, apply); }
     bool WriteSaveBlock(CFileInterface& file, uint32_t checksum) const override { return SaveState(file, checksum); }
     bool ReadSaveBlock(CFileInterface& file, bool apply) override { return LoadState(file, apply); }
-    void SetSlotName(const char* name) override;
-    // The checksum the last block read carried (0 for an old block without one).
-    uint32_t GetLoadedChecksum() const { return m_loadedChecksum; }
+    void SetSlotName(const char* name) override { m_saveBlock.SetSlotName(name); }
+    uint32_t GetLoadedChecksum() const { return m_saveBlock.GetLoadedChecksum(); }
 
 private:
     // The zone whose records and clock a survival run uses (its wave's), and the node
@@ -204,16 +195,12 @@ private:
     uint32_t m_nextEnemyEvent = 0;
     bool m_paused = false;
     uint32_t m_secondClock = 0;
-    std::vector<int32_t> m_groupOrder;
-    CVector2D m_spawnPoint;
-    float m_deployRadius = 0.0f;
-    SGroupDeparture m_departures[ZONE_DEPARTURE_TABLE];
-    int32_t m_departureCount = 0;
+    CGroupForming m_forming{m_game};
     bool m_objectViewing = false;
     int m_currentShip = 1;
-    uint32_t m_loadedChecksum = 0;
     SWormPressure m_worms;
     int32_t m_survivalZone = 0;
     std::unique_ptr<CGalaxyMap> m_galaxyMap;
     std::string m_loadFailure;
+    CZoneSaveBlock m_saveBlock{m_list, m_game};
 };

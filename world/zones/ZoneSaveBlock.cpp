@@ -20,13 +20,16 @@
 // the special cargo flags are clear. Every count, index and flag is checked against
 // the zones of "data\game1.txt"; a damaged block is refused whole.
 
+#include "world/zones/ZoneSaveBlock.h"
+
 #include "core/Console.h"
 #include "utility/source/QelBlockReader.h"
 #include "utility/source/QelFile.h"
 #include "world/links/CampaignLink.h"
+#include "world/links/ZoneLink.h"
 #include "world/objects/GameObject.h"
 #include "world/session/GameServices.h"
-#include "world/zones/ZoneManager.h"
+#include "world/zones/ZoneDefinition.h"
 #include "world/zones/ZoneNodeState.h"
 
 #include <algorithm>
@@ -230,7 +233,12 @@ struct SZoneRead
 };
 } // namespace
 
-bool CZoneManager::SaveState(CFileInterface& file, uint32_t checksum) const
+int32_t CZoneSaveBlock::GetZoneCount() const
+{
+    return static_cast<int32_t>(m_list.zones.size());
+}
+
+bool CZoneSaveBlock::Write(CFileInterface& file, uint32_t checksum) const
 {
     bool ok = file.WriteString("CRC") && file.WriteU32(checksum) && file.WriteString(m_list.pilotName) &&
               file.WriteU32(m_game.GetCampaign().GetScore()) && file.WriteString(m_list.slotName) &&
@@ -248,13 +256,13 @@ bool CZoneManager::SaveState(CFileInterface& file, uint32_t checksum) const
     return ok;
 }
 
-void CZoneManager::SetSlotName(const char* name)
+void CZoneSaveBlock::SetSlotName(const char* name)
 {
     std::memset(m_list.slotName, 0, sizeof(m_list.slotName));
     std::strncpy(m_list.slotName, name ? name : "", sizeof(m_list.slotName) - 1);
 }
 
-bool CZoneManager::LoadState(CFileInterface& file, bool apply)
+bool CZoneSaveBlock::Read(CFileInterface& file, bool apply)
 {
     CQelBlockReader in(file);
     uint32_t checksum = 0;
@@ -269,11 +277,11 @@ bool CZoneManager::LoadState(CFileInterface& file, bool apply)
     int32_t zoneIndex = 0;
     in.S32(node, "the current node");
     in.S32(zoneIndex, "the current zone");
-    if (!in.Failed() && !GetZone(zoneIndex))
+    if (!in.Failed() && (zoneIndex < 0 || zoneIndex >= GetZoneCount()))
         in.Fail("the current zone is %d (0 to %d)", static_cast<int>(zoneIndex), static_cast<int>(GetZoneCount() - 1));
-    if (!in.Failed() && (node < 0 || node >= GetZone(zoneIndex)->m_map.GetNodeCount()))
-        in.Fail("the current node is %d (0 to %d)", static_cast<int>(node),
-                static_cast<int>(GetZone(zoneIndex)->m_map.GetNodeCount() - 1));
+    const int32_t nodeCount = in.Failed() ? 0 : m_list.zones[static_cast<size_t>(zoneIndex)]->m_map.GetNodeCount();
+    if (!in.Failed() && (node < 0 || node >= nodeCount))
+        in.Fail("the current node is %d (0 to %d)", static_cast<int>(node), static_cast<int>(nodeCount - 1));
 
     std::vector<SZoneRead> zones(static_cast<size_t>(GetZoneCount()));
     for (int32_t z = 0; z < GetZoneCount() && !in.Failed(); ++z)

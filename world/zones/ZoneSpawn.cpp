@@ -23,58 +23,7 @@ constexpr float CREW_SITE_CLEARANCE = 80.0f;
 constexpr int GEM_STOCKS = 3;
 constexpr int ALIEN_REWARD_GEMS = 50;
 
-// rand() % trunc(2r) - r, nothing for a radius too small to scatter in.
-float Scatter(float radius)
-{
-    const int32_t span = static_cast<int32_t>(std::trunc(2.0f * radius));
-    if (span <= 0)
-        return 0.0f;
-    return static_cast<float>(static_cast<int32_t>(GameRand() % static_cast<uint32_t>(span))) - radius;
-}
 } // namespace
-
-void CZoneManager::SetGroupSpawnPoint(const CVector2D& point, float radius)
-{
-    m_spawnPoint = point;
-    m_deployRadius = radius;
-}
-
-void CZoneManager::FindGroupSpawnPoint(float radius, bool manyCandidates)
-{
-    CVector2D point = m_spawnPoint;
-    if (CQuadtree* tree = m_game.GetQuadtree())
-        tree->FindSpawnPosition(radius, point, manyCandidates);
-    SetGroupSpawnPoint(point, radius);
-}
-
-CGameObject* CZoneManager::SpawnResourceObject(SResourceRecord& record, bool scatter)
-{
-    CWorld* world = m_game.GetWorld();
-    const int32_t cap = m_game.GetRun().survival ? record.maxInGame * 2 : record.maxInGame;
-    if (!world || !record.definition || record.type == OBJECT_NONE || record.spawned >= cap)
-        return nullptr;
-    int32_t handle = NO_OBJECT;
-    if (!world->CreateObject(record.type, handle))
-        return nullptr;
-    ++record.spawned;
-    CGameObject* object = world->GetObject(handle);
-    object->ParseDefinition(*record.definition);
-    CVector2D place = m_spawnPoint;
-    if (scatter)
-    {
-        // Two statements: the draws of one call's arguments come in no set order, and
-        // the same seed must place the group alike whatever the compiler.
-        const float dx = Scatter(m_deployRadius);
-        const float dy = Scatter(m_deployRadius);
-        place += CVector2D(dx, dy);
-    }
-    object->SetPosition(place);
-    object->GetBody().previousPosition = place;
-    object->SetVisible(false);
-    object->SetWarpState(WARP_IN);
-    world->AddWarp(handle);
-    return object;
-}
 
 void CZoneManager::PlaceParkedGroups()
 {
