@@ -33,7 +33,6 @@ void PlayGuiSound(int sample)
 
 CGuiManager::CGuiManager(CRenderer& renderer) : m_renderer(renderer), m_clock([] { return GetRealTimeClock().GetMs(); })
 {
-    m_highlightColour = 0xFFFFFFFF;
     g_gui = this;
     // Sound switched on later, or the audio system restarted: the default sounds and
     // the buttons' own look their samples up again.

@@ -11,11 +11,15 @@
 //   focus, press, click).
 // Everything that happens reaches one event callback (GuiTypes.h).
 //
+// Drawing with the skin (pieces, frames, the focus highlight, the cursor) is the
+// painter's (GuiPainter.h), which the manager owns and hands that work to.
+//
 // Callbacks may close any window, their own too: a removed control leaves the table
 // and the focus at once and is deleted when the manager's current step is over, and
 // every walk re-reads controls by handle after each call it makes.
 
 #include "presentation/fonts/Font.h"
+#include "presentation/gui/GuiPainter.h"
 #include "presentation/gui/GuiTypes.h"
 
 #include <cstdint>
@@ -56,7 +60,7 @@ public:
     static constexpr int FONT_COUNT = 4;
     static constexpr int32_t ACTION_REPEAT_MS = 350;
     static constexpr int32_t CLICK_GAP_MS = 250;
-    static constexpr int CURSOR_SIZE = 16; // screen pixels
+    static constexpr int CURSOR_SIZE = CGuiPainter::CURSOR_SIZE;
     // Sprite-bank planes whose draw hooks draw layers 0 to 3.
     static constexpr int LAYER_PLANES[LAYER_COUNT] = {4, 10, 16, 19};
 
@@ -217,29 +221,41 @@ public:
     bool TakeFreeClick(int& x, int& y);
     bool IsLeftButtonDown() const { return m_buttonDown; }
 
-    // ---- drawing helpers ------------------------------------------------------
+    // ---- drawing helpers (the painter's) ----------------------------------------
     // The focus highlight: opaque grey pulsing between 128 and 255.
-    uint32_t GetHighlightColour() const { return m_highlightColour; }
+    uint32_t GetHighlightColour() const { return m_painter.GetHighlightColour(); }
     // What a focused control adds over its normal look: the pulse as a grey added
     // onto the drawn pixels, none at its low end (128) up to half of white at its high
     // end (255). A focused control so pulses brighter than an unfocused one and never
     // dims to the grey of a disabled one.
-    uint32_t GetFocusGlow() const;
+    uint32_t GetFocusGlow() const { return m_painter.GetFocusGlow(); }
     // Six vertices (two triangles) of a rectangle in GUI coordinates textured with a
     // skin piece, its texture corners moved in by the skin inset.
     void MakeScreenQuad(float x, float y, float z, float w, float h, const SGuiUvRect& piece, uint32_t colour,
-                        SScreenVertex out[6]) const;
+                        SScreenVertex out[6]) const
+    {
+        m_painter.MakeScreenQuad(x, y, z, w, h, piece, colour, out);
+    }
     // Skin pieces in one batch of the skin texture; nothing without a skin.
-    bool DrawSkinPiece(const SGuiRect& rect, int piece, uint32_t colour, float z, bool blend, bool alphaTest);
+    bool DrawSkinPiece(const SGuiRect& rect, int piece, uint32_t colour, float z, bool blend, bool alphaTest)
+    {
+        return m_painter.DrawPiece(rect, piece, colour, z, {blend, alphaTest, false});
+    }
     // A nine-piece frame: corners of the border size, edges along sides longer than
     // 10, the background inside the border when both sides are.
     bool DrawFrame(const SGuiRect& rect, const SGuiFramePieces& pieces, int borderW, int borderH, uint32_t colour,
-                   float z, bool background, bool blend, bool alphaTest);
+                   float z, bool background, bool blend, bool alphaTest)
+    {
+        return m_painter.DrawFrame(rect, pieces, {borderW, borderH}, colour, z, background, {blend, alphaTest, false});
+    }
     // The same pieces once more in the focus glow, added onto what is drawn (their
     // see-through texels left alone); nothing at the pulse's low end.
-    bool DrawSkinPieceGlow(const SGuiRect& rect, int piece, float z);
+    bool DrawSkinPieceGlow(const SGuiRect& rect, int piece, float z) { return m_painter.DrawPieceGlow(rect, piece, z); }
     bool DrawFrameGlow(const SGuiRect& rect, const SGuiFramePieces& pieces, int borderW, int borderH, float z,
-                       bool background);
+                       bool background)
+    {
+        return m_painter.DrawFrameGlow(rect, pieces, {borderW, borderH}, z, background);
+    }
     void DrawLayer(int layer, float z);
     // While the layers are hidden (a full-screen sequence covers the game) their hooks
     // draw nothing, the pointer cursor included; the controls keep their own state.
@@ -252,11 +268,6 @@ private:
     static void ResolveSoundsAfterRestart(void* gui);
     friend class CGuiStep;
     static void LayerHook(uint32_t layer, float depth);
-    void StepHighlight();
-    bool DrawPieceBatch(const SGuiRect& rect, int piece, uint32_t colour, float z, const SGuiBlend& blend);
-    bool DrawFrameBatch(const SGuiRect& rect, const SGuiFramePieces& pieces, const SGuiBorder& border, uint32_t colour,
-                        float z, bool background, const SGuiBlend& blend);
-    void DrawCursor(float z);
     void ApplyConstrainMouse();
     void HandlePointerEvent(int32_t x, int32_t y, int32_t flags);
     // Offers the windows of layers 3 to 0, front first, to `offer` until it accepts or
@@ -291,8 +302,7 @@ private:
     SGuiPoint m_pointer;
     SGuiPoint m_previousPointer;
     SGuiSkin m_skin;
-    float m_insetU = 0.0f;
-    float m_insetV = 0.0f;
+    CGuiPainter m_painter{m_renderer, m_skin};
     CGuiControl* m_controls[MAX_CONTROLS] = {};
     uint32_t m_generations[MAX_CONTROLS] = {};
     std::vector<int> m_layers[LAYER_COUNT];
@@ -301,9 +311,6 @@ private:
     CFont m_systemFont;
     CFont m_fonts[FONT_COUNT];
     // Pointer block.
-    int m_highlightLevel = 255;
-    uint32_t m_highlightColour = 0xFFFFFFFF;
-    bool m_highlightRising = false;
     SGuiPoint m_pressPosition;
     uint32_t m_lastClickTime = 0;
     bool m_clickedBefore = false;
