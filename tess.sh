@@ -31,7 +31,7 @@ esac
 
 packages=(cmake ninja-build g++ pkg-config git ccache
           libsdl2-dev libopenjp2-7-dev libopenjp2-tools libvorbis-dev libogg-dev
-          libfreetype-dev fonts-dejavu-core
+          libfreetype-dev fonts-dejavu-core zlib1g-dev
           libgtest-dev libbenchmark-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool x11-utils openbox python3 locales
           strace)
 # The sanitizer builds and the fuzz harnesses are built with clang.

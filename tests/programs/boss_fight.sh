@@ -46,7 +46,7 @@ for type in STAR_BOSS MAGMA_BOSS RAIN_BOSS TRON_BOSS DISC_BOSS; do
     name=$(echo "$type" | tr 'A-Z' 'a-z')
     if [ ${#shots[@]} -ne 1 ] || [ ! -f "${shots[0]}" ]; then
       problem="F11 wrote ${#shots[@]} screenshots"
-    elif ! python3 "$here/golden_shot.py" "${shots[0]}" "$here/golden/$name.png"; then
+    elif ! "$bin/golden_shot" "${shots[0]}" "$here/golden/$name.png"; then
       problem="the fight differs from golden/$name.png (see above)"
     fi
   fi

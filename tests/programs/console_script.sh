@@ -17,7 +17,7 @@ run_after_logo "2 key Grave
 grep -qx "/listvars" "$home/log" || fail "the typed line was not run"
 grep -qx "Var - constrainmouse : type - <boolean> : value = false" "$home/log" || fail "no variable listed"
 [ -f "$home/shot.tga" ] || fail "no screenshot"
-python3 "$here/golden_shot.py" "$home/shot.tga" "$golden" || fail "the picture differs from $golden (see above)"
+"$bin/golden_shot" "$home/shot.tga" "$golden" || fail "the picture differs from $golden (see above)"
 
 # 2. Opened and closed again: what is typed then runs nothing.
 run_after_logo "2 key Grave

@@ -15,7 +15,7 @@ run "" 90 || fail "the start-up run failed: $(tail -3 "$home/log")"
 [ "$(field 60 screen)" = 0 ] || fail "the main menu came during the logo: $(awk '$2 == 60' "$home/trace")"
 first=$(awk '{ for (i = 1; i < NF; i += 2) if ($i == "screen" && $(i + 1) == 2) { print $2; exit } }' "$home/trace")
 [ -n "$first" ] && [ "$first" -ge 74 ] && [ "$first" -le 76 ] || fail "the main menu came at frame '$first'"
-python3 "$here/golden_shot.py" "$home/shot.tga" "$here/golden/main_menu_backdrop.png" ||
+"$bin/golden_shot" "$home/shot.tga" "$here/golden/main_menu_backdrop.png" ||
   fail "the main menu differs from golden/main_menu_backdrop.png (see above)"
 
 # 2. New game with the tutorial (Return on New game, on the name, on "Start with the
@@ -34,10 +34,10 @@ flight=$(awk '$2 > 90 { for (i = 1; i < NF; i += 2) if ($i == "mode" && $(i + 1)
 [ "$(field 116 covering)" = 1 ] || fail "the intro was not playing at frame 116: $(awk '$2 == 116' "$home/trace")"
 shots=("$home"/*/screengrabs/Tessavar_*.tga)
 [ ${#shots[@]} -eq 1 ] || fail "F11 wrote ${#shots[@]} screenshots, not 1"
-python3 "$here/golden_shot.py" "${shots[0]}" "$here/golden/intro.png" ||
+"$bin/golden_shot" "${shots[0]}" "$here/golden/intro.png" ||
   fail "the intro differs from golden/intro.png (see above)"
 # The page stops the game clock: it stands still from some frame on.
 [ "$(field 400 time)" = "$(field 419 time)" ] || fail "no page stopped the game by frame 400"
-python3 "$here/golden_shot.py" "$home/shot.tga" "$here/golden/tutorial_first_page.png" ||
+"$bin/golden_shot" "$home/shot.tga" "$here/golden/tutorial_first_page.png" ||
   fail "the first page differs from golden/tutorial_first_page.png (see above)"
 echo "2 passed, 0 failed (the intro from frame $(awk '{ for (i = 1; i < NF; i += 2) if ($i == "covering" && $(i + 1) == 1 && $2 > 90) { print $2; exit } }' "$home/trace"), flight at $flight)"

@@ -42,6 +42,6 @@ hurt=$(awk -v c=$check -v h="$health" '$2 > c { for (i = 1; i < NF; i += 2) if (
 
 shots=("$home"/*/screengrabs/Tessavar_*.tga)
 [ ${#shots[@]} -eq 1 ] && [ -f "${shots[0]}" ] || fail "F11 wrote ${#shots[@]} screenshots"
-python3 "$here/golden_shot.py" "${shots[0]}" "$here/golden/enemy_fight.png" ||
+"$bin/golden_shot" "${shots[0]}" "$here/golden/enemy_fight.png" ||
   fail "the fight differs from golden/enemy_fight.png (see above)"
 echo "1 passed, 0 failed"

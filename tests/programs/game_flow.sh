@@ -32,7 +32,7 @@ run "$SKIP_LOGO" 32 || fail "the main menu run failed: $(tail -3 "$home/log")"
 [ "$(field 10 covering)" = 1 ] || fail "no logo covered the game: $(awk '$2 == 10' "$home/trace")"
 [ "$(field 31 mode)" = 1 ] && [ "$(field 31 screen)" = 2 ] && [ "$(field 31 focus)" = 2001 ] &&
   [ "$(field 31 covering)" = 0 ] || fail "not on the main menu with New game focused: $(tail -1 "$home/trace")"
-python3 "$here/golden_shot.py" "$home/shot.tga" "$here/golden/main_menu.png" ||
+"$bin/golden_shot" "$home/shot.tga" "$here/golden/main_menu.png" ||
   fail "the main menu differs from golden/main_menu.png (see above)"
 
 # 2. The flight, with the tutorial's first page read.
@@ -43,7 +43,7 @@ flight=$(awk '{ for (i = 1; i < NF; i += 2) if ($i == "mode" && $(i + 1) == 0) {
 [ "$(field 319 checksum)" != 0000000000000000 ] || fail "no world in flight"
 [ "$(field 319 step)" = 1 ] && [ "$(field 250 time)" != "$(field 319 time)" ] ||
   fail "the first page was not read: $(tail -1 "$home/trace")"
-python3 "$here/golden_shot.py" "$home/shot.tga" "$here/golden/flight.png" ||
+"$bin/golden_shot" "$home/shot.tga" "$here/golden/flight.png" ||
   fail "the flight differs from golden/flight.png (see above)"
 
 # 3. The whole way: Escape in flight opens the exit warning (its "Carry on" focused, the

@@ -201,7 +201,7 @@ grep -q '^slot name: "ALPHA"$' "$home/slot" || fail "the playthrough's slot: $(h
 # golden/playthrough_construction.png shows it.
 shots=("$home"/software-1/*/screengrabs/Tessavar_*.tga)
 [ ${#shots[@]} -eq 1 ] && [ -f "${shots[0]}" ] || fail "F11 wrote ${#shots[@]} screenshots, not 1"
-python3 "$here/golden_shot.py" "${shots[0]}" "$here/golden/playthrough_construction.png" ||
+"$bin/golden_shot" "${shots[0]}" "$here/golden/playthrough_construction.png" ||
   fail "the construction screen differs from golden/playthrough_construction.png (see above)"
 if [ "${TESS_UPDATE_GOLDENS:-0}" = 1 ]; then
   tee "$tutorial_expected" <"$home/software-1-tutorial.trace" >/dev/null

@@ -153,7 +153,7 @@ ran=$(((sunk - flight) * 40))
 if [ "${TESS_SANITIZED:-0}" != 1 ]; then
   shot=$(find "$lost" -iname "Tessavar_00000.tga" | head -1)
   [ -n "$shot" ] || fail "no screenshot of the dead screen's results"
-  python3 "$(dirname "$0")/golden_shot.py" "$shot" "$(dirname "$0")/golden/lost_run_results.png" ||
+  "$bin/golden_shot" "$shot" "$(dirname "$0")/golden/lost_run_results.png" ||
     fail "the dead screen's results differ from golden/lost_run_results.png"
 fi
 echo "1 passed, 0 failed"

@@ -135,7 +135,7 @@ shots=("$home"/user/*/screengrabs/Tessavar_*.tga)
 names=(ship_building_research ship_building_stores ship_building_construction ship_building_hangar
   ship_building_docked)
 for i in "${!names[@]}"; do
-  python3 "$here/golden_shot.py" "${shots[$i]}" "$here/golden/${names[$i]}.png" ||
+  "$bin/golden_shot" "${shots[$i]}" "$here/golden/${names[$i]}.png" ||
     fail "screenshot $i differs from golden/${names[$i]}.png (see above)"
 done
 echo "1 passed, 0 failed (flight at frame $flight, menu at $menu, docked at $docked)"

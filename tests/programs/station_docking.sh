@@ -71,8 +71,8 @@ for y in range(height // 2 - 80, height // 2 + 80):
         lit += max(data[at:at + 3]) > 64
 sys.exit(0 if lit > 160 * 160 // 4 else 1)
 EOF
-python3 "$here/golden_shot.py" "${shots[1]}" "$here/golden/station_docking.png" ||
+"$bin/golden_shot" "${shots[1]}" "$here/golden/station_docking.png" ||
   fail "the docking differs from golden/station_docking.png (see above)"
-python3 "$here/golden_shot.py" "$home/shot.tga" "$here/golden/station_launch.png" ||
+"$bin/golden_shot" "$home/shot.tga" "$here/golden/station_launch.png" ||
   fail "the launch differs from golden/station_launch.png (see above)"
 echo "1 passed, 0 failed (flight at frame $flight, menu at $menu, docked at $docked)"

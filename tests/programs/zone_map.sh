@@ -25,7 +25,7 @@ run "$to_zone_map" 120 || fail "the zone map run failed: $(tail -3 "$home/log")"
   fail "not on the zone map with Bridge focused: $(tail -1 "$home/trace")"
 [ "$(value 119 zone)" = 0 ] && [ "$(value 119 node)" = 13 ] && [ "$(value 119 view)" = 1 ] ||
   fail "the map is not zone 0's at node 13: $(tail -1 "$home/trace")"
-python3 "$here/golden_shot.py" "$home/shot.tga" "$here/golden/zone_map.png" ||
+"$bin/golden_shot" "$home/shot.tga" "$here/golden/zone_map.png" ||
   fail "the zone map differs from golden/zone_map.png (see above)"
 
 # 2. The jumps. On the zone map: Right twice to "Wait a minute", Return; Left to "Map
@@ -82,7 +82,7 @@ run "$to_zone_map
 focus=$(value 144 focus)
 [ "$(value 144 screen)" = 4 ] && [ "$(value 144 view)" = 0 ] && { [ "$focus" -lt 4001 ] || [ "$focus" -gt 4004 ]; } ||
   fail "the map view is not the galaxy's: $(tail -1 "$home/trace")"
-python3 "$here/golden_shot.py" "$home/shot.tga" "$here/golden/galaxy_map.png" ||
+"$bin/golden_shot" "$home/shot.tga" "$here/golden/galaxy_map.png" ||
   fail "the galaxy map differs from golden/galaxy_map.png (see above)"
 # 4. The boss node: on the test zones with the sample star boss at zone 0's boss node,
 # the map view takes the keys, the console reveals the boss node ("/showboss"), Right

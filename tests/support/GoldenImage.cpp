@@ -1,10 +1,13 @@
 #include "tests/support/GoldenImage.h"
 
+#include "tests/support/PngImage.h"
+#include "tests/support/TestPaths.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include "tests/support/TestPaths.h"
 
 std::vector<uint32_t> ArgbFromBgraBytes(const std::vector<uint8_t>& bytes)
 {
@@ -121,29 +124,62 @@ bool ReadImageTga(const std::string& path, uint32_t& width, uint32_t& height, st
     return true;
 }
 
+namespace
+{
+bool IsPng(const std::string& path)
+{
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+}
+
+bool WriteImage(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint32_t>& argb)
+{
+    return IsPng(path) ? WriteImagePng(path, width, height, argb) : WriteImageTga(path, width, height, argb);
+}
+
+bool ReadImage(const std::string& path, uint32_t& width, uint32_t& height, std::vector<uint32_t>& argb)
+{
+    return IsPng(path) ? ReadImagePng(path, width, height, argb) : ReadImageTga(path, width, height, argb);
+}
+} // namespace
+
 ::testing::AssertionResult MatchesGolden(const std::string& folder, const std::string& name, uint32_t width,
                                          uint32_t height, const std::vector<uint32_t>& argb, int tolerance)
 {
-    const std::string goldenPath = std::string(TestSourceDir()) + "/tests/" + folder + "/golden/" + name + ".tga";
+    return MatchesGoldenFile(std::string(TestSourceDir()) + "/tests/" + folder + "/golden/" + name + ".tga", width,
+                             height, argb, tolerance);
+}
+
+::testing::AssertionResult MatchesGoldenFile(const std::string& goldenPath, uint32_t width, uint32_t height,
+                                             std::vector<uint32_t> argb, int tolerance)
+{
+    const std::filesystem::path golden(goldenPath);
+    const std::string name = golden.stem().string();
+    // A PNG golden holds no alpha: the picture's is not compared.
+    if (IsPng(goldenPath))
+        for (uint32_t& pixel : argb)
+            pixel |= 0xFF000000u;
     const char* update = std::getenv("TESS_UPDATE_GOLDENS");
     if (update != nullptr && std::string(update) == "1")
     {
-        if (!WriteImageTga(goldenPath, width, height, argb))
+        if (!WriteImage(goldenPath, width, height, argb))
             return ::testing::AssertionFailure() << "cannot write " << goldenPath;
         return ::testing::AssertionSuccess() << "rewrote " << goldenPath;
     }
     uint32_t goldenWidth = 0;
     uint32_t goldenHeight = 0;
-    std::vector<uint32_t> golden;
-    const std::string actualPath = name + ".actual.tga";
-    if (!ReadImageTga(goldenPath, goldenWidth, goldenHeight, golden))
+    std::vector<uint32_t> expected;
+    const std::string actualPath = name + ".actual" + golden.extension().string();
+    if (!ReadImage(goldenPath, goldenWidth, goldenHeight, expected))
     {
-        WriteImageTga(actualPath, width, height, argb);
+        WriteImage(actualPath, width, height, argb);
         return ::testing::AssertionFailure() << "no golden image " << goldenPath << "; wrote " << actualPath;
     }
     if (goldenWidth != width || goldenHeight != height)
-        return ::testing::AssertionFailure()
-               << name << ": size " << width << "x" << height << ", golden " << goldenWidth << "x" << goldenHeight;
+    {
+        WriteImage(actualPath, width, height, argb);
+        return ::testing::AssertionFailure() << name << ": size " << width << "x" << height << ", golden "
+                                             << goldenWidth << "x" << goldenHeight << "; wrote " << actualPath;
+    }
     size_t differing = 0;
     size_t first = 0;
     for (size_t i = 0; i < argb.size(); ++i)
@@ -151,7 +187,7 @@ bool ReadImageTga(const std::string& path, uint32_t& width, uint32_t& height, st
         for (int shift = 0; shift < 32; shift += 8)
         {
             const int a = static_cast<int>((argb[i] >> shift) & 0xFF);
-            const int b = static_cast<int>((golden[i] >> shift) & 0xFF);
+            const int b = static_cast<int>((expected[i] >> shift) & 0xFF);
             if (std::abs(a - b) > tolerance)
             {
                 if (differing++ == 0)
@@ -162,9 +198,9 @@ bool ReadImageTga(const std::string& path, uint32_t& width, uint32_t& height, st
     }
     if (differing == 0)
         return ::testing::AssertionSuccess();
-    WriteImageTga(actualPath, width, height, argb);
+    WriteImage(actualPath, width, height, argb);
     char pixel[64];
-    std::snprintf(pixel, sizeof(pixel), "%08X, golden %08X", argb[first], golden[first]);
+    std::snprintf(pixel, sizeof(pixel), "%08X, golden %08X", argb[first], expected[first]);
     return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, first at (" << first % width
                                          << ", " << first / width << "): " << pixel << "; wrote " << actualPath;
 }
