@@ -273,24 +273,23 @@ press 9880 Right
 press 10160 Return
 press 10270 Return
 hold 10330 10340 Left
-hold 10345 11120 Q
+hold 10345 11180 Q
 hold 10345 10470 Up
 hold 10563 10614 Up
-hold 10661 10663 Left
 hold 10665 10701 Up
 hold 10713 10743 Up
-hold 10761 10763 Left
+hold 10761 10764 Left
 hold 10765 10794 Up
 hold 10813 10838 Up
 hold 10953 10986 Up
 hold 11001 11004 Right
 hold 11006 11033 Up
 hold 11051 11055 Right
-press 11200 Return
-press 11240 Return
-press 11280 Down Down Down Return
+press 11270 Return
+press 11310 Return
+press 11350 Down Down Down Return
 printf '%s\n' "$script" >"$pilot/script.txt"
-TESSAVAR_HOME=$pilot play "$bin/tessavar" 11340 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
+TESSAVAR_HOME=$pilot play "$bin/tessavar" 11420 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
 first_steps_seen
 at=$fame
 for check in \
