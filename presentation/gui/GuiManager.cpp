@@ -133,15 +133,7 @@ void CGuiManager::StampFrameTime()
 
 void CGuiManager::RestartActionRepeat(int action)
 {
-    static const int order[6] = {GUI_ACTION_UP,    GUI_ACTION_DOWN,   GUI_ACTION_LEFT,
-                                 GUI_ACTION_RIGHT, GUI_ACTION_SELECT, GUI_ACTION_BACK};
-    for (int i = 0; i < 6; ++i)
-        if (order[i] == action || (action == GUI_ACTION_SELECT_2 && order[i] == GUI_ACTION_SELECT))
-        {
-            m_repeatStamps[i] = int32_t(m_frameTime);
-            m_pressTargets[i] = PRESS_USED;
-            m_pressTakenEarly[i] = true;
-        }
+    m_actionRepeat.Restart(action, m_frameTime);
 }
 
 // ---- the control table --------------------------------------------------------

@@ -12,13 +12,15 @@
 // Everything that happens reaches one event callback (GuiTypes.h).
 //
 // Drawing with the skin (pieces, frames, the focus highlight, the cursor) is the
-// painter's (GuiPainter.h), which the manager owns and hands that work to.
+// painter's (GuiPainter.h), and which actions act on the focus is the action repeat's
+// (GuiActionRepeat.h): the manager owns both and hands that work to them.
 //
 // Callbacks may close any window, their own too: a removed control leaves the table
 // and the focus at once and is deleted when the manager's current step is over, and
 // every walk re-reads controls by handle after each call it makes.
 
 #include "presentation/fonts/Font.h"
+#include "presentation/gui/GuiActionRepeat.h"
 #include "presentation/gui/GuiPainter.h"
 #include "presentation/gui/GuiTypes.h"
 
@@ -58,7 +60,7 @@ public:
     static constexpr int MAX_CONTROLS = 1024;
     static constexpr int LAYER_COUNT = 4;
     static constexpr int FONT_COUNT = 4;
-    static constexpr int32_t ACTION_REPEAT_MS = 350;
+    static constexpr int32_t ACTION_REPEAT_MS = CGuiActionRepeat::REPEAT_MS;
     static constexpr int32_t CLICK_GAP_MS = 250;
     static constexpr int CURSOR_SIZE = CGuiPainter::CURSOR_SIZE;
     // Sprite-bank planes whose draw hooks draw layers 0 to 3.
@@ -109,7 +111,7 @@ public:
 
     // ---- frame ----------------------------------------------------------------
     void InstallLayerDrawCallbacks(CSpriteBank& bank);
-    void SetActionInput(const SGuiActionInput& input) { m_actions = input; }
+    void SetActionInput(const SGuiActionInput& input) { m_actionRepeat.SetInput(input); }
     void StampFrameTime();
     uint32_t GetFrameTime() const { return m_frameTime; }
     void SetClock(GuiClock clock) { m_clock = clock; }
@@ -281,24 +283,10 @@ private:
     bool BuildLayoutWindow(const SGuiLayoutWindow& window, bool topLevel, int32_t owner, CGuiWindow* parent,
                            std::vector<int>* handles);
     void DeleteClosedControls();
-    static bool IsActionPressed(const SGuiActionInput& input, int action);
-    // Whether the keyboard step's action (its place in the step's order) is down, and
-    // the code it hands a control (select or the second select).
-    bool IsStepActionPressed(int step, int& code) const;
 
     CRenderer& m_renderer;
     GuiClock m_clock;
-    // Repeat stamps of up, down, left, right, select and back, and the control each
-    // held action first acted on (PRESS_FREE while it is up, PRESS_USED when the press
-    // went elsewhere): a held action repeats only on that control, where it repeats.
-    static constexpr int PRESS_FREE = -2;
-    static constexpr int PRESS_USED = -1;
-    int32_t m_repeatStamps[6] = {};
-    int m_pressTargets[6] = {PRESS_FREE, PRESS_FREE, PRESS_FREE, PRESS_FREE, PRESS_FREE, PRESS_FREE};
-    // A press a control took from its key before the controls showed it (an edit box
-    // holds the keyboard): its action shows from the next poll on, and is the same press.
-    bool m_pressTakenEarly[6] = {};
-    SGuiActionInput m_actions;
+    CGuiActionRepeat m_actionRepeat;
     SGuiPoint m_pointer;
     SGuiPoint m_previousPointer;
     SGuiSkin m_skin;

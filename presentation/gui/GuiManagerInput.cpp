@@ -1,4 +1,5 @@
-// The GUI manager's keyboard and pointer steps.
+// The GUI manager's keyboard and pointer steps (the keyboard's rules are
+// CGuiActionRepeat's).
 
 #include "presentation/gui/GuiManager.h"
 
@@ -12,20 +13,11 @@
 
 namespace
 {
-// The actions of the keyboard step, in their order, beside their repeat stamps.
-constexpr int STEP_ACTIONS[6] = {GUI_ACTION_UP,    GUI_ACTION_DOWN,   GUI_ACTION_LEFT,
-                                 GUI_ACTION_RIGHT, GUI_ACTION_SELECT, GUI_ACTION_BACK};
-
 // Flag bits of a pointer event.
 constexpr int32_t POINTER_DOWN = 1;
 constexpr int32_t POINTER_LEFT = 4;
 constexpr int32_t POINTER_RIGHT = 8;
 } // namespace
-
-bool CGuiManager::IsActionPressed(const SGuiActionInput& input, int action)
-{
-    return action >= 0 && action < GUI_ACTION_ROWS && input.pressed[action];
-}
 
 void CGuiManager::ApplyConstrainMouse()
 {
@@ -38,35 +30,9 @@ void CGuiManager::ApplyConstrainMouse()
     m_pointerConstrained = constrain;
 }
 
-bool CGuiManager::IsStepActionPressed(int step, int& code) const
-{
-    const int action = STEP_ACTIONS[step];
-    code = action;
-    if (IsActionPressed(m_actions, action))
-        return true;
-    if (action == GUI_ACTION_SELECT && IsActionPressed(m_actions, GUI_ACTION_SELECT_2))
-    {
-        code = GUI_ACTION_SELECT_2;
-        return true;
-    }
-    return action == GUI_ACTION_BACK && m_rightHeld;
-}
-
 void CGuiManager::SpendHeldActions()
 {
-    for (int i = 0; i < 6; ++i)
-    {
-        int code = 0;
-        const bool takenEarly = m_pressTakenEarly[i];
-        m_pressTakenEarly[i] = false;
-        if (IsStepActionPressed(i, code) || takenEarly)
-        {
-            m_pressTargets[i] = PRESS_USED;
-            continue;
-        }
-        m_repeatStamps[i] = int32_t(m_frameTime) - ACTION_REPEAT_MS;
-        m_pressTargets[i] = PRESS_FREE;
-    }
+    m_actionRepeat.SpendHeld(m_frameTime, m_rightHeld);
 }
 
 void CGuiManager::Update()
@@ -86,33 +52,7 @@ void CGuiManager::Update()
         SpendHeldActions();
         return;
     }
-    for (int i = 0; i < 6; ++i)
-    {
-        int code = 0;
-        const bool pressed = IsStepActionPressed(i, code);
-        const bool takenEarly = m_pressTakenEarly[i];
-        m_pressTakenEarly[i] = false;
-        if (!pressed && takenEarly)
-            continue; // the controls show the key's press from their next poll: it is used
-        if (!pressed)
-        {
-            m_repeatStamps[i] = int32_t(m_frameTime) - ACTION_REPEAT_MS;
-            m_pressTargets[i] = PRESS_FREE;
-            continue;
-        }
-        if (int32_t(m_frameTime) - m_repeatStamps[i] <= ACTION_REPEAT_MS)
-            continue;
-        CGuiControl* focus = GetControl(m_focus);
-        if (!focus)
-            return;
-        // A press acts once, however long it is held (a slow frame included); it
-        // repeats only on the control it first acted on, where that steps a list.
-        if (m_pressTargets[i] != PRESS_FREE && (m_pressTargets[i] != m_focus || !focus->RepeatsAction(code)))
-            continue;
-        m_repeatStamps[i] = int32_t(m_frameTime);
-        m_pressTargets[i] = m_focus;
-        focus->Action(code);
-    }
+    m_actionRepeat.Step(*this, m_frameTime, m_rightHeld);
 }
 
 template <typename Offer>
