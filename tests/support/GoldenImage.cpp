@@ -92,13 +92,7 @@ bool WriteImageTga(const std::string& path, uint32_t width, uint32_t height, con
     bytes[17] = 0x28; // top-left origin, 8 alpha bits
     for (uint32_t y = 0; y < height; ++y)
         EncodeRow(bytes, argb.data() + size_t{y} * width, width);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-            return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    return ReplaceFileBytes(path, bytes);
 }
 
 bool ReadImageTga(const std::string& path, uint32_t& width, uint32_t& height, std::vector<uint32_t>& argb)

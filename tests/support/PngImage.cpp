@@ -36,6 +36,17 @@ void PushChunk(std::string& out, const char* kind, const std::string& body)
 }
 } // namespace
 
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary);
+        if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+            return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
 bool WriteImagePng(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint32_t>& argb)
 {
     if (argb.size() != size_t{width} * height || width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE)
@@ -67,13 +78,7 @@ bool WriteImagePng(const std::string& path, uint32_t width, uint32_t height, con
     PushChunk(out, "IHDR", header);
     PushChunk(out, "IDAT", packed);
     PushChunk(out, "IEND", std::string());
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary);
-        if (!file.write(out.data(), static_cast<std::streamsize>(out.size())))
-            return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    return ReplaceFileBytes(path, out);
 }
 
 bool ReadImagePng(const std::string& path, uint32_t& width, uint32_t& height, std::vector<uint32_t>& argb)
