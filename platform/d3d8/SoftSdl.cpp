@@ -1,5 +1,6 @@
 #include "platform/d3d8/SoftSdl.h"
 
+#include "core/CpuInfo.h"
 #include "platform/GameWindow.h"
 
 #include <SDL.h>
@@ -8,6 +9,12 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define TESS_GATHER_AVX2 1
+#define TESS_AVX2        __attribute__((target("avx2")))
+#include <immintrin.h>
+#endif
 
 bool GetSdlDesktopMode(SSoftDisplayMode& mode)
 {
@@ -95,6 +102,28 @@ void FillBars(SDL_Surface& screen, const SDL_Rect& box)
 #else
 #define TESS_UNCHECKED_COPY __attribute__((no_sanitize("address", "undefined")))
 #endif
+// One row: each of COUNT pixels from the frame row's column in the table.
+TESS_UNCHECKED_COPY
+void GatherRow(uint32_t* out, const uint32_t* in, const uint32_t* columns, int count)
+{
+    for (int x = 0; x < count; ++x)
+        out[x] = in[columns[x]];
+}
+#if TESS_GATHER_AVX2
+// The same, eight pixels a step (the columns lie below 2^31: frame widths are small).
+TESS_UNCHECKED_COPY TESS_AVX2 void GatherRowAvx2(uint32_t* out, const uint32_t* in, const uint32_t* columns, int count)
+{
+    int x = 0;
+    for (; x + 8 <= count; x += 8)
+    {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + x));
+        const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), at, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), pixels);
+    }
+    GatherRow(out + x, in, columns + x, count - x);
+}
+#endif
+
 TESS_UNCHECKED_COPY
 void StretchNearest(const uint32_t* pixels, int width, int height, SDL_Surface& screen, const SDL_Rect& box)
 {
@@ -102,6 +131,11 @@ void StretchNearest(const uint32_t* pixels, int width, int height, SDL_Surface& 
     uint32_t* columns = columnTable.data();
     for (int x = 0; x < box.w; ++x)
         columns[x] = static_cast<uint32_t>((int64_t(2 * x + 1) * width) / (2 * int64_t(box.w)));
+    void (*gather)(uint32_t*, const uint32_t*, const uint32_t*, int) = GatherRow;
+#if TESS_GATHER_AVX2
+    if (GetCpuInfo().avx2)
+        gather = GatherRowAvx2;
+#endif
     uint8_t* base = static_cast<uint8_t*>(screen.pixels);
     int lastRow = -1;
     uint32_t* lastOut = nullptr;
@@ -115,8 +149,7 @@ void StretchNearest(const uint32_t* pixels, int width, int height, SDL_Surface& 
             continue;
         }
         const uint32_t* in = pixels + int64_t(row) * width;
-        for (int x = 0; x < box.w; ++x)
-            out[x] = in[columns[x]];
+        gather(out, in, columns, box.w);
         lastRow = row;
         lastOut = out;
     }

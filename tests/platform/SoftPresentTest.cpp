@@ -131,6 +131,8 @@ TEST_F(SoftPresent, ScaledPictureTakesTheFramePixelUnderEachScreenPixelsCentre)
         {4, 2, 6, 4, 0, {0, 1, 1, 2, 3, 3}, {0, 1, 1}},                // 1.5 times, 3 rows and a bar
         {8, 6, 4, 3, 0, {1, 3, 5, 7}, {1, 3, 5}},                      // half
         {5, 5, 7, 9, 1, {0, 1, 1, 2, 3, 3, 4}, {0, 1, 1, 2, 3, 3, 4}}, // 7 / 5, bars above and below
+        // 2.5 times, wider than eight columns: eight taken at once, then seven one by one
+        {6, 2, 15, 5, 0, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5}, {0, 0, 1, 1, 1}},
     };
     for (const SCase& c : cases)
     {
