@@ -21,15 +21,19 @@ namespace
 const int kMaxBanks = 8;
 CSpriteBank* s_banks[kMaxBanks] = {};
 
-bool ReadWholeSpriteFile(const char* name, std::vector<uint8_t>& bytes)
+// The buffer is left uninitialised (the read fills all of it): zeroing the whole file
+// first was as much work as reading it.
+bool ReadWholeSpriteFile(const char* name, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size)
 {
     std::unique_ptr<CFileInterface> file(CreateFileObject());
     if (!file || !file->Open("", name, FILE_OPEN_READ))
         return false;
-    bytes.resize(file->GetFileSize());
+    size = file->GetFileSize();
+    bytes.reset(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
+    if (!bytes)
+        return false;
     uint32_t read = 0;
-    bool ok =
-        bytes.empty() || (file->Read(bytes.data(), static_cast<uint32_t>(bytes.size()), &read) && read == bytes.size());
+    bool ok = size == 0 || (file->Read(bytes.get(), size, &read) && read == size);
     file->Close();
     return ok;
 }
@@ -222,12 +226,13 @@ bool CSpriteBank::LoadFile(const char* name, bool textureOption, int& index)
     }
 
     SSpriteFile& file = m_files[freeSlot];
-    std::vector<uint8_t> bytes;
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
     std::string error;
-    if (!ReadWholeSpriteFile(name, bytes))
+    if (!ReadWholeSpriteFile(name, bytes, size))
         error = "cannot be read";
     else
-        file.Read(bytes.data(), bytes.size(), error);
+        file.Read(bytes.get(), size, error);
     if (!file.IsUsed())
     {
         if (g_console)

@@ -235,7 +235,7 @@ bool CVertexRecordingRenderer::ApiUploadTexture(STextureSlot& slot, int width, i
     upload.width = width;
     upload.height = height;
     upload.sourceCode = sourceCode;
-    if (sourceCode == 0)
+    if (sourceCode == 0 && m_keepPixels)
     {
         const uint8_t* bytesIn = static_cast<const uint8_t*>(pixels);
         upload.pixels.assign(bytesIn, bytesIn + static_cast<size_t>(width) * height * 4);

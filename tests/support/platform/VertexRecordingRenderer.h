@@ -63,6 +63,10 @@ public:
     int m_failUploadAt = -1;
     int m_failVertexBuffers = 0; // the next n buffer creations fail
     bool m_failLocks = false;
+    // The uploads keep a copy of the pixels given. The world harness turns it off: none of
+    // its tests reads them, and copying every page of every sprite file it loads was a
+    // tenth of a sanitized frontend test's time.
+    bool m_keepPixels = true;
 
     // What happened.
     std::vector<SRecordedUpload> m_uploads;

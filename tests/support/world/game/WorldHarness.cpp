@@ -164,6 +164,7 @@ CWorldHarness::CWorldHarness(uint32_t seed, TypeRegistration registerMore, std::
     else
     {
         auto recording = std::make_unique<CVertexRecordingRenderer>();
+        recording->m_keepPixels = false;
         m_recording = recording.get();
         m_renderer = std::move(recording);
     }
