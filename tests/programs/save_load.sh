@@ -9,7 +9,7 @@
 # and the new best time in records.bin.
 . "$(dirname "$0")/lib/preamble.bash" "$1"
 home=$work
-export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=11
+export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=11 TESSAVAR_FIXED_CLOCK=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # A pilot who has played before may start without the tutorial: a records file of an
