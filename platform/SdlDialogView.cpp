@@ -65,11 +65,27 @@ private:
     SDL_Renderer* m_renderer;
 };
 
+// The next event, looked for every 10 ms. Not SDL_WaitEvent: while it waits, an event
+// put in the queue from elsewhere wakes it by a message sent to a window of ours, and
+// when that window has just gone (a dialog closed as another comes up) the X server
+// refuses the message and Xlib ends the program with status 1: quitting "Initial
+// Setup" failed that way now and then.
+bool WaitForEvent(SDL_Event& event)
+{
+    while (!SDL_PollEvent(&event))
+    {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+            return false;
+        SDL_Delay(10);
+    }
+    return true;
+}
+
 int CFormWindow::Run()
 {
     Draw();
     SDL_Event event;
-    while (m_input.GetResult() == 0 && SDL_WaitEvent(&event))
+    while (m_input.GetResult() == 0 && WaitForEvent(event))
     {
         switch (event.type)
         {
