@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!zones.LoadState(block))
         return 0;
     CQelMemoryFile written;
-    if (!zones.SaveState(written, zones.GetLoadedChecksum()))
+    if (!zones.SaveState(written, zones.GetLoadedChecksum(), 0))
         __builtin_trap();
     CQelMemoryFile again(written.GetBytes());
     CQelMemoryFile rewritten;
-    if (!zones.LoadState(again) || !zones.SaveState(rewritten, zones.GetLoadedChecksum()) ||
+    if (!zones.LoadState(again) || !zones.SaveState(rewritten, zones.GetLoadedChecksum(), 0) ||
         rewritten.GetBytes() != written.GetBytes())
         __builtin_trap();
     return 0;

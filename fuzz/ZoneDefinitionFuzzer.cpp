@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     zones.SetCurrentZone(0);
     CQelMemoryFile written;
-    if (!zones.SaveState(written, 0))
+    if (!zones.SaveState(written, 0, 0))
         __builtin_trap();
     CQelMemoryFile again(written.GetBytes());
     CQelMemoryFile rewritten;
-    if (!zones.LoadState(again) || !zones.SaveState(rewritten, 0) || rewritten.GetBytes() != written.GetBytes())
+    if (!zones.LoadState(again) || !zones.SaveState(rewritten, 0, 0) || rewritten.GetBytes() != written.GetBytes())
         __builtin_trap();
     return 0;
 }

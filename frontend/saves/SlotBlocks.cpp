@@ -8,7 +8,7 @@
 bool WriteSlotBlocks(CFileInterface& file, const CZoneLink& zones, const CCampaignLink& campaign, uint32_t checksum,
                      const std::vector<uint8_t>& director)
 {
-    return director.size() == SDirectorBlock::SIZE && zones.WriteSaveBlock(file, checksum) &&
+    return director.size() == SDirectorBlock::SIZE && zones.WriteSaveBlock(file, checksum, campaign.GetScore()) &&
            campaign.WriteBlock(file) && file.WriteExactly(director.data(), static_cast<uint32_t>(director.size()));
 }
 

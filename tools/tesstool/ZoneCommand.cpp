@@ -111,7 +111,7 @@ bool WriteBlock(CZoneManager& zones, const std::string& out)
     zones.SetCurrentZone(0);
     zones.SetCurrentNode(zones.GetZone(0)->m_map.startNode);
     CQelMemoryFile block;
-    return zones.SaveState(block, 0) && WriteToolFile(out, block.GetBytes());
+    return zones.SaveState(block, 0, 0) && WriteToolFile(out, block.GetBytes());
 }
 
 int Run(const std::vector<std::string>& args)

@@ -114,9 +114,9 @@ public:
     virtual void ActivateSurvivalWave(int wave) = 0;
 
     // ---- saves ------------------------------------------------------------------
-    // The zone block of a save slot, which carries the ships file's checksum; false
-    // where there are no zones to save.
-    virtual bool WriteSaveBlock(CFileInterface&, uint32_t checksum) const = 0;
+    // The zone block of a save slot, which carries the ships file's checksum and the
+    // campaign's score (the slot hands in both); false where there are no zones to save.
+    virtual bool WriteSaveBlock(CFileInterface&, uint32_t checksum, uint32_t score) const = 0;
     // The block read whole: with `apply` false only checked, else taken over. False
     // (nothing changed) for a damaged block.
     virtual bool ReadSaveBlock(CFileInterface&, bool apply) = 0;

@@ -172,9 +172,15 @@ public:
     CGalaxyMap& GetGalaxyMap() { return *m_galaxyMap; }
 
     // ---- saves (ZoneSaveBlock.h) ---------------------------------------------------------
-    bool SaveState(CFileInterface& file, uint32_t checksum) const { return m_saveBlock.Write(file, checksum); }
+    bool SaveState(CFileInterface& file, uint32_t checksum, uint32_t score) const
+    {
+        return m_saveBlock.Write(file, checksum, score);
+    }
     bool LoadState(CFileInterface& file, bool apply = true) { return m_saveBlock.Read(file, apply); }
-    bool WriteSaveBlock(CFileInterface& file, uint32_t checksum) const override { return SaveState(file, checksum); }
+    bool WriteSaveBlock(CFileInterface& file, uint32_t checksum, uint32_t score) const override
+    {
+        return SaveState(file, checksum, score);
+    }
     bool ReadSaveBlock(CFileInterface& file, bool apply) override { return LoadState(file, apply); }
     void SetSlotName(const char* name) override { m_saveBlock.SetSlotName(name); }
     uint32_t GetLoadedChecksum() const { return m_saveBlock.GetLoadedChecksum(); }
@@ -202,5 +208,5 @@ private:
     int32_t m_survivalZone = 0;
     std::unique_ptr<CGalaxyMap> m_galaxyMap;
     std::string m_loadFailure;
-    CZoneSaveBlock m_saveBlock{m_list, m_game};
+    CZoneSaveBlock m_saveBlock{m_list};
 };

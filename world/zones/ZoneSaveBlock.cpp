@@ -1,7 +1,8 @@
 // The zone block of a save: little-endian through the file layer, a string being a
 // 32-bit length (its NUL included) and its bytes.
 //
-//   "CRC", u32 checksum; pilot name, u32 score, slot name; i32 current node and zone;
+//   "CRC", u32 checksum; pilot name, u32 score (the campaign's, handed in by the slot),
+//   slot name; i32 current node and zone;
 //   per zone: u32 clock, the node-state block, i32 remaining num of each fixed record,
 //   i32 last attack time of each attack group, "V_C" and u8 each of the two special
 //   cargo flags. The campaign's block follows in the slot (the save slot writes it).
@@ -25,7 +26,6 @@
 #include "core/Console.h"
 #include "utility/source/QelBlockReader.h"
 #include "utility/source/QelFile.h"
-#include "world/links/CampaignLink.h"
 #include "world/links/ZoneLink.h"
 #include "world/objects/GameObject.h"
 #include "world/session/GameServices.h"
@@ -238,11 +238,11 @@ int32_t CZoneSaveBlock::GetZoneCount() const
     return static_cast<int32_t>(m_list.zones.size());
 }
 
-bool CZoneSaveBlock::Write(CFileInterface& file, uint32_t checksum) const
+bool CZoneSaveBlock::Write(CFileInterface& file, uint32_t checksum, uint32_t score) const
 {
     bool ok = file.WriteString("CRC") && file.WriteU32(checksum) && file.WriteString(m_list.pilotName) &&
-              file.WriteU32(m_game.GetCampaign().GetScore()) && file.WriteString(m_list.slotName) &&
-              file.WriteS32(m_list.currentNode) && file.WriteS32(m_list.currentZone);
+              file.WriteU32(score) && file.WriteString(m_list.slotName) && file.WriteS32(m_list.currentNode) &&
+              file.WriteS32(m_list.currentZone);
     for (int32_t z = 0; ok && z < GetZoneCount(); ++z)
     {
         const CZoneDefinition& zone = *m_list.zones[static_cast<size_t>(z)];

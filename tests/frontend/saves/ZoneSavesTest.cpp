@@ -87,7 +87,7 @@ protected:
             held.gems[gem] = GetGameCampaign()->GetState().gems.count[gem];
         m_director->WriteState(held.director);
         CQelMemoryFile zoneBlock;
-        EXPECT_TRUE(Zones().WriteSaveBlock(zoneBlock, 0));
+        EXPECT_TRUE(Zones().WriteSaveBlock(zoneBlock, 0, GetGameCampaign()->GetScore()));
         held.zoneBlock = zoneBlock.GetBytes();
         return held;
     }

@@ -59,14 +59,14 @@ std::vector<uint8_t> Join(const std::vector<SField>& fields)
 }
 
 // The block as the format lays it out, with "CRC", "V_M", "V_E" and "V_C".
-std::vector<SField> DescribeBlock(CZoneManager& zones, uint32_t checksum)
+std::vector<SField> DescribeBlock(CZoneManager& zones, uint32_t checksum, uint32_t score = 0)
 {
     CFieldWriter out;
     const SZoneList& list = zones.GetList();
     out.String("CRC", "CRC");
     out.U32("checksum", checksum);
     out.String("pilot", list.pilotName);
-    out.U32("score", 0);
+    out.U32("score", score);
     out.String("slot", list.slotName);
     out.S32("current node", list.currentNode);
     out.S32("current zone", list.currentZone);
@@ -132,10 +132,10 @@ std::vector<SField> DescribeBlock(CZoneManager& zones, uint32_t checksum)
     return out.m_fields;
 }
 
-std::vector<uint8_t> Save(CZoneManager& zones, uint32_t checksum = 0)
+std::vector<uint8_t> Save(CZoneManager& zones, uint32_t checksum = 0, uint32_t score = 0)
 {
     CQelMemoryFile file;
-    EXPECT_TRUE(zones.SaveState(file, checksum));
+    EXPECT_TRUE(zones.SaveState(file, checksum, score));
     return file.GetBytes();
 }
 
@@ -188,12 +188,13 @@ TEST(ZoneSaveBlock, TheBlockIsWrittenAsItsLayoutSaysAndReadsBackByteForByte)
 {
     CZoneScene scene;
     MakeState(scene);
-    const std::vector<uint8_t> saved = Save(scene.Zones(), 0xCAFEF00Du);
-    EXPECT_EQ(saved, Join(DescribeBlock(scene.Zones(), 0xCAFEF00Du)));
+    // The score is the one the slot hands in, written where the layout has it.
+    const std::vector<uint8_t> saved = Save(scene.Zones(), 0xCAFEF00Du, 74565);
+    EXPECT_EQ(saved, Join(DescribeBlock(scene.Zones(), 0xCAFEF00Du, 74565)));
 
     std::unique_ptr<CZoneManager> other = scene.MakeManager();
     ASSERT_TRUE(Load(*other, saved));
-    EXPECT_EQ(Save(*other, 0xCAFEF00Du), saved);
+    EXPECT_EQ(Save(*other, 0xCAFEF00Du, 74565), saved);
     EXPECT_EQ(other->GetLoadedChecksum(), 0xCAFEF00Du);
     EXPECT_STREQ(other->GetList().pilotName, "Vega");
     EXPECT_EQ(other->GetCurrentNodeIndex(), 13);

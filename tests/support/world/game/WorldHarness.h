@@ -172,7 +172,7 @@ public:
     bool SuspendsStationLossWatch() const override { return false; }
     SWormPressure* GetWormPressure() override { return nullptr; }
     void ActivateSurvivalWave(int) override {}
-    bool WriteSaveBlock(CFileInterface&, uint32_t) const override { return false; }
+    bool WriteSaveBlock(CFileInterface&, uint32_t, uint32_t) const override { return false; }
     bool ReadSaveBlock(CFileInterface&, bool) override { return false; }
     void SetSlotName(const char*) override {}
     uint32_t GetClock() const override { return m_clock; }
