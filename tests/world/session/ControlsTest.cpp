@@ -113,66 +113,69 @@ TEST(Controls, UnboundActionsAndTheKeyboardSwitch)
     EXPECT_FALSE(controls.GetAction(9).down); // no such action
 }
 
-TEST(Controls, AFlushLocksInputOutForRealTime)
+// The default keys on a manual real-time clock, Up (thrust) held from the first poll.
+class ControlsFlush : public ::testing::Test
 {
+protected:
+    ControlsFlush()
+    {
+        SetRealTimeClock(&clock);
+        controls.SetDefaultKeys();
+        input.SetKey(KEY_UP, true);
+        controls.Poll(&input, 0);
+    }
+    ~ControlsFlush() override { SetRealTimeClock(nullptr); }
+
     CManualClock clock;
-    SetRealTimeClock(&clock);
     CControls controls;
-    controls.SetDefaultKeys();
     CScriptedInput input;
-    input.SetKey(KEY_UP, true);
-    controls.Poll(&input, 0);
-    ASSERT_TRUE(controls.GetAction(4).down);
+};
+
+TEST_F(ControlsFlush, AFlushLocksInputOutForRealTime)
+{
+    ASSERT_TRUE(controls.GetAction(ACTION_THRUST).down);
 
     clock.Set(1000);
     controls.Flush(10);
-    EXPECT_FALSE(controls.GetAction(4).down);
+    EXPECT_FALSE(controls.GetAction(ACTION_THRUST).down);
     clock.Set(1249);
     controls.Poll(&input, 40);
-    EXPECT_FALSE(controls.GetAction(4).down) << "locked out";
+    EXPECT_FALSE(controls.GetAction(ACTION_THRUST).down) << "locked out";
     clock.Set(1250);
     controls.Poll(&input, 80);
-    EXPECT_TRUE(controls.GetAction(4).down);
+    EXPECT_TRUE(controls.GetAction(ACTION_THRUST).down);
 
     // A flush on the very next frame neither clears nor locks again.
     controls.Flush(11);
-    EXPECT_TRUE(controls.GetAction(4).down);
+    EXPECT_TRUE(controls.GetAction(ACTION_THRUST).down);
     controls.Poll(&input, 120);
-    EXPECT_TRUE(controls.GetAction(4).down);
+    EXPECT_TRUE(controls.GetAction(ACTION_THRUST).down);
     controls.Flush(13);
-    EXPECT_FALSE(controls.GetAction(4).down);
+    EXPECT_FALSE(controls.GetAction(ACTION_THRUST).down);
     controls.Poll(&input, 160);
-    EXPECT_FALSE(controls.GetAction(4).down);
-    SetRealTimeClock(nullptr);
+    EXPECT_FALSE(controls.GetAction(ACTION_THRUST).down);
 }
 
 // A key down at a flush and still down when the polls come back is held through it:
 // down again for flight, but carried (no new press for the GUI) until it is let go. A
 // key first pressed after the flush is not.
-TEST(Controls, AKeyHeldThroughAFlushIsCarriedUntilLetGo)
+TEST_F(ControlsFlush, AKeyHeldThroughAFlushIsCarriedUntilLetGo)
 {
-    CManualClock clock;
-    SetRealTimeClock(&clock);
-    CControls controls;
-    controls.SetDefaultKeys();
-    CScriptedInput input;
-    input.SetKey(KEY_UP, true);
-    controls.Poll(&input, 0);
-    EXPECT_FALSE(controls.GetAction(4).carried);
+    EXPECT_FALSE(controls.GetAction(ACTION_THRUST).carried);
     controls.Flush(10);
     clock.Set(250);
     input.SetKey(KEY_DOWN, true);
     controls.Poll(&input, 40);
-    EXPECT_TRUE(controls.GetAction(4).down);
-    EXPECT_TRUE(controls.GetAction(4).carried);
-    EXPECT_TRUE(controls.GetAction(5).down);
-    EXPECT_FALSE(controls.GetAction(5).carried);
+    EXPECT_TRUE(controls.GetAction(ACTION_THRUST).down);
+    EXPECT_TRUE(controls.GetAction(ACTION_THRUST).carried);
+    EXPECT_TRUE(controls.GetAction(ACTION_REVERSE).down);
+    EXPECT_FALSE(controls.GetAction(ACTION_REVERSE).carried);
     input.SetKey(KEY_UP, false);
     controls.Poll(&input, 80);
     input.SetKey(KEY_UP, true);
     controls.Poll(&input, 120);
-    EXPECT_TRUE(controls.GetAction(4).down);
-    EXPECT_FALSE(controls.GetAction(4).carried);
+    EXPECT_TRUE(controls.GetAction(ACTION_THRUST).down);
+    EXPECT_FALSE(controls.GetAction(ACTION_THRUST).carried);
     // Let go while locked out: the first poll after finds it up.
     controls.Flush(20);
     input.SetKey(KEY_UP, false);
@@ -180,8 +183,7 @@ TEST(Controls, AKeyHeldThroughAFlushIsCarriedUntilLetGo)
     controls.Poll(&input, 160);
     input.SetKey(KEY_UP, true);
     controls.Poll(&input, 200);
-    EXPECT_FALSE(controls.GetAction(4).carried);
-    SetRealTimeClock(nullptr);
+    EXPECT_FALSE(controls.GetAction(ACTION_THRUST).carried);
 }
 
 TEST(Controls, JoystickButtonsAndAxesBeyondTheDeadZone)
