@@ -194,9 +194,10 @@ run software-1 software-1 d3d dummy 1 "$script" $frames
 check_steps "$home/software-1-tutorial.trace" tutorial_steps
 check_steps "$home/software-1.trace" steps
 # The slot the second campaign saved reads as its name in the game's reader.
-(cd "$bin" && "$bin/tesstool" save info "$home/software-1/Tessavar/data/saves/save0zone.bin") >"$home/slot" 2>&1 ||
-  fail "tesstool save info refused the playthrough's slot: $(cat "$home/slot")"
-grep -q '^slot name: "ALPHA"$' "$home/slot" || fail "the playthrough's slot: $(head -3 "$home/slot")"
+# The reader's report is kept in a variable: nothing is written beside the user folders.
+slot=$(cd "$bin" && "$bin/tesstool" save info "$home/software-1/Tessavar/data/saves/save0zone.bin" 2>&1) ||
+  fail "tesstool save info refused the playthrough's slot: $slot"
+grep -q '^slot name: "ALPHA"$' <<<"$slot" || fail "the playthrough's slot: $(head -3 <<<"$slot")"
 # The new ship's construction screen with the cargo pod on its second slot (F11), as
 # golden/playthrough_construction.png shows it.
 shots=("$home"/software-1/*/screengrabs/Tessavar_*.tga)
