@@ -27,9 +27,27 @@ start_private_xvfb() {
 start_window_manager() {
   WM_PID=""
   command -v openbox >/dev/null || return 0
-  openbox >/dev/null 2>&1 &
-  WM_PID=$!
+  local attempt log
+  log=$(mktemp)
   # Ready once the root window names its check window (a window mapped before may be
-  # missed).
-  wait_until eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+  # missed). Once in five loaded runs of the suite an openbox never got there: one that
+  # ends early is started again, and one that hangs is replaced after a third of the limit.
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+  wm_settled() { wm_ready || ! kill -0 "$WM_PID" 2>/dev/null; }
+  for attempt in 1 2 3; do
+    openbox >"$log" 2>&1 &
+    WM_PID=$!
+    wait_limit=$(( ${TESS_WAIT_SECONDS:-180} / 3 )) wait_until wm_settled
+    if wm_ready; then
+      rm -f "$log"
+      return 0
+    fi
+    echo "openbox, attempt $attempt: $(kill -0 "$WM_PID" 2>/dev/null && echo "not ready" || echo "ended")" >&2
+    sed 's/^/  openbox: /' "$log" >&2
+    kill -9 "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
+  done
+  WM_PID=""
+  rm -f "$log"
+  return 1
 }
