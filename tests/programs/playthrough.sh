@@ -48,7 +48,10 @@ tutorial_frames=9850
 script=$here/playthrough/script.txt
 expected=$here/playthrough/expected.trace
 frames=10550
-home=$work
+# The pilots' user folders are $work/NAME, which the game makes; the runs' traces and
+# logs go to a folder of their own beside them.
+runs=$work/runs
+mkdir "$runs"
 export TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=35 TESSAVAR_FIXED_CLOCK=1
 export SDL_AUDIODRIVER=dummy
 . "$here/lib/steps.bash"
@@ -167,46 +170,46 @@ steps=(
 # tutorial's run left, whose settings that run's end wrote. The game makes the user
 # folder.
 run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
-  local user=$home/$2 dialogs=$TESSAVAR_DIALOGS
+  local user=$work/$2 dialogs=$TESSAVAR_DIALOGS
   [ "$3" = ogl ] && dialogs=launcher:settings,setup:OpenGL,setup:Windowed,setup:ok
   TESSAVAR_HOME=$user TESSAVAR_DIALOGS=$dialogs SDL_VIDEODRIVER=$4 TESSAVAR_THREADS=$5 TESSAVAR_SCRIPT=$6 \
-    TESSAVAR_FRAMES=$7 TESSAVAR_TRACE=$home/$1.trace "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
-    fail "the $1 run failed: $(tail -3 "$home/$1.log")"
-  [ "$(wc -l <"$home/$1.trace")" -eq "$7" ] || fail "the $1 run ended before its last frame"
+    TESSAVAR_FRAMES=$7 TESSAVAR_TRACE=$runs/$1.trace "$bin/tessavar" >/dev/null 2>"$runs/$1.log" ||
+    fail "the $1 run failed: $(tail -3 "$runs/$1.log")"
+  [ "$(wc -l <"$runs/$1.trace")" -eq "$7" ] || fail "the $1 run ended before its last frame"
 }
 # The tutorial's run and the campaign's of one renderer, drawing threads and driver, in
 # one user folder: the campaign's pilot is the one who has just flown flight school to
 # its end, whose records say that the first play is over.
 run_tutorial() { # NAME RENDERER DRIVER THREADS
   run "$1-tutorial" "$1" "$2" "$3" "$4" "$tutorial_script" $tutorial_frames
-  "$bin/tesstool" save info "$home/$1/Tessavar/data/records.bin" 2>&1 | grep -q "first play: no" ||
+  "$bin/tesstool" save info "$work/$1/Tessavar/data/records.bin" 2>&1 | grep -q "first play: no" ||
     fail "the $1 tutorial's records still have the first play to come"
 }
 
 compare() { # NAME EXPECTED
-  cmp -s "$2" "$home/$1.trace" && return 0
-  echo "expected: $(diff "$2" "$home/$1.trace" | grep -m1 '^<' | cut -c3-400)"
-  echo "got:      $(diff "$2" "$home/$1.trace" | grep -m1 '^>' | cut -c3-400)"
+  cmp -s "$2" "$runs/$1.trace" && return 0
+  echo "expected: $(diff "$2" "$runs/$1.trace" | grep -m1 '^<' | cut -c3-400)"
+  echo "got:      $(diff "$2" "$runs/$1.trace" | grep -m1 '^>' | cut -c3-400)"
   fail "the $1 run's trace differs from playthrough/$(basename "$2")"
 }
 run_tutorial software-1 d3d dummy 1
 run software-1 software-1 d3d dummy 1 "$script" $frames
-check_steps "$home/software-1-tutorial.trace" tutorial_steps
-check_steps "$home/software-1.trace" steps
+check_steps "$runs/software-1-tutorial.trace" tutorial_steps
+check_steps "$runs/software-1.trace" steps
 # The slot the second campaign saved reads as its name in the game's reader.
 # The reader's report is kept in a variable: nothing is written beside the user folders.
-slot=$(cd "$bin" && "$bin/tesstool" save info "$home/software-1/Tessavar/data/saves/save0zone.bin" 2>&1) ||
+slot=$(cd "$bin" && "$bin/tesstool" save info "$work/software-1/Tessavar/data/saves/save0zone.bin" 2>&1) ||
   fail "tesstool save info refused the playthrough's slot: $slot"
 grep -q '^slot name: "ALPHA"$' <<<"$slot" || fail "the playthrough's slot: $(head -3 <<<"$slot")"
 # The new ship's construction screen with the cargo pod on its second slot (F11), as
 # golden/playthrough_construction.png shows it.
-shots=("$home"/software-1/*/screengrabs/Tessavar_*.tga)
+shots=("$work"/software-1/*/screengrabs/Tessavar_*.tga)
 [ ${#shots[@]} -eq 1 ] && [ -f "${shots[0]}" ] || fail "F11 wrote ${#shots[@]} screenshots, not 1"
 "$bin/golden_shot" "${shots[0]}" "$here/golden/playthrough_construction.png" ||
   fail "the construction screen differs from golden/playthrough_construction.png (see above)"
 if [ "${TESS_UPDATE_GOLDENS:-0}" = 1 ]; then
-  tee "$tutorial_expected" <"$home/software-1-tutorial.trace" >/dev/null
-  tee "$expected" <"$home/software-1.trace" >/dev/null
+  tee "$tutorial_expected" <"$runs/software-1-tutorial.trace" >/dev/null
+  tee "$expected" <"$runs/software-1.trace" >/dev/null
   echo "traces recorded: $tutorial_expected $expected"
 fi
 # The same seed and script give the same world whatever compiler, optimisation or
@@ -228,7 +231,7 @@ compare software-all "$expected"
 passed=$((passed + 1))
 
 run_tutorial opengl ogl offscreen ""
-if grep -q "Renderer: OpenGL" "$home/opengl-tutorial.log"; then
+if grep -q "Renderer: OpenGL" "$runs/opengl-tutorial.log"; then
   compare opengl-tutorial "$tutorial_expected"
   passed=$((passed + 1))
 else
