@@ -3,7 +3,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/sound/SoundDevice.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 
@@ -32,6 +32,7 @@ bool CAudioStream::CreateBuffer(CSoundDevice& device, uint32_t rate, bool eightB
     m_device = &device;
     m_eightBit = eightBit;
     m_writePosition = 0;
+    m_silentBytes = BUFFER_BYTES; // the device creates it silent
     return true;
 }
 
@@ -78,6 +79,7 @@ bool CAudioStream::PlayStream(const char* fileName)
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_running && !m_finished && !m_stopRequest)
         return false; // a file is playing
+    NotifyLocked();
     DebugOutput("Entered PlayStream\n");
     if (!StartThreadLocked())
         return false;
@@ -101,13 +103,17 @@ bool CAudioStream::PlayStream(const char* fileName)
 void CAudioStream::RequestStop()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_running)
+    if (m_running && !m_stopRequest)
+    {
         m_stopRequest = true;
+        NotifyLocked();
+    }
 }
 
 void CAudioStream::StopNow()
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    NotifyLocked();
     if (!m_buffer)
         return;
     m_buffer->Stop();
@@ -122,11 +128,14 @@ void CAudioStream::StopNow()
     std::memset(regions.first, GetSilenceByte(), regions.firstBytes);
     if (!m_buffer->Unlock(regions))
         DebugOutput("You just did something that DSound didn't like\n");
+    else
+        m_silentBytes = BUFFER_BYTES;
 }
 
 void CAudioStream::EndThread()
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    NotifyLocked();
     m_quitRequest = true;
 }
 
@@ -178,6 +187,9 @@ void CAudioStream::Destroy()
 void CAudioStream::RequestPause()
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    // The game asks every frame: only a change of course wakes the thread.
+    if (m_resumeRequest || (!m_paused && !m_pauseRequest))
+        NotifyLocked();
     m_resumeRequest = false;
     if (!m_paused)
         m_pauseRequest = true;
@@ -186,6 +198,8 @@ void CAudioStream::RequestPause()
 void CAudioStream::RequestResume()
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    if (m_pauseRequest || (m_paused && !m_resumeRequest))
+        NotifyLocked();
     m_pauseRequest = false;
     if (m_paused)
         m_resumeRequest = true;
@@ -226,6 +240,24 @@ uint32_t CAudioStream::GetPendingBytes() const
     return m_pendingBytes;
 }
 
+uint64_t CAudioStream::GetPassCount() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_passes;
+}
+
+bool CAudioStream::IsWaitingForRequest() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_waitingForRequest;
+}
+
+void CAudioStream::NotifyLocked()
+{
+    ++m_requests;
+    m_wake.notify_one();
+}
+
 bool CAudioStream::RunPass()
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -236,19 +268,63 @@ bool CAudioStream::RunPass()
 
 void CAudioStream::ThreadLoop()
 {
+    std::unique_lock<std::mutex> guard(m_lock);
     for (;;)
     {
+        if (!RunPassLocked())
+            return;
+        const uint64_t seen = m_requests;
+        auto requested = [this, seen] { return m_requests != seen; };
+        const std::chrono::microseconds idle = GetIdleTimeLocked();
+        if (idle != std::chrono::microseconds::max())
         {
-            std::lock_guard<std::mutex> guard(m_lock);
-            if (!RunPassLocked())
-                return;
+            m_wake.wait_for(guard, idle, requested);
+            continue;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_waitingForRequest = true;
+        m_wake.wait(guard, requested);
+        m_waitingForRequest = false;
+        // A ring of silence kept playing meanwhile: the skipped passes would have
+        // silenced what played (changing nothing but the write position), and the next
+        // file has to start right behind the cursor as it would have then.
+        if (m_silentBytes >= BUFFER_BYTES && !m_paused && !SilencePlayedLocked())
+            m_quitRequest = true;
     }
+}
+
+std::chrono::microseconds CAudioStream::GetIdleTimeLocked()
+{
+    const std::chrono::microseconds pass = std::chrono::milliseconds(1);
+    const std::chrono::microseconds request = std::chrono::microseconds::max();
+    if (m_paused)
+        return m_resumeRequest ? pass : request;
+    if (m_pauseRequest || m_quitRequest)
+        return pass;
+    uint32_t play = 0;
+    if (!m_buffer->GetCurrentPosition(&play, nullptr))
+        return pass;
+    if (m_finished)
+    {
+        if (!m_buffer->IsPlaying())
+            return play == m_writePosition ? request : pass;
+        return m_silentBytes >= BUFFER_BYTES ? request : pass;
+    }
+    if (!m_playing || m_stopRequest)
+        return pass;
+    // A file plays: nothing is written before the ring has room for the decoded block
+    // in hand (a write position on the cursor is a full ring).
+    const uint32_t room = play == m_writePosition ? 0 : GetRoom(play);
+    if (m_pendingBytes <= room)
+        return pass;
+    const SSoundFormat& format = m_buffer->GetFormat();
+    const uint64_t bytesPerSecond = uint64_t(format.rate) * format.GetBlockAlign();
+    const std::chrono::microseconds fill(uint64_t(m_pendingBytes - room) * 1000000 / bytesPerSecond);
+    return std::max(fill, pass);
 }
 
 bool CAudioStream::RunPassLocked()
 {
+    ++m_passes;
     if (!m_quitRequest && !m_finished)
     {
         if (m_stopRequest)
@@ -292,14 +368,7 @@ bool CAudioStream::RunPassLocked()
     }
     else if (!m_quitRequest && !m_paused)
     {
-        // No file: what has played is overwritten with silence, so the looping
-        // buffer goes quiet once the tail of the last file is out. A write position
-        // that has caught up with the cursor has nothing to silence: the whole ring
-        // may still be waiting to play.
-        uint32_t play = 0;
-        if (!m_buffer->GetCurrentPosition(&play, nullptr))
-            m_quitRequest = true;
-        else if (play != m_writePosition && !WriteToBuffer(nullptr, GetRoom(play)))
+        if (!SilencePlayedLocked())
             m_quitRequest = true;
         PauseIfRequestedLocked();
     }
@@ -316,6 +385,17 @@ bool CAudioStream::RunPassLocked()
         return false;
     }
     return true;
+}
+
+bool CAudioStream::SilencePlayedLocked()
+{
+    // No file: what has played is overwritten with silence, so the looping buffer goes
+    // quiet once the tail of the last file is out. A write position that has caught up
+    // with the cursor has nothing to silence: the whole ring may still be waiting to play.
+    uint32_t play = 0;
+    if (!m_buffer->GetCurrentPosition(&play, nullptr))
+        return false;
+    return play == m_writePosition || WriteToBuffer(nullptr, GetRoom(play));
 }
 
 void CAudioStream::FinishThreadLocked()
@@ -401,5 +481,6 @@ bool CAudioStream::WriteToBuffer(const uint8_t* data, uint32_t bytes)
         return false;
     }
     m_writePosition = (m_writePosition + bytes) % BUFFER_BYTES;
+    m_silentBytes = data ? 0 : std::min(BUFFER_BYTES, m_silentBytes + bytes);
     return true;
 }

@@ -2,10 +2,15 @@
 // One Ogg Vorbis file at a time played through a small looping buffer that a thread
 // of its own keeps filled. The main thread only opens files and sets request flags
 // under the stream's lock; the thread does all buffer work under the same lock, one
-// pass at a time with a 1 ms sleep in between.
+// pass at a time with a 1 ms sleep in between. A pass that cannot have work (paused,
+// no file and a ring of silence, a stopped buffer) is followed by a wait for the next
+// request instead, and while a file plays the thread sleeps until the ring has room for
+// the decoded block it holds; every request wakes it at once.
 
 #include "platform/OggStreamDecoder.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -59,6 +64,10 @@ public:
     bool RunPass();
     uint32_t GetWritePosition() const;
     uint32_t GetPendingBytes() const;
+    // For tests: the passes the thread has run, and whether it now waits for a request
+    // with nothing to do until then.
+    uint64_t GetPassCount() const;
+    bool IsWaitingForRequest() const;
 
 private:
     enum class EFill
@@ -69,6 +78,13 @@ private:
     };
 
     bool StartThreadLocked();
+    // Counts a request and wakes the thread; called under the lock.
+    void NotifyLocked();
+    // How long the thread may sleep after a pass; max() when only a request can give it
+    // work.
+    std::chrono::microseconds GetIdleTimeLocked();
+    // A pass's work with no file: silence over what has played.
+    bool SilencePlayedLocked();
     // Asks the thread to end and joins it (or ends the hand-run passes).
     void JoinThread();
     void ThreadLoop();
@@ -83,6 +99,7 @@ private:
     uint8_t GetSilenceByte() const { return m_eightBit ? 0x80 : 0x00; }
 
     mutable std::mutex m_lock;
+    std::condition_variable m_wake;
     std::thread m_thread;
     CSoundDevice* m_device = nullptr;
     CSoundBuffer* m_buffer = nullptr;
@@ -102,4 +119,9 @@ private:
     uint8_t m_pending[BLOCK_BYTES] = {};
     uint32_t m_pendingBytes = 0;
     uint32_t m_writePosition = 0;
+    // Silence written since the last sound; a whole ring of it means nothing to refresh.
+    uint32_t m_silentBytes = 0;
+    uint64_t m_requests = 0;
+    uint64_t m_passes = 0;
+    bool m_waitingForRequest = false;
 };

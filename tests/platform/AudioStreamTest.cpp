@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace
@@ -64,6 +65,47 @@ protected:
                 stream.RunPass();
         }
         return left;
+    }
+
+    // Plays the part of the output device for a stream with a thread, faster than real
+    // time but never ahead of the thread: mixes 256 frames at a time only while the ring
+    // holds half a lap or more (or no file plays), until `done` holds (at most 20 s);
+    // gives the left channel.
+    std::vector<int16_t> MixAlong(CAudioStream& stream, const std::function<bool()>& done)
+    {
+        auto keptUp = [&stream] {
+            uint32_t play = 0;
+            stream.GetBuffer()->GetCurrentPosition(&play, nullptr);
+            uint32_t room =
+                (play + CAudioStream::BUFFER_BYTES - stream.GetWritePosition()) % CAudioStream::BUFFER_BYTES;
+            return room < CAudioStream::BUFFER_BYTES / 2 || stream.IsFinished();
+        };
+        std::vector<int16_t> left;
+        std::vector<int16_t> mix(512);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+        {
+            while (!keptUp() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_TRUE(m_device->MixOffline(mix.data(), 256));
+            for (uint32_t i = 0; i < 256; ++i)
+                left.push_back(mix[i * 2]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return left;
+    }
+
+    // Waits until the stream's thread has reached a state (at most 20 s).
+    static bool WaitUntil(const std::function<bool()>& reached)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!reached())
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 
     // The stretch from the first to the last sample that is not silence.
@@ -236,30 +278,12 @@ TEST_F(AudioStreamTest, TheThreadPlaysAFileFromThePackAndEnds)
         Prepare(stream, 22050, false, false);
         ASSERT_TRUE(stream.PlayStream("MUSIC\\theme.ogg"));
         EXPECT_TRUE(stream.IsRunning());
-        // The test plays the part of the output device, faster than real time but never
-        // ahead of the thread: it mixes only while the ring holds half a lap or more.
-        auto keptUp = [&stream] {
-            uint32_t play = 0;
-            stream.GetBuffer()->GetCurrentPosition(&play, nullptr);
-            uint32_t room =
-                (play + CAudioStream::BUFFER_BYTES - stream.GetWritePosition()) % CAudioStream::BUFFER_BYTES;
-            return room < CAudioStream::BUFFER_BYTES / 2 || stream.IsFinished();
-        };
-        std::vector<int16_t> left;
-        std::vector<int16_t> mix(512);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         uint32_t afterEnd = 0;
-        while (afterEnd < 16384 && std::chrono::steady_clock::now() < deadline)
-        {
-            while (!keptUp() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::vector<int16_t> left = MixAlong(stream, [&] {
             if (stream.IsFinished())
                 afterEnd += 256;
-            ASSERT_TRUE(m_device->MixOffline(mix.data(), 256));
-            for (uint32_t i = 0; i < 256; ++i)
-                left.push_back(mix[i * 2]);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return afterEnd > 16384;
+        });
         EXPECT_TRUE(stream.IsFinished());
         ExpectTone(Audible(left), 0.4);
 
@@ -268,4 +292,45 @@ TEST_F(AudioStreamTest, TheThreadPlaysAFileFromThePackAndEnds)
         EXPECT_FALSE(stream.IsRunning());
     }
     FreePackArchive();
+}
+
+// A thread with nothing to do (no file yet, a ring gone silent after one, paused) waits
+// for the next request instead of passing every millisecond, and each request wakes it.
+TEST_F(AudioStreamTest, AnIdleThreadWaitsForARequestAndEachRequestWakesIt)
+{
+    WriteTone("tone.ogg", 22050, 0.3);
+    CAudioStream stream;
+    Prepare(stream, 22050, false, false);
+    ASSERT_TRUE(stream.StartThread());
+    ASSERT_TRUE(WaitUntil([&] { return stream.IsWaitingForRequest(); }));
+
+    auto playsToSilence = [&] {
+        return MixAlong(stream, [&] { return stream.IsFinished() && stream.IsWaitingForRequest(); });
+    };
+    ASSERT_TRUE(stream.PlayStream("tone.ogg"));
+    ExpectTone(Audible(playsToSilence()), 0.3);
+    ASSERT_TRUE(stream.IsWaitingForRequest());
+
+    // A second of output goes round the silent ring five times: no pass.
+    const uint64_t idlePasses = stream.GetPassCount();
+    int chunks = 0;
+    EXPECT_TRUE(Audible(MixAlong(stream, [&] { return ++chunks > 172; })).empty());
+    EXPECT_EQ(stream.GetPassCount(), idlePasses);
+    EXPECT_TRUE(stream.IsWaitingForRequest());
+
+    stream.RequestPause();
+    ASSERT_TRUE(WaitUntil([&] { return stream.IsPaused() && stream.IsWaitingForRequest(); }));
+    EXPECT_FALSE(stream.GetBuffer()->IsPlaying());
+    stream.RequestResume();
+    ASSERT_TRUE(WaitUntil([&] { return !stream.IsPaused() && stream.IsWaitingForRequest(); }));
+    EXPECT_TRUE(stream.GetBuffer()->IsPlaying());
+    EXPECT_GT(stream.GetPassCount(), idlePasses);
+
+    // The next file starts from the silent ring as from one kept up pass by pass.
+    ASSERT_TRUE(stream.PlayStream("tone.ogg"));
+    ExpectTone(Audible(playsToSilence()), 0.3);
+
+    stream.EndThread();
+    EXPECT_TRUE(stream.WaitForThread());
+    EXPECT_FALSE(stream.IsRunning());
 }
