@@ -9,7 +9,9 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -30,6 +32,9 @@ constexpr size_t kMaxQueuedVertices = 1 << 20;
 // hold up less of the frame, but each boundary sets up again the sprites that cross it: on the
 // busy frame two threads ran about 4% more instructions than one with two parts each, 1.7% with one.
 constexpr size_t kPartsPerThread = 1;
+// The flushes of a frame each keep their own part shares (a frame may flush its world and then
+// its interface, drawn unlike each other); flushes past these share the last.
+constexpr size_t kBalancedFlushes = 4;
 
 bool IsBackBufferFormat(ESoftFormat format)
 {
@@ -227,6 +232,8 @@ struct SFrameJob
     SRowReach* reaches = nullptr; // null: one part, nothing measured
     SRasterTarget target;         // without clip; each command brings its own
     std::vector<SRowPart>* parts = nullptr;
+    const std::vector<double>* shares = nullptr; // the work each part gets, when cut
+    double* partTimes = nullptr;                 // how long each part took; null: not timed
     // Parts are handed out one at a time to whichever worker asks next, so a worker that the
     // system keeps waiting holds up one part rather than its fixed share of the frame.
     std::atomic<size_t> nextPart{0};
@@ -322,7 +329,7 @@ void CutParts(SFrameJob& job)
         for (size_t y = 0; y < rows; ++y)
             job.rowCosts[y] += costs[y];
     }
-    SplitRows(job.rowCosts, job.target.height, job.partCount, *job.parts);
+    SplitRows(job.rowCosts, job.target.height, *job.shares, *job.parts);
 }
 
 void MeasureRuns(SFrameJob& job, uint32_t index)
@@ -372,7 +379,14 @@ void RunFrameJob(void* context, uint32_t index)
         const size_t part = job.nextPart.fetch_add(1, std::memory_order_relaxed);
         if (part >= job.parts->size())
             return;
+        if (job.partTimes == nullptr)
+        {
+            DrawPart(job, (*job.parts)[part]);
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
         DrawPart(job, (*job.parts)[part]);
+        job.partTimes[part] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 }
 } // namespace
@@ -418,6 +432,9 @@ struct SSoftDeviceState
     std::vector<int64_t> workerCosts;
     std::vector<uint8_t> measured;
     std::vector<SRowPart> parts;
+    std::vector<double> partTimes;
+    std::array<CPartBalance, kBalancedFlushes> balances;
+    size_t flushesSincePresent = 0;
     CSoftD3DDevice* owner = nullptr;
     // A clear of the whole depth buffer waits until a draw uses depth: a frame drawn without
     // the depth test never pays for it.
@@ -478,6 +495,12 @@ struct SSoftDeviceState
         job.reaches = reaches.data();
         job.rowCosts = rowCosts.data();
         job.partCount = threads * kPartsPerThread;
+        CPartBalance& balance = balances[std::min(flushesSincePresent, kBalancedFlushes - 1)];
+        if (balance.GetShares().size() != job.partCount)
+            balance.Reset(job.partCount);
+        job.shares = &balance.GetShares();
+        partTimes.assign(job.partCount, 0.0);
+        job.partTimes = partTimes.data();
         if (queuedPrimitives < kMeasureRun)
         {
             int64_t pixels = queuedPixels;
@@ -491,7 +514,7 @@ struct SSoftDeviceState
             }
             if (pixels < kParallelPixels)
                 return false;
-            SplitRows(rowCosts.data(), height, job.partCount, parts);
+            SplitRows(rowCosts.data(), height, *job.shares, parts);
             return true;
         }
         measureRuns.clear();
@@ -524,12 +547,15 @@ struct SSoftDeviceState
         if (pool && pool->GetThreadCount() > 1 && PrepareSplit(job, pool->GetThreadCount()))
         {
             pool->Run(&RunFrameJob, &job);
+            balances[std::min(flushesSincePresent, kBalancedFlushes - 1)].Learn(partTimes);
+            ++flushesSincePresent;
         }
         else
         {
             // One part takes every row: it needs neither the reaches nor the split.
             job.reaches = nullptr;
             job.runs = nullptr;
+            job.partTimes = nullptr;
             parts.assign(1, SRowPart{0, job.target.height});
             RunFrameJob(&job, 0);
         }
@@ -834,6 +860,7 @@ ESoftResult CSoftD3DDevice::Present()
     if (s.cooperativeLevel == ESoftResult::Ok && !s.params.windowed && IsSdlWindowMinimized(s.params.window))
         s.cooperativeLevel = ESoftResult::DeviceLost;
     s.Flush();
+    s.flushesSincePresent = 0;
     if (s.cooperativeLevel != ESoftResult::Ok)
         return ESoftResult::DeviceLost;
     // The swap discards the back buffer: it now holds an older frame, as after a flip.

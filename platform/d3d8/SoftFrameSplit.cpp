@@ -62,8 +62,9 @@ int64_t MeasurePrimitives(const SRasterVertex* vertices, size_t count, size_t st
     return pixels;
 }
 
-void SplitRows(int64_t* costs, int height, size_t count, std::vector<SRowPart>& parts)
+void SplitRows(int64_t* costs, int height, const std::vector<double>& shares, std::vector<SRowPart>& parts)
 {
+    const size_t count = shares.size();
     int64_t perRow = 0;
     int64_t total = 0;
     for (int y = 0; y < height; ++y)
@@ -74,16 +75,53 @@ void SplitRows(int64_t* costs, int height, size_t count, std::vector<SRowPart>& 
     }
     parts.clear();
     int begin = 0;
+    double before = 0.0; // the shares of the parts cut so far
     for (size_t k = 1; k <= count && begin < height; ++k)
     {
+        before += shares[k - 1];
         int end = height;
         if (k < count)
         {
-            const int64_t goal = total / static_cast<int64_t>(count) * static_cast<int64_t>(k);
+            const int64_t goal = static_cast<int64_t>(static_cast<double>(total) * before);
             end = static_cast<int>(std::lower_bound(costs, costs + height, goal) - costs) + 1;
             end = std::max(end, begin + 1);
         }
         parts.push_back({begin, std::min(end, height)});
         begin = parts.back().end;
     }
+}
+
+void CPartBalance::Reset(size_t count)
+{
+    m_shares.assign(count, count > 0 ? 1.0 / static_cast<double>(count) : 0.0);
+}
+
+void CPartBalance::Learn(const std::vector<double>& times)
+{
+    if (times.size() != m_shares.size())
+        return;
+    // A part's time per unit of share; the share that would have taken the mean time goes
+    // as its inverse.
+    std::vector<double>& goals = m_goals;
+    goals.resize(m_shares.size());
+    double sum = 0.0;
+    for (size_t k = 0; k < m_shares.size(); ++k)
+    {
+        if (!(times[k] > 0.0))
+            return;
+        goals[k] = m_shares[k] / times[k];
+        sum += goals[k];
+    }
+    // Halfway, and no part below a quarter or above four times an even share: one frame that
+    // the system interrupted moves the cut only so far.
+    const double even = 1.0 / static_cast<double>(m_shares.size());
+    double total = 0.0;
+    for (size_t k = 0; k < m_shares.size(); ++k)
+    {
+        const double goal = goals[k] / sum;
+        m_shares[k] = std::clamp((m_shares[k] + goal) * 0.5, even * 0.25, even * 4.0);
+        total += m_shares[k];
+    }
+    for (double& share : m_shares)
+        share /= total;
 }

@@ -24,6 +24,29 @@ struct SRowPart
 int64_t MeasurePrimitives(const SRasterVertex* vertices, size_t count, size_t stride, const SRasterState& state,
                           int width, int height, SRowReach* reaches, int64_t* costs);
 
-// Cuts rows [0, height) into at most `count` parts of about equal work, from the work added
-// to each row as differences (`costs`, height + 1 entries, turned into running sums here).
-void SplitRows(int64_t* costs, int height, size_t count, std::vector<SRowPart>& parts);
+// Cuts rows [0, height) into at most `shares.size()` parts, part k taking about shares[k] of
+// the work (the shares sum to 1), from the work added to each row as differences (`costs`,
+// height + 1 entries, turned into running sums here).
+void SplitRows(int64_t* costs, int height, const std::vector<double>& shares, std::vector<SRowPart>& parts);
+
+// The share of the estimated work each part gets, learned from how long the parts took on
+// the frames before. The estimate weighs every pixel of a kind alike, so where one part's
+// rows hold work it weighs too lightly, that part takes longer on every frame (on the busy
+// test frame the bottom half took 9% longer than the top); moving the cut by the measured
+// times evens them out. Frames drawn alike settle within a few frames; a frame unlike the
+// ones before is cut by shares that may fit it worse, which costs time, never pixels.
+class CPartBalance
+{
+public:
+    // Equal shares for `count` parts.
+    void Reset(size_t count);
+    const std::vector<double>& GetShares() const { return m_shares; }
+    // Moves the shares halfway toward those that would have made the parts just measured
+    // (`times`, one a part, the parts cut by the current shares) take equally long. A part
+    // without a time (not drawn, or none measured) leaves the shares as they are.
+    void Learn(const std::vector<double>& times);
+
+private:
+    std::vector<double> m_shares;
+    std::vector<double> m_goals; // Learn's, kept from frame to frame
+};

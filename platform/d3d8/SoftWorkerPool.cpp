@@ -1,7 +1,41 @@
 #include "platform/d3d8/SoftWorkerPool.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <new>
 #include <system_error>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// Gaps up to this long are spun through: a frame queued and presented between two draws.
+constexpr std::chrono::nanoseconds kLongestSpin = std::chrono::microseconds(1000);
+// The calling thread waits this long for the last worker before it sleeps, where the workers
+// spin too (between paced frames it sleeps at once, and costs no processor time).
+constexpr std::chrono::nanoseconds kCallerSpin = std::chrono::microseconds(100);
+
+// Spins until `done` holds or `limit` has passed; true when it holds.
+template <typename Done>
+bool SpinFor(std::chrono::nanoseconds limit, Done done)
+{
+    if (limit.count() <= 0)
+        return done();
+    const Clock::time_point deadline = Clock::now() + limit;
+    for (;;)
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+            if (done())
+                return true;
+            _mm_pause();
+        }
+        if (Clock::now() >= deadline)
+            return done();
+    }
+}
+} // namespace
 
 CSoftWorkerPool::CSoftWorkerPool(uint32_t threadCount)
 {
@@ -26,10 +60,35 @@ CSoftWorkerPool::~CSoftWorkerPool()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_quit = true;
+        m_generation.fetch_add(1, std::memory_order_release); // ends a spin too
     }
     m_start.notify_all();
     for (std::thread& thread : m_threads)
         thread.join();
+}
+
+std::chrono::nanoseconds CSoftWorkerPool::ChooseSpin(const std::chrono::nanoseconds* gaps, size_t count)
+{
+    if (count == 0)
+        return std::chrono::nanoseconds(0);
+    const std::chrono::nanoseconds longest = *std::max_element(gaps, gaps + count);
+    if (longest > kLongestSpin)
+        return std::chrono::nanoseconds(0);
+    // Half again the longest gap, so that a gap a little longer than the others is still
+    // spun through.
+    return std::min(longest + longest / 2, kLongestSpin);
+}
+
+void CSoftWorkerPool::NoteGap()
+{
+    const Clock::time_point now = Clock::now();
+    if (m_ranBefore)
+    {
+        m_gaps[m_nextGap] = std::chrono::duration_cast<std::chrono::nanoseconds>(now - m_lastEnd);
+        m_nextGap = (m_nextGap + 1) % kGapCount;
+        m_gapCount = std::min(m_gapCount + 1, kGapCount);
+    }
+    m_spinNanoseconds.store(ChooseSpin(m_gaps, m_gapCount).count(), std::memory_order_relaxed);
 }
 
 void CSoftWorkerPool::Run(JobFunction job, void* context)
@@ -39,17 +98,26 @@ void CSoftWorkerPool::Run(JobFunction job, void* context)
         job(context, 0);
         return;
     }
+    NoteGap();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_job = job;
         m_context = context;
-        m_pending = static_cast<uint32_t>(m_threads.size());
-        ++m_generation;
+        m_pending.store(static_cast<uint32_t>(m_threads.size()), std::memory_order_relaxed);
+        m_generation.fetch_add(1, std::memory_order_release);
     }
     m_start.notify_all();
     job(context, 0);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [this] { return m_pending == 0; });
+    // The acquire pairs with each worker's release: their work is seen once the count is 0.
+    auto finished = [this] { return m_pending.load(std::memory_order_acquire) == 0; };
+    const bool spin = m_spinNanoseconds.load(std::memory_order_relaxed) > 0;
+    if (!SpinFor(spin ? kCallerSpin : std::chrono::nanoseconds(0), finished))
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, finished);
+    }
+    m_lastEnd = Clock::now();
+    m_ranBefore = true;
 }
 
 void CSoftWorkerPool::WorkerLoop(uint32_t index)
@@ -57,24 +125,28 @@ void CSoftWorkerPool::WorkerLoop(uint32_t index)
     uint64_t seen = 0;
     for (;;)
     {
+        const std::chrono::nanoseconds spin(m_spinNanoseconds.load(std::memory_order_relaxed));
+        SpinFor(spin, [&] { return m_generation.load(std::memory_order_acquire) != seen; });
         JobFunction job;
         void* context;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_start.wait(lock, [&] { return m_quit || m_generation != seen; });
+            m_start.wait(lock, [&] { return m_quit || m_generation.load(std::memory_order_relaxed) != seen; });
             if (m_quit)
                 return;
-            seen = m_generation;
+            seen = m_generation.load(std::memory_order_relaxed);
             job = m_job;
             context = m_context;
         }
         job(context, index);
-        bool last;
+        if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            last = --m_pending == 0;
-        }
-        if (last)
+            // Taking the mutex orders this with a caller about to sleep: either it sees the
+            // count at 0 before it waits, or it is waiting when the notice comes.
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+            }
             m_done.notify_one();
+        }
     }
 }

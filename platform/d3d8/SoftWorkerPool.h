@@ -1,7 +1,16 @@
 #pragma once
 // A fixed set of threads that run one job at a time, each worker with its own index; the
 // calling thread takes index 0 and returns when every index has finished.
+//
+// Waking a sleeping thread takes the system 0.05 to 0.1 ms, a large part of a frame drawn by
+// eight threads. Where jobs follow each other closely (frames drawn back to back), the workers
+// spin for the next job a little longer than the recent gaps between jobs instead of sleeping;
+// where any recent gap was long (a game paced to 25 frames a second), they sleep at once and
+// cost nothing between frames. The calling thread likewise spins a moment for the last worker
+// where the workers spin.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -21,16 +30,32 @@ public:
     uint32_t GetThreadCount() const { return static_cast<uint32_t>(m_threads.size()) + 1; }
     void Run(JobFunction job, void* context);
 
+    // How long a worker spins for the next job before it sleeps, from the gaps between the
+    // last jobs (each from one's end to the next one's start); zero when any was long.
+    static std::chrono::nanoseconds ChooseSpin(const std::chrono::nanoseconds* gaps, size_t count);
+
 private:
+    static constexpr size_t kGapCount = 8;
+
     void WorkerLoop(uint32_t index);
+    void NoteGap();
 
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_start;
     std::condition_variable m_done;
-    uint64_t m_generation = 0;
-    uint32_t m_pending = 0;
+    // Changed under the mutex (so that a sleeping worker misses no job), read without it by a
+    // spinning one.
+    std::atomic<uint64_t> m_generation{0};
+    std::atomic<uint32_t> m_pending{0};
+    std::atomic<int64_t> m_spinNanoseconds{0};
     bool m_quit = false;
     JobFunction m_job = nullptr;
     void* m_context = nullptr;
+    // The calling thread's own: when the last job ended, and the gaps before the last jobs.
+    std::chrono::steady_clock::time_point m_lastEnd;
+    bool m_ranBefore = false;
+    std::chrono::nanoseconds m_gaps[kGapCount] = {};
+    size_t m_gapCount = 0;
+    size_t m_nextGap = 0;
 };
