@@ -86,14 +86,17 @@ uint32_t PrimitiveCount(bool strip, int count)
 
 // TESSAVAR_THREADS=N draws on N threads (the caller's among them); unset, 0 or not a
 // number: every hardware thread. Automated runs compare frames drawn on different counts.
-uint32_t ReadThreadCount()
+// The drawing threads asked for by TESSAVAR_THREADS (0: one per hardware thread); false when
+// it is not set, and the device chooses by each frame's work.
+bool ReadThreadCount(uint32_t& threads)
 {
     const char* text = std::getenv("TESSAVAR_THREADS");
     if (!text || !*text)
-        return 0;
+        return false;
     char* end = nullptr;
     const unsigned long count = std::strtoul(text, &end, 10);
-    return *end == '\0' && count <= 64 ? static_cast<uint32_t>(count) : 0;
+    threads = *end == '\0' && count <= 64 ? static_cast<uint32_t>(count) : 0;
+    return true;
 }
 } // namespace
 
@@ -379,7 +382,13 @@ bool CD3D8Renderer::CreateDisplay()
         if (!made)
             PrintToConsole("Failed to create the Direct3D device");
         else
-            m_device->SetWorkerThreads(ReadThreadCount());
+        {
+            uint32_t threads = 0;
+            if (ReadThreadCount(threads))
+                m_device->SetWorkerThreads(threads);
+            else
+                m_device->SetWorkerThreadLimit(0);
+        }
     }
     made = made && ChooseTextureFormats();
     if (made)

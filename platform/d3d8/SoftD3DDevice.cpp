@@ -32,8 +32,8 @@ constexpr size_t kMaxQueuedVertices = 1 << 20;
 // hold up less of the frame, but each boundary sets up again the sprites that cross it: on the
 // busy frame two threads ran about 4% more instructions than one with two parts each, 1.7% with one.
 constexpr size_t kPartsPerThread = 1;
-// The flushes of a frame each keep their own part shares (a frame may flush its world and then
-// its interface, drawn unlike each other); flushes past these share the last.
+// The flushes of a frame each keep their own part shares and work (a frame may flush its world
+// and then its interface, drawn unlike each other); flushes past these share the last.
 constexpr size_t kBalancedFlushes = 4;
 
 bool IsBackBufferFormat(ESoftFormat format)
@@ -434,6 +434,11 @@ struct SSoftDeviceState
     std::vector<SRowPart> parts;
     std::vector<double> partTimes;
     std::array<CPartBalance, kBalancedFlushes> balances;
+    // The drawing time of each flush of the frames before (all parts together, in seconds,
+    // halfway toward each new one), which decides how many threads draw it where the count
+    // is left to the device.
+    std::array<double, kBalancedFlushes> recentWork = {};
+    bool threadsByWork = true;
     size_t flushesSincePresent = 0;
     CSoftD3DDevice* owner = nullptr;
     // A clear of the whole depth buffer waits until a draw uses depth: a frame drawn without
@@ -495,7 +500,7 @@ struct SSoftDeviceState
         job.reaches = reaches.data();
         job.rowCosts = rowCosts.data();
         job.partCount = threads * kPartsPerThread;
-        CPartBalance& balance = balances[std::min(flushesSincePresent, kBalancedFlushes - 1)];
+        CPartBalance& balance = balances[std::min(flushesSincePresent - 1, kBalancedFlushes - 1)];
         if (balance.GetShares().size() != job.partCount)
             balance.Reset(job.partCount);
         job.shares = &balance.GetShares();
@@ -544,11 +549,18 @@ struct SSoftDeviceState
         job.vertices = queuedVertices.data();
         job.target = MakeTarget();
         job.parts = &parts;
-        if (pool && pool->GetThreadCount() > 1 && PrepareSplit(job, pool->GetThreadCount()))
+        const size_t flush = std::min(flushesSincePresent, kBalancedFlushes - 1);
+        ++flushesSincePresent;
+        uint32_t threads = pool ? pool->GetThreadCount() : 1;
+        if (threadsByWork)
+            threads = ChooseDrawingThreads(recentWork[flush], threads);
+        double work = 0.0;
+        if (threads > 1 && PrepareSplit(job, threads))
         {
-            pool->Run(&RunFrameJob, &job);
-            balances[std::min(flushesSincePresent, kBalancedFlushes - 1)].Learn(partTimes);
-            ++flushesSincePresent;
+            pool->Run(&RunFrameJob, &job, threads);
+            balances[flush].Learn(partTimes);
+            for (double time : partTimes)
+                work += time;
         }
         else
         {
@@ -557,8 +569,11 @@ struct SSoftDeviceState
             job.runs = nullptr;
             job.partTimes = nullptr;
             parts.assign(1, SRowPart{0, job.target.height});
+            const auto start = std::chrono::steady_clock::now();
             RunFrameJob(&job, 0);
+            work = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
+        recentWork[flush] = recentWork[flush] > 0.0 ? (recentWork[flush] + work) * 0.5 : work;
         commands.clear();
         queuedVertices.clear();
         queuedPrimitives = 0;
@@ -782,7 +797,7 @@ CSoftD3DDevice::CSoftD3DDevice(const SSoftAdapterProfile& profile) : m_state(new
     m_state->profile = profile;
     m_state->owner = this;
     SetDefaultStates(m_state->renderStates, m_state->stageStates);
-    SetWorkerThreads(0);
+    SetWorkerThreadLimit(0);
 }
 
 CSoftD3DDevice::~CSoftD3DDevice() = default;
@@ -1129,9 +1144,20 @@ bool CSoftD3DDevice::GetBackBuffer(CSoftSurface* destination)
 
 void CSoftD3DDevice::SetWorkerThreads(uint32_t count)
 {
+    MakeWorkerPool(count, false);
+}
+
+void CSoftD3DDevice::SetWorkerThreadLimit(uint32_t count)
+{
+    MakeWorkerPool(count, true);
+}
+
+void CSoftD3DDevice::MakeWorkerPool(uint32_t count, bool byWork)
+{
     if (count == 0)
         count = std::max(1u, std::thread::hardware_concurrency());
     count = std::min(count, 64u);
+    m_state->threadsByWork = byWork;
     if (m_state->pool && m_state->pool->GetThreadCount() == count)
         return;
     m_state->Flush();

@@ -234,8 +234,12 @@ public:
     void FlushQueuedDraws();
 
     // Worker threads for drawing: 0 = one per hardware thread, 1 = draw on the calling thread.
-    // The pixels never depend on this.
+    // Every flush worth sharing out is drawn on all of them. The pixels never depend on this.
     void SetWorkerThreads(uint32_t count);
+    // The same, but each flush takes only as many of them as the work of its like on the frames
+    // before asks for (the device's own way, at most a thread per hardware thread): a light frame
+    // is not spread over threads whose waking costs more than it saves.
+    void SetWorkerThreadLimit(uint32_t count);
 
     // Which span loops draw, for tests and benchmarks that compare them.
     void SetSpanLoops(ESpanLoops loops);
@@ -253,6 +257,7 @@ private:
     friend class CSoftD3D;
     CSoftD3DDevice(const SSoftAdapterProfile& profile);
     bool ApplyPresentParams(const SSoftPresentParams& params);
+    void MakeWorkerPool(uint32_t count, bool byWork);
 
     std::unique_ptr<SSoftDeviceState> m_state;
 };

@@ -1,6 +1,7 @@
 #include "platform/d3d8/SoftFrameSplit.h"
 
 #include <algorithm>
+#include <cmath>
 
 // A row costs its set-up and its bounding width times a pixel's work, in sixteenths: 5 for a
 // pixel only written (no blend, no test), 8 for one blended or tested, six times as much where
@@ -124,4 +125,13 @@ void CPartBalance::Learn(const std::vector<double>& times)
     }
     for (double& share : m_shares)
         share /= total;
+}
+
+uint32_t ChooseDrawingThreads(double work, uint32_t most)
+{
+    constexpr double kWorkPerThread = 0.0005;
+    if (most <= 1 || !(work > kWorkPerThread))
+        return 1;
+    const double wanted = std::ceil(work / kWorkPerThread);
+    return wanted >= static_cast<double>(most) ? most : static_cast<uint32_t>(wanted);
 }

@@ -50,3 +50,9 @@ private:
     std::vector<double> m_shares;
     std::vector<double> m_goals; // Learn's, kept from frame to frame
 };
+
+// How many threads draw a flush whose like took `work` seconds on the frames before, of at
+// most `most`: one for each half millisecond of it. Waking a thread, and each thread's walk of
+// the whole frame's calls, cost processor time that a light frame does not win back: in the
+// game's menu, eight threads took twice the processor time of one.
+uint32_t ChooseDrawingThreads(double work, uint32_t most);

@@ -104,23 +104,38 @@ void FillBars(SDL_Surface& screen, const SDL_Rect& box)
 #endif
 // One row: each of COUNT pixels from the frame row's column in the table.
 TESS_UNCHECKED_COPY
-void GatherRow(uint32_t* out, const uint32_t* in, const uint32_t* columns, int count)
+void GatherRow(uint32_t* out, const uint32_t* in, const uint32_t* columns, int count, int /*width*/)
 {
     for (int x = 0; x < count; ++x)
         out[x] = in[columns[x]];
 }
 #if TESS_GATHER_AVX2
-// The same, eight pixels a step (the columns lie below 2^31: frame widths are small).
-TESS_UNCHECKED_COPY TESS_AVX2 void GatherRowAvx2(uint32_t* out, const uint32_t* in, const uint32_t* columns, int count)
+// The same, eight pixels a step (the columns lie below 2^31: frame widths are small). Where
+// eight screen columns take frame columns less than eight apart (scaling up), they come from
+// one load of the eight frame pixels from the first, put in place by one permutation: the
+// processor's gather fetches pixel by pixel, and was most of a scaled frame's copy.
+TESS_UNCHECKED_COPY TESS_AVX2 void GatherRowAvx2(uint32_t* out, const uint32_t* in, const uint32_t* columns, int count,
+                                                 int width)
 {
     int x = 0;
     for (; x + 8 <= count; x += 8)
     {
         const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + x));
-        const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), at, 4);
+        const uint32_t first = columns[x];
+        __m256i pixels;
+        if (columns[x + 7] - first < 8 && first + 8 <= static_cast<uint32_t>(width))
+        {
+            const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + first));
+            pixels =
+                _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(at, _mm256_set1_epi32(static_cast<int>(first))));
+        }
+        else
+        {
+            pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), at, 4);
+        }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), pixels);
     }
-    GatherRow(out + x, in, columns + x, count - x);
+    GatherRow(out + x, in, columns + x, count - x, width);
 }
 #endif
 
@@ -131,7 +146,7 @@ void StretchNearest(const uint32_t* pixels, int width, int height, SDL_Surface& 
     uint32_t* columns = columnTable.data();
     for (int x = 0; x < box.w; ++x)
         columns[x] = static_cast<uint32_t>((int64_t(2 * x + 1) * width) / (2 * int64_t(box.w)));
-    void (*gather)(uint32_t*, const uint32_t*, const uint32_t*, int) = GatherRow;
+    void (*gather)(uint32_t*, const uint32_t*, const uint32_t*, int, int) = GatherRow;
 #if TESS_GATHER_AVX2
     if (GetCpuInfo().avx2)
         gather = GatherRowAvx2;
@@ -149,7 +164,7 @@ void StretchNearest(const uint32_t* pixels, int width, int height, SDL_Surface& 
             continue;
         }
         const uint32_t* in = pixels + int64_t(row) * width;
-        gather(out, in, columns, box.w);
+        gather(out, in, columns, box.w, width);
         lastRow = row;
         lastOut = out;
     }

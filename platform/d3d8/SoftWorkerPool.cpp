@@ -43,7 +43,9 @@ CSoftWorkerPool::CSoftWorkerPool(uint32_t threadCount)
     // count of threads it really has.
     try
     {
-        m_threads.reserve(threadCount > 1 ? threadCount - 1 : 0);
+        const uint32_t workers = threadCount > 1 ? threadCount - 1 : 0;
+        m_starts = std::vector<std::condition_variable>(workers);
+        m_threads.reserve(workers);
         for (uint32_t i = 1; i < threadCount; ++i)
             m_threads.emplace_back(&CSoftWorkerPool::WorkerLoop, this, i);
     }
@@ -62,7 +64,8 @@ CSoftWorkerPool::~CSoftWorkerPool()
         m_quit = true;
         m_generation.fetch_add(1, std::memory_order_release); // ends a spin too
     }
-    m_start.notify_all();
+    for (std::condition_variable& start : m_starts)
+        start.notify_one();
     for (std::thread& thread : m_threads)
         thread.join();
 }
@@ -91,9 +94,11 @@ void CSoftWorkerPool::NoteGap()
     m_spinNanoseconds.store(ChooseSpin(m_gaps, m_gapCount).count(), std::memory_order_relaxed);
 }
 
-void CSoftWorkerPool::Run(JobFunction job, void* context)
+void CSoftWorkerPool::Run(JobFunction job, void* context, uint32_t threads)
 {
-    if (m_threads.empty())
+    if (threads == 0 || threads > GetThreadCount())
+        threads = GetThreadCount();
+    if (threads == 1)
     {
         job(context, 0);
         return;
@@ -103,10 +108,12 @@ void CSoftWorkerPool::Run(JobFunction job, void* context)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_job = job;
         m_context = context;
-        m_pending.store(static_cast<uint32_t>(m_threads.size()), std::memory_order_relaxed);
+        m_active = threads;
+        m_pending.store(threads - 1, std::memory_order_relaxed);
         m_generation.fetch_add(1, std::memory_order_release);
     }
-    m_start.notify_all();
+    for (uint32_t i = 1; i < threads; ++i)
+        m_starts[i - 1].notify_one();
     job(context, 0);
     // The acquire pairs with each worker's release: their work is seen once the count is 0.
     auto finished = [this] { return m_pending.load(std::memory_order_acquire) == 0; };
@@ -131,10 +138,13 @@ void CSoftWorkerPool::WorkerLoop(uint32_t index)
         void* context;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_start.wait(lock, [&] { return m_quit || m_generation.load(std::memory_order_relaxed) != seen; });
+            m_starts[index - 1].wait(lock,
+                                     [&] { return m_quit || m_generation.load(std::memory_order_relaxed) != seen; });
             if (m_quit)
                 return;
             seen = m_generation.load(std::memory_order_relaxed);
+            if (index >= m_active)
+                continue; // a job for fewer threads
             job = m_job;
             context = m_context;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // A fixed set of threads that run one job at a time, each worker with its own index; the
-// calling thread takes index 0 and returns when every index has finished.
+// calling thread takes index 0 and returns when every index has finished. A job may ask for
+// fewer threads than the pool has: the others are not woken.
 //
 // Waking a sleeping thread takes the system 0.05 to 0.1 ms, a large part of a frame drawn by
 // eight threads. Where jobs follow each other closely (frames drawn back to back), the workers
@@ -28,7 +29,8 @@ public:
     CSoftWorkerPool& operator=(const CSoftWorkerPool&) = delete;
 
     uint32_t GetThreadCount() const { return static_cast<uint32_t>(m_threads.size()) + 1; }
-    void Run(JobFunction job, void* context);
+    // Runs `job` on indices [0, threads) (all the pool's threads when 0 or more than it has).
+    void Run(JobFunction job, void* context, uint32_t threads = 0);
 
     // How long a worker spins for the next job before it sleeps, from the gaps between the
     // last jobs (each from one's end to the next one's start); zero when any was long.
@@ -42,7 +44,8 @@ private:
 
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
-    std::condition_variable m_start;
+    // One a worker (index - 1), so that a job wakes only the workers it takes.
+    std::vector<std::condition_variable> m_starts;
     std::condition_variable m_done;
     // Changed under the mutex (so that a sleeping worker misses no job), read without it by a
     // spinning one.
@@ -50,6 +53,7 @@ private:
     std::atomic<uint32_t> m_pending{0};
     std::atomic<int64_t> m_spinNanoseconds{0};
     bool m_quit = false;
+    uint32_t m_active = 0; // the threads the current job takes
     JobFunction m_job = nullptr;
     void* m_context = nullptr;
     // The calling thread's own: when the last job ended, and the gaps before the last jobs.

@@ -133,6 +133,16 @@ TEST_F(SoftPresent, ScaledPictureTakesTheFramePixelUnderEachScreenPixelsCentre)
         {5, 5, 7, 9, 1, {0, 1, 1, 2, 3, 3, 4}, {0, 1, 1, 2, 3, 3, 4}}, // 7 / 5, bars above and below
         // 2.5 times, wider than eight columns: eight taken at once, then seven one by one
         {6, 2, 15, 5, 0, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5}, {0, 0, 1, 1, 1}},
+        // 1.5 times: the first two groups of eight from eight frame pixels each, the last group
+        // (frame columns 11 to 15: eight from column 11 would pass the row's end) fetched
+        // column by column
+        {16,
+         4,
+         24,
+         6,
+         0,
+         {0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 7, 7, 8, 9, 9, 10, 11, 11, 12, 13, 13, 14, 15, 15},
+         {0, 1, 1, 2, 3, 3}},
     };
     for (const SCase& c : cases)
     {

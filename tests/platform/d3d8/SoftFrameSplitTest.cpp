@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -128,6 +129,23 @@ TEST(SoftPartBalance, OddTimesMoveTheCutOnlySoFar)
     EXPECT_LT(balance.GetShares()[3], 0.1);
 }
 
+TEST(SoftFrameSplit, ThreadsFollowTheWork)
+{
+    struct SThreadCase
+    {
+        double work; // seconds
+        uint32_t most;
+        uint32_t threads;
+    };
+    // A thread for each half millisecond of work, begun.
+    const SThreadCase cases[] = {
+        {0.0, 8, 1},    {0.0004, 8, 1}, {0.0005, 8, 1}, {0.0006, 8, 2},       {0.002, 8, 4},
+        {0.0043, 8, 8}, {0.0043, 4, 4}, {0.01, 1, 1},   {std::nan(""), 8, 1},
+    };
+    for (const SThreadCase& c : cases)
+        EXPECT_EQ(ChooseDrawingThreads(c.work, c.most), c.threads) << c.work << " s, at most " << c.most;
+}
+
 TEST(SoftWorkerPool, SpinsOnlyThroughShortGaps)
 {
     struct SGapCase
@@ -171,6 +189,19 @@ TEST(SoftWorkerPool, EveryThreadRunsEachJobOnceWhetherItSpinsOrSleeps)
             if (round == 1 && i % 20 == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
+    }
+    // A job for fewer threads runs on the first indices only; the rest wait for the next job
+    // that takes them.
+    for (uint32_t threads : {2u, 1u, 4u, 3u, 0u})
+    {
+        const uint32_t taken = threads == 0 ? kThreads : threads;
+        std::vector<int> before;
+        for (std::atomic<int>& run : counts.runs)
+            before.push_back(run.load());
+        pool.Run(job, &counts, threads);
+        for (uint32_t index = 0; index < kThreads; ++index)
+            EXPECT_EQ(counts.runs[index].load() - before[index], index < taken ? 1 : 0)
+                << "thread " << index << " of a job for " << threads;
     }
 }
 } // namespace
