@@ -133,7 +133,14 @@ void CSoftWorkerPool::WorkerLoop(uint32_t index)
     for (;;)
     {
         const std::chrono::nanoseconds spin(m_spinNanoseconds.load(std::memory_order_relaxed));
-        SpinFor(spin, [&] { return m_generation.load(std::memory_order_acquire) != seen; });
+        auto started = [&] { return m_generation.load(std::memory_order_acquire) != seen; };
+        if (spin.count() > 0)
+        {
+            // The gaps run from the end of a job, when the last thread is done: a worker done
+            // before the others waits for them first.
+            SpinFor(kLongestSpin, [&] { return m_pending.load(std::memory_order_acquire) == 0 || started(); });
+        }
+        SpinFor(spin, started);
         JobFunction job;
         void* context;
         {

@@ -5,7 +5,8 @@
 //
 // Waking a sleeping thread takes the system 0.05 to 0.1 ms, a large part of a frame drawn by
 // eight threads. Where jobs follow each other closely (frames drawn back to back), the workers
-// spin for the next job a little longer than the recent gaps between jobs instead of sleeping;
+// spin for the next job, from the end of the last (when its last thread is done), a little
+// longer than the recent gaps between jobs instead of sleeping;
 // where any recent gap was long (a game paced to 25 frames a second), they sleep at once and
 // cost nothing between frames. The calling thread likewise spins a moment for the last worker
 // where the workers spin.
