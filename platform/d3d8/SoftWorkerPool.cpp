@@ -130,9 +130,10 @@ void CSoftWorkerPool::Run(JobFunction job, void* context, uint32_t threads)
 void CSoftWorkerPool::WorkerLoop(uint32_t index)
 {
     uint64_t seen = 0;
+    bool leftOut = false; // the last job took fewer threads: sleep until one takes this one
     for (;;)
     {
-        const std::chrono::nanoseconds spin(m_spinNanoseconds.load(std::memory_order_relaxed));
+        const std::chrono::nanoseconds spin(leftOut ? 0 : m_spinNanoseconds.load(std::memory_order_relaxed));
         auto started = [&] { return m_generation.load(std::memory_order_acquire) != seen; };
         if (spin.count() > 0)
         {
@@ -150,8 +151,9 @@ void CSoftWorkerPool::WorkerLoop(uint32_t index)
             if (m_quit)
                 return;
             seen = m_generation.load(std::memory_order_relaxed);
-            if (index >= m_active)
-                continue; // a job for fewer threads
+            leftOut = index >= m_active;
+            if (leftOut)
+                continue;
             job = m_job;
             context = m_context;
         }
