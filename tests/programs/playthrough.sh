@@ -48,10 +48,10 @@ tutorial_frames=9850
 script=$here/playthrough/script.txt
 expected=$here/playthrough/expected.trace
 frames=10550
-# The pilots' user folders are $work/NAME, which the game makes; the runs' traces and
-# logs go to a folder of their own beside them.
-runs=$work/runs
-mkdir "$runs"
+# The pilots' user folders are $pilots/NAME: the game makes them and the folder that holds
+# them, and nothing else goes in there. The runs' traces and logs stay in $work.
+pilots=$work/pilots
+runs=$work
 export TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=35 TESSAVAR_FIXED_CLOCK=1
 export SDL_AUDIODRIVER=dummy
 . "$here/lib/steps.bash"
@@ -161,7 +161,8 @@ steps=(
   'the hall of fame after the lost run|v["mode"] == 1 && v["screen"] == 16'
 )
 
-# One run: RENDERER (d3d or ogl), the video driver and the drawing threads (empty: all);
+# One run: RENDERER (d3d or ogl), the video driver and the drawing threads (0: one per
+# hardware thread, every frame; empty: as many as each frame's work asks);
 # SCRIPT for FRAMES frames in the user folder USER. Every run starts as a new pilot
 # does, from an empty user folder: the software device's with the default settings
 # and the launcher's "Start Game"; the OpenGL run, which only checks that the other
@@ -170,7 +171,7 @@ steps=(
 # tutorial's run left, whose settings that run's end wrote. The game makes the user
 # folder.
 run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
-  local user=$work/$2 dialogs=$TESSAVAR_DIALOGS
+  local user=$pilots/$2 dialogs=$TESSAVAR_DIALOGS
   [ "$3" = ogl ] && dialogs=launcher:settings,setup:OpenGL,setup:Windowed,setup:ok
   TESSAVAR_HOME=$user TESSAVAR_DIALOGS=$dialogs SDL_VIDEODRIVER=$4 TESSAVAR_THREADS=$5 TESSAVAR_SCRIPT=$6 \
     TESSAVAR_FRAMES=$7 TESSAVAR_TRACE=$runs/$1.trace "$bin/tessavar" >/dev/null 2>"$runs/$1.log" ||
@@ -182,7 +183,7 @@ run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
 # its end, whose records say that the first play is over.
 run_tutorial() { # NAME RENDERER DRIVER THREADS
   run "$1-tutorial" "$1" "$2" "$3" "$4" "$tutorial_script" $tutorial_frames
-  "$bin/tesstool" save info "$work/$1/Tessavar/data/records.bin" 2>&1 | grep -q "first play: no" ||
+  "$bin/tesstool" save info "$pilots/$1/Tessavar/data/records.bin" 2>&1 | grep -q "first play: no" ||
     fail "the $1 tutorial's records still have the first play to come"
 }
 
@@ -198,12 +199,12 @@ check_steps "$runs/software-1-tutorial.trace" tutorial_steps
 check_steps "$runs/software-1.trace" steps
 # The slot the second campaign saved reads as its name in the game's reader.
 # The reader's report is kept in a variable: nothing is written beside the user folders.
-slot=$(cd "$bin" && "$bin/tesstool" save info "$work/software-1/Tessavar/data/saves/save0zone.bin" 2>&1) ||
+slot=$(cd "$bin" && "$bin/tesstool" save info "$pilots/software-1/Tessavar/data/saves/save0zone.bin" 2>&1) ||
   fail "tesstool save info refused the playthrough's slot: $slot"
 grep -q '^slot name: "ALPHA"$' <<<"$slot" || fail "the playthrough's slot: $(head -3 <<<"$slot")"
 # The new ship's construction screen with the cargo pod on its second slot (F11), as
 # golden/playthrough_construction.png shows it.
-shots=("$work"/software-1/*/screengrabs/Tessavar_*.tga)
+shots=("$pilots"/software-1/*/screengrabs/Tessavar_*.tga)
 [ ${#shots[@]} -eq 1 ] && [ -f "${shots[0]}" ] || fail "F11 wrote ${#shots[@]} screenshots, not 1"
 "$bin/golden_shot" "${shots[0]}" "$here/golden/playthrough_construction.png" ||
   fail "the construction screen differs from golden/playthrough_construction.png (see above)"
@@ -224,8 +225,8 @@ if [ "${TESS_SANITIZED:-0}" = 1 ]; then
   exit 0
 fi
 
-run_tutorial software-all d3d dummy ""
-run software-all software-all d3d dummy "" "$script" $frames
+run_tutorial software-all d3d dummy 0
+run software-all software-all d3d dummy 0 "$script" $frames
 compare software-all-tutorial "$tutorial_expected"
 compare software-all "$expected"
 passed=$((passed + 1))
