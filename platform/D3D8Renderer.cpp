@@ -84,10 +84,9 @@ uint32_t PrimitiveCount(bool strip, int count)
     return strip ? uint32_t(std::max(count - 2, 0)) : uint32_t(count / 3);
 }
 
-// TESSAVAR_THREADS=N draws on N threads (the caller's among them); unset, 0 or not a
-// number: every hardware thread. Automated runs compare frames drawn on different counts.
-// The drawing threads asked for by TESSAVAR_THREADS (0: one per hardware thread); false when
-// it is not set, and the device chooses by each frame's work.
+// TESSAVAR_THREADS=N draws on N threads (the caller's among them); 0 or not a number: every
+// hardware thread. Automated runs compare frames drawn on different counts. False when it is
+// not set: the device then chooses by each frame's work.
 bool ReadThreadCount(uint32_t& threads)
 {
     const char* text = std::getenv("TESSAVAR_THREADS");

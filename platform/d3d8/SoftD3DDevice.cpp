@@ -482,8 +482,9 @@ struct SSoftDeviceState
     // primitive may reach and the work of each row, estimated from each call's rows and widths
     // (see MeasurePrimitives; a cleared row costs a sixteenth of its width, filling is cheap).
     // A few primitives are measured here and the parts cut; false when they cover too few
-    // pixels to wake the workers for. More are left to the workers (`job.runs`).
-    bool PrepareSplit(SFrameJob& job, size_t threads)
+    // pixels to wake the workers for. More are left to the workers (`job.runs`). The parts
+    // take the shares `balance` has learned for this flush of the frame.
+    bool PrepareSplit(SFrameJob& job, size_t threads, CPartBalance& balance)
     {
         const int height = job.target.height;
         const size_t rows = static_cast<size_t>(height) + 1;
@@ -500,7 +501,6 @@ struct SSoftDeviceState
         job.reaches = reaches.data();
         job.rowCosts = rowCosts.data();
         job.partCount = threads * kPartsPerThread;
-        CPartBalance& balance = balances[std::min(flushesSincePresent - 1, kBalancedFlushes - 1)];
         if (balance.GetShares().size() != job.partCount)
             balance.Reset(job.partCount);
         job.shares = &balance.GetShares();
@@ -555,7 +555,7 @@ struct SSoftDeviceState
         if (threadsByWork)
             threads = ChooseDrawingThreads(recentWork[flush], threads);
         double work = 0.0;
-        if (threads > 1 && PrepareSplit(job, threads))
+        if (threads > 1 && PrepareSplit(job, threads, balances[flush]))
         {
             pool->Run(&RunFrameJob, &job, threads);
             balances[flush].Learn(partTimes);
