@@ -234,9 +234,12 @@ struct SFrameJob
     std::vector<SRowPart>* parts = nullptr;
     const std::vector<double>* shares = nullptr; // the work each part gets, when cut
     double* partTimes = nullptr;                 // how long each part took; null: not timed
-    // Parts are handed out one at a time to whichever worker asks next, so a worker that the
-    // system keeps waiting holds up one part rather than its fixed share of the frame.
-    std::atomic<size_t> nextPart{0};
+    // Part k is drawn by worker k, which then takes any part not yet taken: the shares learn
+    // each worker's speed, and cores of unlike speed share a virtual machine's host (one of
+    // eight drew 1.5 times as slowly as the others; with the parts handed to whichever worker
+    // asked first, no cut could fit them and the frame took a quarter longer). A worker that
+    // the system keeps waiting has its part drawn by another.
+    std::atomic<uint8_t>* taken = nullptr; // one a part
 
     // Measuring first, when the calling thread left it to the workers: runs are handed out
     // one at a time, each worker adds their work into costs of its own, and the worker that
@@ -374,10 +377,19 @@ void RunFrameJob(void* context, uint32_t index)
     SFrameJob& job = *static_cast<SFrameJob*>(context);
     if (job.runs != nullptr)
         MeasureRuns(job, index);
-    for (;;)
+    const size_t count = job.parts->size();
+    for (size_t next = index;;)
     {
-        const size_t part = job.nextPart.fetch_add(1, std::memory_order_relaxed);
-        if (part >= job.parts->size())
+        size_t part = count;
+        for (; next < index + count; ++next)
+        {
+            if (job.taken[next % count].exchange(1, std::memory_order_relaxed) == 0)
+            {
+                part = next % count;
+                break;
+            }
+        }
+        if (part == count)
             return;
         if (job.partTimes == nullptr)
         {
@@ -433,6 +445,7 @@ struct SSoftDeviceState
     std::vector<uint8_t> measured;
     std::vector<SRowPart> parts;
     std::vector<double> partTimes;
+    std::vector<std::atomic<uint8_t>> partsTaken;
     std::array<CPartBalance, kBalancedFlushes> balances;
     // The drawing time of each flush of the frames before (all parts together, in seconds,
     // halfway toward each new one), which decides how many threads draw it where the count
@@ -555,6 +568,12 @@ struct SSoftDeviceState
         if (threadsByWork)
             threads = ChooseDrawingThreads(recentWork[flush], threads);
         double work = 0.0;
+        const size_t mostParts = threads * kPartsPerThread;
+        if (partsTaken.size() < mostParts)
+            partsTaken = std::vector<std::atomic<uint8_t>>(mostParts);
+        for (std::atomic<uint8_t>& taken : partsTaken)
+            taken.store(0, std::memory_order_relaxed);
+        job.taken = partsTaken.data();
         if (threads > 1 && PrepareSplit(job, threads, balances[flush]))
         {
             pool->Run(&RunFrameJob, &job, threads);

@@ -32,7 +32,8 @@ void SplitRows(int64_t* costs, int height, const std::vector<double>& shares, st
 // The share of the estimated work each part gets, learned from how long the parts took on
 // the frames before. The estimate weighs every pixel of a kind alike, so where one part's
 // rows hold work it weighs too lightly, that part takes longer on every frame (on the busy
-// test frame the bottom half took 9% longer than the top); moving the cut by the measured
+// test frame the bottom half took 9% longer than the top), and where the thread that draws a
+// part runs on a slower core, that part takes longer too; moving the cut by the measured
 // times evens them out. Frames drawn alike settle within a few frames; a frame unlike the
 // ones before is cut by shares that may fit it worse, which costs time, never pixels.
 class CPartBalance

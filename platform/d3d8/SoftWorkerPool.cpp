@@ -44,7 +44,7 @@ CSoftWorkerPool::CSoftWorkerPool(uint32_t threadCount)
     try
     {
         const uint32_t workers = threadCount > 1 ? threadCount - 1 : 0;
-        m_starts = std::vector<std::condition_variable>(workers);
+        m_slots = std::vector<SWorkerSlot>(workers);
         m_threads.reserve(workers);
         for (uint32_t i = 1; i < threadCount; ++i)
             m_threads.emplace_back(&CSoftWorkerPool::WorkerLoop, this, i);
@@ -64,8 +64,8 @@ CSoftWorkerPool::~CSoftWorkerPool()
         m_quit = true;
         m_generation.fetch_add(1, std::memory_order_release); // ends a spin too
     }
-    for (std::condition_variable& start : m_starts)
-        start.notify_one();
+    for (SWorkerSlot& slot : m_slots)
+        slot.start.notify_one();
     for (std::thread& thread : m_threads)
         thread.join();
 }
@@ -108,12 +108,14 @@ void CSoftWorkerPool::Run(JobFunction job, void* context, uint32_t threads)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_job = job;
         m_context = context;
-        m_active = threads;
         m_pending.store(threads - 1, std::memory_order_relaxed);
-        m_generation.fetch_add(1, std::memory_order_release);
+        const uint64_t generation = m_generation.load(std::memory_order_relaxed) + 1;
+        for (uint32_t i = 1; i < threads; ++i)
+            m_slots[i - 1].job.store(generation, std::memory_order_release);
+        m_generation.store(generation, std::memory_order_release);
     }
     for (uint32_t i = 1; i < threads; ++i)
-        m_starts[i - 1].notify_one();
+        m_slots[i - 1].start.notify_one();
     job(context, 0);
     // The acquire pairs with each worker's release: their work is seen once the count is 0.
     auto finished = [this] { return m_pending.load(std::memory_order_acquire) == 0; };
@@ -129,35 +131,32 @@ void CSoftWorkerPool::Run(JobFunction job, void* context, uint32_t threads)
 
 void CSoftWorkerPool::WorkerLoop(uint32_t index)
 {
-    uint64_t seen = 0;
-    bool leftOut = false; // the last job took fewer threads: sleep until one takes this one
+    SWorkerSlot& slot = m_slots[index - 1];
+    uint64_t seen = 0; // the generation of the last job this worker ran or was left out of
     for (;;)
     {
-        const std::chrono::nanoseconds spin(leftOut ? 0 : m_spinNanoseconds.load(std::memory_order_relaxed));
+        const std::chrono::nanoseconds spin(m_spinNanoseconds.load(std::memory_order_relaxed));
         auto started = [&] { return m_generation.load(std::memory_order_acquire) != seen; };
         if (spin.count() > 0)
         {
             // The gaps run from the end of a job, when the last thread is done: a worker done
             // before the others waits for them first.
             SpinFor(kLongestSpin, [&] { return m_pending.load(std::memory_order_acquire) == 0 || started(); });
+            SpinFor(spin, started);
         }
-        SpinFor(spin, started);
-        JobFunction job;
-        void* context;
+        // A job seen while spinning was given to this worker's slot before its generation.
+        uint64_t given = slot.job.load(std::memory_order_acquire);
+        if (given == seen)
         {
+            // Left out of the job that started, or none started: sleep until given one.
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_starts[index - 1].wait(lock,
-                                     [&] { return m_quit || m_generation.load(std::memory_order_relaxed) != seen; });
+            slot.start.wait(lock, [&] { return m_quit || slot.job.load(std::memory_order_relaxed) != seen; });
             if (m_quit)
                 return;
-            seen = m_generation.load(std::memory_order_relaxed);
-            leftOut = index >= m_active;
-            if (leftOut)
-                continue;
-            job = m_job;
-            context = m_context;
+            given = slot.job.load(std::memory_order_relaxed);
         }
-        job(context, index);
+        seen = given;
+        m_job(m_context, index);
         if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
         {
             // Taking the mutex orders this with a caller about to sleep: either it sees the

@@ -43,18 +43,27 @@ private:
     void WorkerLoop(uint32_t index);
     void NoteGap();
 
+    // One a worker (index - 1), each on a cache line of its own. A job wakes only the workers
+    // it takes, and a spinning worker starts on its own slot without the mutex: eight workers
+    // that each took the mutex to start queued on it, the last starting 0.035 ms late.
+    struct alignas(64) SWorkerSlot
+    {
+        std::atomic<uint64_t> job{0}; // the generation of the last job it was given
+        std::condition_variable start;
+    };
+
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
-    // One a worker (index - 1), so that a job wakes only the workers it takes.
-    std::vector<std::condition_variable> m_starts;
+    std::vector<SWorkerSlot> m_slots;
     std::condition_variable m_done;
     // Changed under the mutex (so that a sleeping worker misses no job), read without it by a
-    // spinning one.
+    // spinning one; a worker that sees it change without a job of its own sleeps.
     std::atomic<uint64_t> m_generation{0};
     std::atomic<uint32_t> m_pending{0};
     std::atomic<int64_t> m_spinNanoseconds{0};
     bool m_quit = false;
-    uint32_t m_active = 0; // the threads the current job takes
+    // Written before the job's generation, read by the workers it takes; never changed while
+    // one of them runs.
     JobFunction m_job = nullptr;
     void* m_context = nullptr;
     // The calling thread's own: when the last job ended, and the gaps before the last jobs.
