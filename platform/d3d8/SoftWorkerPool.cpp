@@ -132,7 +132,7 @@ void CSoftWorkerPool::Run(JobFunction job, void* context, uint32_t threads)
 void CSoftWorkerPool::WorkerLoop(uint32_t index)
 {
     SWorkerSlot& slot = m_slots[index - 1];
-    uint64_t seen = 0; // the generation of the last job this worker ran or was left out of
+    uint64_t seen = 0; // the generation of the last job this worker ran
     for (;;)
     {
         const std::chrono::nanoseconds spin(m_spinNanoseconds.load(std::memory_order_relaxed));
