@@ -11,6 +11,7 @@ namespace
 const char SIGNATURE[] = "\x89PNG\r\n\x1a\n";
 constexpr size_t SIGNATURE_SIZE = 8;
 constexpr uint32_t MAX_SIDE = 0x4000;
+constexpr size_t MAX_INFLATION = 1032;
 
 void PushU32(std::string& bytes, uint32_t value)
 {
@@ -85,6 +86,11 @@ bool ReadImagePng(const std::string& path, uint32_t& width, uint32_t& height, st
 {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return DecodeImagePng(bytes, width, height, argb);
+}
+
+bool DecodeImagePng(const std::string& bytes, uint32_t& width, uint32_t& height, std::vector<uint32_t>& argb)
+{
     if (bytes.size() < SIGNATURE_SIZE || bytes.compare(0, SIGNATURE_SIZE, SIGNATURE, SIGNATURE_SIZE) != 0)
         return false;
     std::string packed;
@@ -111,6 +117,10 @@ bool ReadImagePng(const std::string& path, uint32_t& width, uint32_t& height, st
     if (!header)
         return false;
     const size_t stride = size_t{width} * 3 + 1;
+    // Deflate makes at most 1032 bytes of each byte it reads: a stream too short for the
+    // picture is refused before its rows are made room for.
+    if (stride * height / MAX_INFLATION > packed.size())
+        return false;
     std::string raw(stride * height, '\0');
     uLongf rawSize = static_cast<uLongf>(raw.size());
     if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(packed.data()),

@@ -11,6 +11,8 @@ bool WriteImagePng(const std::string& path, uint32_t width, uint32_t height, con
 // Reads that form only: false for another colour type or depth, an interlaced picture,
 // a row with a filter, or a stream or chunk that does not hold the picture's bytes.
 bool ReadImagePng(const std::string& path, uint32_t& width, uint32_t& height, std::vector<uint32_t>& argb);
+// The same from the file's bytes.
+bool DecodeImagePng(const std::string& bytes, uint32_t& width, uint32_t& height, std::vector<uint32_t>& argb);
 
 // The bytes written to a temporary name and renamed over the file (both golden forms).
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
