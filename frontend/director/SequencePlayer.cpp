@@ -8,9 +8,9 @@
 #include "frontend/clock/ScreenTime.h"
 #include "platform/AudioSystem.h"
 #include "platform/CoreInput.h"
-#include "platform/input/DikCodes.h"
 #include "presentation/gui/GuiManager.h"
 #include "world/game/Game.h"
+#include "world/session/Controls.h"
 
 CSequencePlayer::CSequencePlayer(CGame& game, CGameFlow& flow, CDirectorGates& gates)
     : m_game(game), m_flow(flow), m_gates(gates)
@@ -146,7 +146,7 @@ bool CSequencePlayer::IsSkipAsked() const
     bool right = false;
     bool middle = false;
     g_input->GetMouseButtons(&left, &right, &middle);
-    return left || g_input->IsKeyDown(Dik::RETURN) || g_input->IsKeyDown(Dik::ESCAPE) || g_input->IsKeyDown(Dik::SPACE);
+    return left || IsSkipKeyDown();
 }
 
 void CSequencePlayer::Update()

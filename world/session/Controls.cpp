@@ -1,7 +1,9 @@
 #include "world/session/Controls.h"
 
+#include "core/Console.h"
 #include "core/RealTimeClock.h"
 #include "platform/CoreInput.h"
+#include "platform/input/DikCodes.h"
 
 const int32_t CControls::DEFAULT_KEYS[ACTION_COUNT] = {16, 17, 18, 19, 200, 208, 203, 205, 28};
 
@@ -166,4 +168,11 @@ void CControls::Poll(CCoreInput* input, uint32_t gameTimeMs)
         UpdateTiming(action, down, gameTimeMs);
         action.carried = action.carried && down;
     }
+}
+
+bool IsSkipKeyDown()
+{
+    if (!g_input || (g_console && g_console->IsOpen()))
+        return false;
+    return g_input->IsKeyDown(Dik::RETURN) || g_input->IsKeyDown(Dik::ESCAPE) || g_input->IsKeyDown(Dik::SPACE);
 }

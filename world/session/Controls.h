@@ -110,3 +110,8 @@ private:
     bool m_hasFlushed = false;
     bool m_keyboardEnabled = true;
 };
+
+// Return, Escape or Space down on the keyboard: the keys that skip a sequence. None while
+// the console is open: they edit and enter its line, and a command typed during a
+// sequence must not end it.
+bool IsSkipKeyDown();

@@ -1,9 +1,7 @@
 // The station's warp sequences (world/warp/WarpEffects.h). Times are ms since the entry's
 // start; a skip moves the start back, so the sequence jumps ahead.
 
-#include "platform/CoreInput.h"
 #include "platform/Renderer.h"
-#include "platform/input/DikCodes.h"
 #include "world/backdrop/Backdrop.h"
 #include "world/effects/EffectCache.h"
 #include "world/links/GameFlowLink.h"
@@ -112,8 +110,7 @@ bool IsSkipPressed(CGameServices& game)
         if (const SMouseRingEvent* newest = g_renderer->GetMouseRing().PeekNewest())
             if (newest->event == MOUSE_RING_LEFT_DOWN)
                 return true;
-    return g_input &&
-           (g_input->IsKeyDown(Dik::RETURN) || g_input->IsKeyDown(Dik::ESCAPE) || g_input->IsKeyDown(Dik::SPACE));
+    return IsSkipKeyDown();
 }
 
 void PlaySkipSound(CGameServices& game, const CGameObject& station)

@@ -13,6 +13,7 @@
 #include "platform/input/DikCodes.h"
 #include "presentation/gui/GuiManager.h"
 #include "presentation/sprites/SpriteBank.h"
+#include "tests/support/core/ScopedConsole.h"
 #include "tests/support/frontend/director/ScriptedDirectorPages.h"
 #include "tests/support/frontend/flow/FrontEndHarness.h"
 #include "tests/support/platform/VertexRecordingRenderer.h"
@@ -209,6 +210,21 @@ TEST_F(SequenceDirectorTest, TheLogoCoversTheGameAndIsSkippedOnlyAfterHalfASecon
     m_harness.ReleaseKey(Dik::RETURN);
     m_harness.RunFrame();
     EXPECT_EQ(m_harness.GetFlow().GetCurrentScreenId(), SCREEN_MAIN_MENU);
+}
+
+TEST_F(SequenceDirectorTest, ReturnEntersTheOpenConsolesLineAndSkipsOnlyOnceItCloses)
+{
+    CScopedConsole console;
+    ASSERT_TRUE(m_director->PlaySequence(SEQUENCE_LOGO, true, -1));
+    m_harness.RunFrames(14); // past the half second
+    console->SetOpen(true);
+    m_harness.PressKey(Dik::RETURN);
+    m_harness.RunFrames(3);
+    EXPECT_EQ(m_director->GetSequenceIndex(), SEQUENCE_LOGO);
+    console->SetOpen(false);
+    m_harness.RunFrame();
+    EXPECT_NE(m_director->GetSequenceIndex(), SEQUENCE_LOGO);
+    m_harness.ReleaseKey(Dik::RETURN);
 }
 
 TEST_F(SequenceDirectorTest, TheLogoEndsByItselfAfterItsSeventyFiveSteps)

@@ -4,6 +4,7 @@
 #include "platform/input/DikCodes.h"
 #include "presentation/sprites/SpriteTypes.h"
 #include "tests/support/SpriteFiles.h"
+#include "tests/support/core/ScopedConsole.h"
 #include "tests/support/world/effects/EffectScene.h"
 #include "tests/support/world/zones/ZoneScene.h"
 #include "world/effects/EffectCache.h"
@@ -303,6 +304,22 @@ TEST_F(WarpEffects, AStationArrivingBesideABossGrowsInSight)
     EXPECT_EQ(station->GetInfo().warpState, WARP_NONE);
     EXPECT_FALSE(station->m_marked);
     EXPECT_EQ(station->GetBody().scale[0], 1.0f);
+}
+
+TEST_F(WarpEffects, SpaceTypedIntoTheOpenConsoleLeavesTheDepartureToRun)
+{
+    CScopedConsole console;
+    console->SetOpen(true);
+    const int32_t handle = StartWarp(OBJECT_STATION, WARP_OUT);
+    m_scene.Harness().SetKey(Dik::SPACE, true);
+    RunTo(1000);
+    ASSERT_NE(EntryOf(handle), nullptr);
+    EXPECT_FALSE(EntryOf(handle)->skipped);
+    EXPECT_EQ(m_scene.Harness().GetGameFlow().m_frontEndEntries, 0);
+    // Closed, the console gives the keys back: Space still down skips.
+    console->SetOpen(false);
+    m_scene.Harness().RunFrame();
+    EXPECT_EQ(m_scene.Harness().GetGameFlow().m_frontEndEntries, 1);
 }
 
 TEST_F(WarpEffects, SpaceHalfASecondIntoTheFullScreenDepartureEndsTheFlightAtOnce)
