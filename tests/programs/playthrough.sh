@@ -161,16 +161,13 @@ steps=(
   'the hall of fame after the lost run|v["mode"] == 1 && v["screen"] == 16'
 )
 
-# One run: RENDERER (d3d or ogl), the video driver and the drawing threads (0: one per
-# hardware thread, every frame; empty: as many as each frame's work asks);
-# SCRIPT for FRAMES frames in the user folder USER. Every run starts as a new pilot
-# does, from an empty user folder: the software device's with the default settings
-# and the launcher's "Start Game"; the OpenGL run, which only checks that the other
-# renderer draws the same game, picks that renderer (in a window) in the launcher's
-# settings as a player would. The campaign's run goes on in the folder its own
-# tutorial's run left, whose settings that run's end wrote. The game makes the user
-# folder.
-run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
+# One run of the game: RENDERER (d3d or ogl), the video driver and the drawing threads (0:
+# one per hardware thread, every frame; empty: as many as each frame's work asks); SCRIPT
+# for FRAMES frames in the user folder of the pilot NAME. The software device's runs take
+# the default settings and the launcher's "Start Game"; the OpenGL run, which only checks
+# that the other renderer draws the same game, picks that renderer (in a window) in the
+# launcher's settings as a player would.
+run() { # TRACE PILOT RENDERER DRIVER THREADS SCRIPT FRAMES
   local user=$pilots/$2 dialogs=$TESSAVAR_DIALOGS
   [ "$3" = ogl ] && dialogs=launcher:settings,setup:OpenGL,setup:Windowed,setup:ok
   TESSAVAR_HOME=$user TESSAVAR_DIALOGS=$dialogs SDL_VIDEODRIVER=$4 TESSAVAR_THREADS=$5 TESSAVAR_SCRIPT=$6 \
@@ -178,13 +175,16 @@ run() { # NAME USER RENDERER DRIVER THREADS SCRIPT FRAMES
     fail "the $1 run failed: $(tail -3 "$runs/$1.log")"
   [ "$(wc -l <"$runs/$1.trace")" -eq "$7" ] || fail "the $1 run ended before its last frame"
 }
-# The tutorial's run and the campaign's of one renderer, drawing threads and driver, in
-# one user folder: the campaign's pilot is the one who has just flown flight school to
-# its end, whose records say that the first play is over.
-run_tutorial() { # NAME RENDERER DRIVER THREADS
+# A pilot's play, the only way into a user folder here: a new pilot's tutorial from no
+# user folder at all (the game makes it), which must leave records that say the first
+# play is over; then, with "campaign", the campaign in the folder that tutorial left.
+play_pilot() { # NAME RENDERER DRIVER THREADS [campaign]
+  [ ! -e "$pilots/$1" ] || fail "the $1 pilot's user folder is there before its first run"
   run "$1-tutorial" "$1" "$2" "$3" "$4" "$tutorial_script" $tutorial_frames
   "$bin/tesstool" save info "$pilots/$1/Tessavar/data/records.bin" 2>&1 | grep -q "first play: no" ||
     fail "the $1 tutorial's records still have the first play to come"
+  [ "${5:-}" = campaign ] || return 0
+  run "$1" "$1" "$2" "$3" "$4" "$script" $frames
 }
 
 compare() { # NAME EXPECTED
@@ -193,8 +193,7 @@ compare() { # NAME EXPECTED
   echo "got:      $(diff "$2" "$runs/$1.trace" | grep -m1 '^>' | cut -c3-400)"
   fail "the $1 run's trace differs from playthrough/$(basename "$2")"
 }
-run_tutorial software-1 d3d dummy 1
-run software-1 software-1 d3d dummy 1 "$script" $frames
+play_pilot software-1 d3d dummy 1 campaign
 check_steps "$runs/software-1-tutorial.trace" tutorial_steps
 check_steps "$runs/software-1.trace" steps
 # The slot the second campaign saved reads as its name in the game's reader.
@@ -225,13 +224,12 @@ if [ "${TESS_SANITIZED:-0}" = 1 ]; then
   exit 0
 fi
 
-run_tutorial software-all d3d dummy 0
-run software-all software-all d3d dummy 0 "$script" $frames
+play_pilot software-all d3d dummy 0 campaign
 compare software-all-tutorial "$tutorial_expected"
 compare software-all "$expected"
 passed=$((passed + 1))
 
-run_tutorial opengl ogl offscreen ""
+play_pilot opengl ogl offscreen ""
 if grep -q "Renderer: OpenGL" "$runs/opengl-tutorial.log"; then
   compare opengl-tutorial "$tutorial_expected"
   passed=$((passed + 1))
