@@ -2,6 +2,7 @@
 
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "presentation/sprites/DefinitionBlocks.h"
 #include "ships/Bosses.h"
@@ -548,6 +549,7 @@ void CStation::OnShipInside(void* argument)
 {
     CStation* station = static_cast<CStation*>(argument);
     station->GetContext().SetMode(STATION_DOCKING);
+    NoteMet("station.docked");
     // The menu shows, and the repairs mend, the hull the ship came home with.
     CGame* game = GetGame();
     CWorld* world = GetRunningWorld();

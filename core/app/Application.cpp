@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Console.h"
 #include "core/DefinitionProblems.h"
+#include "core/MetRecord.h"
 #include "core/app/CommandLine.h"
 #include "core/app/FrameTrace.h"
 #include "core/app/GuiStartup.h"
@@ -181,7 +182,12 @@ class CShellFrameHost final : public CFrameHost
 {
 public:
     bool IsQuitting() const override { return s_state.quit; }
-    void PrepareFrame() override { SetFpuControlWord(); }
+    void PrepareFrame() override
+    {
+        SetFpuControlWord();
+        const CGame* game = GetGame();
+        SetMetFrame(s_state.framesRun, game ? game->GetTime() : 0);
+    }
     void BeforeGui() override { CheckConsoleKey(); }
     // F11 writes a screenshot on every frame it is held.
     void AfterGui() override

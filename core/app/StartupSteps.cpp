@@ -6,6 +6,7 @@
 #include "core/DataTree.h"
 #include "core/DialogForm.h"
 #include "core/ListNodePool.h"
+#include "core/MetRecord.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
 #include "core/SystemInfo.h"
@@ -336,6 +337,20 @@ void CloseTrace(ETeardownReason)
     CloseFrameTrace();
 }
 
+// TESSAVAR_MET: the first occurrence of each behaviour the run meets; a record that
+// cannot be written ends the start-up.
+EStepResult OpenMetRecord()
+{
+    if (!StartMetRecordFromEnvironment())
+        return FailStartup("Error during startup - TESSAVAR_MET could not be written");
+    return EStepResult::Continue;
+}
+
+void CloseMetRecord(ETeardownReason)
+{
+    StopMetRecord();
+}
+
 // "/vid_restart": restarts the audio system; the renderer is not touched.
 void RestartAudioCommand(void*, const char*)
 {
@@ -445,6 +460,7 @@ const SStartupStep STARTUP_STEPS[] = {
     {"music hold", &HoldStartupMusic, nullptr},
     {"input script", &LoadScript, nullptr},
     {"frame trace", &OpenTrace, &CloseTrace},
+    {"met record", &OpenMetRecord, &CloseMetRecord},
     {"loading screen down", &HideStartupLoadingScreen, nullptr},
 };
 } // namespace

@@ -56,6 +56,12 @@ docked=$(first 'v["frame"] > 446 && v["mode"] == 2')
 # ship, flight, docked, flight.
 order=$(awk '!/ covering 1 / { print $6 }' "$home/trace" | uniq | tr '\n' ' ')
 [ "$order" = "1 0 2 0 2 0 " ] || fail "modes in this order: $order"
+# The record of what the run met has the docking, in the frame the menu came up docked
+# or just before it (the ship is inside, then the station opens the menu).
+. "$here/lib/met.bash"
+check_met "$home/met" station.docked
+at=$(met_frame "$home/met" station.docked)
+[ "$at" -gt 505 ] && [ "$at" -le "$docked" ] || fail "docking met at frame $at, the docked menu at $docked"
 
 shots=("$home"/user/*/screengrabs/Tessavar_*.tga)
 [ ${#shots[@]} -eq 2 ] && [ -f "${shots[1]}" ] || fail "F11 wrote ${#shots[@]} screenshots"

@@ -4,7 +4,8 @@
 # argument (none when it is empty), and the fixed clock (40 ms a frame), so that a run
 # shows the same frames under any load.
 #   run SCRIPT FRAMES   plays SCRIPT (TESSAVAR_SCRIPT lines) for FRAMES frames: the game's
-#                       exit status; its log in $home/log, its trace in $home/trace and
+#                       exit status; its log in $home/log, its trace in $home/trace, the
+#                       first occurrences of what it met (TESSAVAR_MET) in $home/met and
 #                       its last frame in $home/shot.tga
 #   run_after_logo SCRIPT FRAMES  the same with the start-up logo skipped as a player
 #                       skips it: SCRIPT's frames and FRAMES count from AFTER_LOGO on, when
@@ -18,8 +19,9 @@ export TESSAVAR_HOME=$home TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 play() { # GAME FRAMES DIR
-  rm -f "$3/shot.tga" "$3/trace"
-  TESSAVAR_SCRIPT="$3/script.txt" TESSAVAR_FRAMES=$2 TESSAVAR_SHOT="$3/shot.tga" TESSAVAR_TRACE="$3/trace" "$1" \
+  rm -f "$3/shot.tga" "$3/trace" "$3/met"
+  TESSAVAR_SCRIPT="$3/script.txt" TESSAVAR_FRAMES=$2 TESSAVAR_SHOT="$3/shot.tga" TESSAVAR_TRACE="$3/trace" \
+    TESSAVAR_MET="$3/met" "$1" \
     >/dev/null 2>"$3/log"
 }
 run() { # SCRIPT FRAMES
