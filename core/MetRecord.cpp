@@ -79,6 +79,13 @@ void NoteMet(const char* key)
     }
 }
 
+void NoteMetNumbered(const char* prefix, int number)
+{
+    if (!GetRecord().on || !prefix)
+        return;
+    NoteMet((prefix + std::to_string(number)).c_str());
+}
+
 bool HasMet(const char* key)
 {
     const SMetRecord& record = GetRecord();

@@ -28,5 +28,9 @@ void SetMetFrame(uint32_t frame, uint32_t timeMs);
 
 // Notes that KEY happened now; only its first occurrence is recorded.
 void NoteMet(const char* key);
+// The same for a key that ends in a number, PREFIX followed by it ("chat." and 21 make
+// "chat.21", "wreck.carrier.z" and 0 "wreck.carrier.z0"), so that each chat or zone
+// is a key of its own.
+void NoteMetNumbered(const char* prefix, int number);
 // Whether KEY has been noted since the record started.
 bool HasMet(const char* key);

@@ -1,5 +1,6 @@
 #include "ships/CargoHold.h"
 
+#include "core/MetRecord.h"
 #include "world/asteroids/AsteroidKinds.h"
 #include "world/game/Game.h"
 #include "world/links/DirectorLink.h"
@@ -78,12 +79,14 @@ void SCargoHold::AddItem(int32_t kind, int32_t spawnerType, int32_t cargoValue, 
         break;
     case ASTEROID_CREW_MAN:
         ++m_crew;
+        NoteMet("crew.collected");
         break;
     case ASTEROID_FRIENDLY_ALIEN:
         ++m_aliens;
         break;
     case ASTEROID_WRECK_POD:
         m_specialCargo[cargoValue == 0 ? 0 : 1] = true;
+        NoteMet("pod.wreck.collected");
         break;
     case ASTEROID_DRIVE_POD:
         m_drive = true;
@@ -94,7 +97,10 @@ void SCargoHold::AddItem(int32_t kind, int32_t spawnerType, int32_t cargoValue, 
         if (salvaged)
             ++m_salvagedEquipment;
         else
+        {
             ++m_foundEquipment;
+            NoteMet("pod.equipment.collected");
+        }
         if (game)
             game->GetDirector().OnEquipmentPodCollected(!salvaged);
         break;

@@ -1,6 +1,7 @@
 #include "ships/EnemyDrone.h"
 
 #include "core/DefinitionProblems.h"
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "ships/EnemyTargets.h"
 #include "ships/ShipPlacement.h"
@@ -19,6 +20,9 @@ namespace
 constexpr int32_t DRONE_VELOCITY_LIMIT = 100;
 constexpr float DRONE_DAMPING = 0.98f;
 constexpr float BEACON_SCALE = 2.0f;
+// What a run notes when a drone of each kind goes off on its target (a megabomb's
+// note is its timer's).
+const char* const DETONATE_MET_KEYS[] = {"mine.detonate", "drone.suicide", nullptr};
 
 bool IsZero(const CVector2D& vector)
 {
@@ -133,6 +137,7 @@ void CEnemyDrone::Think()
     const uint32_t now = GetGameClock();
     if (m_kind == DRONE_MEGABOMB && HasTimeCome(now, m_impactTime))
     {
+        NoteMet("drone.megabomb");
         Detonate();
         return;
     }
@@ -147,6 +152,7 @@ void CEnemyDrone::Think()
     }
     if (m_targetDistance < m_detonateRange)
     {
+        NoteMet(DETONATE_MET_KEYS[m_kind]);
         Detonate();
         return;
     }
@@ -203,6 +209,8 @@ CVector2D CEnemyDrone::ChooseThrust(uint32_t now)
     }
     if ((IsLauncherEngaged() || m_targetDistance < MINE_WAKE_RANGE) && HasTimeCome(now, m_wakeTime))
     {
+        if (!m_moving)
+            NoteMet("mine.wake");
         m_moving = true;
         return thrust * MINE_CREEP;
     }
@@ -244,6 +252,9 @@ bool CEnemyDrone::Move()
 
     const CGame* game = GetGame();
     m_body.Integrate(game ? game->GetWorldWidth() : 0.0f);
+    // Slower than a unit a tick a body stays where it is: a mine that moved has crept.
+    if (m_moving && (m_body.position.x != m_body.previousPosition.x || m_body.position.y != m_body.previousPosition.y))
+        NoteMet("mine.creep");
     PlaceShape();
     UpdateBody();
     return true;
@@ -270,6 +281,8 @@ void CEnemyDrone::ShowBeacon(bool show)
     m_beaconShown = show;
     if (m_swapMainSprite)
     {
+        if (show)
+            NoteMet("drone.beacon");
         CAnimatedSprite& sprite = m_objectBody.GetSprite();
         const uint32_t half = m_beaconFrames / 2;
         const uint32_t frame = sprite.GetFrame();

@@ -112,13 +112,13 @@ CAsteroid* CEnemyObject::ThrowPod(int32_t kind, bool recorded, int32_t payload) 
     return pod;
 }
 
-void DropGem(const CVector2D& point, int32_t kind)
+bool DropGem(const CVector2D& point, int32_t kind)
 {
     CRandom& random = GetGameRandom();
     const float x = static_cast<float>(random.Below(40) - 20);
     const float y = static_cast<float>(random.Below(40) - 20);
     const CVector2D place = point + CVector2D(x, y);
-    SpawnAsteroid(false, kind, nullptr, &place);
+    return SpawnAsteroid(false, kind, nullptr, &place) != nullptr;
 }
 
 void ReadEffectName(const CDataTree& section, const char* key, std::string& name)

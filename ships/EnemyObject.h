@@ -100,8 +100,9 @@ private:
     bool LoadSection(const CDataTree* section, const char* where);
 };
 
-// A gem (an asteroid of the kind) dropped within 20 units of the point on each axis.
-void DropGem(const CVector2D& point, int32_t kind);
+// A gem (an asteroid of the kind) dropped within 20 units of the point on each axis;
+// false when none could be made.
+bool DropGem(const CVector2D& point, int32_t kind);
 
 // Reads a named effect (cut to an effect name's length) when the key is there.
 void ReadEffectName(const CDataTree& section, const char* key, std::string& name);

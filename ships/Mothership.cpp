@@ -4,6 +4,7 @@
 
 #include "core/Console.h"
 #include "core/DefinitionProblems.h"
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "presentation/sprites/CollisionTag.h"
 #include "presentation/sprites/EffectRequests.h"
@@ -30,6 +31,12 @@ namespace
 {
 const char* const CONFIG_NAMES[MOTHERSHIP_CONFIG_COUNT] = {
     "drone", "minelayer", "mining", "starboss", "rainboss", "tronboss", "discboss", "crusher", "interdictor", "spiral",
+};
+// What a run notes when a mothership of each configuration is at work.
+const char* const CONFIG_MET_KEYS[MOTHERSHIP_CONFIG_COUNT] = {
+    "mothership.drone",       "mothership.minelayer", "mothership.mining",   "mothership.starboss",
+    "mothership.rainboss",    "mothership.tronboss",  "mothership.discboss", "mothership.crusher",
+    "mothership.interdictor", "mothership.spiral",
 };
 // Gems left on death, by configuration.
 const int32_t CONFIG_GEMS[MOTHERSHIP_CONFIG_COUNT] = {14, 10, 30, 0, 0, 0, 0, 17, 20, 20};
@@ -247,7 +254,12 @@ bool CEnemyMothership::LaunchThrough(CDockingPort& port)
     if (!ship)
         return false;
     if (auto* drone = dynamic_cast<CEnemyDrone*>(ship))
+    {
         drone->SetLauncher(GetHandle());
+        NoteMet("launch.drone");
+    }
+    else
+        NoteMet("launch.fighter");
     ship->SetVisible(false);
     ship->SetPosition(GetPosition());
     ship->GetBody().previousPosition = GetPosition();
@@ -348,7 +360,11 @@ bool CEnemyMothership::RunDeath()
     else if (m_config == MOTHERSHIP_SPIRAL)
         game->GetRun().shieldJam = true;
     if (m_deathTime == 0)
+    {
+        if (!IsBossType())
+            NoteMet(CONFIG_MET_KEYS[m_config]);
         return true;
+    }
     if (!HasTimeCome(game->GetTime(), m_deathTime))
     {
         StopMotion();
@@ -382,8 +398,15 @@ void CEnemyMothership::LeaveWreckPod()
             return;
         director.RaiseFlag(DIRECTOR_VISIT_CHAT, DIRECTOR_WRECK_POD_FLAG);
     }
-    if (CAsteroid* pod = ThrowPod(ASTEROID_WRECK_POD, false, m_config * 256 + GetType()))
-        pod->GetInfo().notCountedAsEnemy = true;
+    CAsteroid* pod = ThrowPod(ASTEROID_WRECK_POD, false, m_config * 256 + GetType());
+    if (!pod)
+        return;
+    pod->GetInfo().notCountedAsEnemy = true;
+    NoteMet("pod.wreck");
+    if (m_config == MOTHERSHIP_MINING)
+        NoteMet("wreck.mining");
+    else
+        NoteMetNumbered("wreck.carrier.z", game->GetZones().GetZoneIndex());
 }
 
 void CEnemyMothership::Scan()
@@ -617,8 +640,8 @@ void CEnemyMothership::DropGems()
             else if (random.Below(std::max(zone, 0) + 1) == 0)
                 kind = ASTEROID_EQUIPMENT_POD;
         }
-        if (kind >= 0)
-            DropGem(GetPosition(), kind);
+        if (kind >= 0 && DropGem(GetPosition(), kind) && kind == ASTEROID_EQUIPMENT_POD)
+            NoteMet("pod.equipment");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ships/MothershipBehaviours.h"
 
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "ships/EnemyTargets.h"
 #include "ships/Mothership.h"
@@ -406,6 +407,8 @@ int32_t CCrusherGravityBehaviour::Update(CBehaviourContext& context)
         if (pull.Dot(pull) <= 0.0f)
             continue;
         object->GetBody().force += UnitOf(pull) * PULL_FORCE;
+        if (object->GetTeam() == GOOD_TEAM)
+            NoteMet("crusher.gravity");
     }
     return BEHAVIOUR_RUNNING;
 }

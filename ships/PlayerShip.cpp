@@ -1,5 +1,6 @@
 #include "ships/PlayerShip.h"
 
+#include "core/MetRecord.h"
 #include "ships/ShipLevelData.h"
 #include "world/game/Game.h"
 #include "world/links/CampaignLink.h"
@@ -158,7 +159,11 @@ void CPlayerShip::UpdateShieldJam()
     if (game.GetGameFlow().IsExitWarningOpen())
         m_runtime->GetShield().SetSuspended(false);
     else if (!m_info.frozen)
+    {
         m_runtime->GetShield().SetSuspended(game.GetRun().shieldJam);
+        if (game.GetRun().shieldJam && m_runtime->GetShield().m_capacity > 0.0f)
+            NoteMet("shield.jammed");
+    }
 }
 
 void CPlayerShip::Steer()

@@ -1,5 +1,6 @@
 // The player ship's contacts, hits, death, and what it gives the station.
 
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "presentation/sprites/EffectRequests.h"
 #include "ships/EnemyObject.h"
@@ -56,7 +57,11 @@ int32_t CPlayerShip::ApplyDamageRules(int32_t sourceType, CGameObject* source, i
         if (sourceType == OBJECT_MOUNTED_PART)
             amount *= 2;
         if (sourceType == OBJECT_ENEMY_MOTHERSHIP && source && source->GetBossKey() == CRUSHER_CONFIG)
+        {
             amount *= 7;
+            if (amount > 0)
+                NoteMet("crusher.damage");
+        }
         amount *= 2;
     }
     return amount;

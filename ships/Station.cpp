@@ -298,7 +298,10 @@ void CStation::UpdateAttention(uint32_t now)
     // It calls a minute after it came (unless an interdictor holds the node), at a
     // boss node whose boss is beaten, and while the first alien node's business waits.
     CZoneLink& zones = game->GetZones();
-    const bool waited = !game->GetRun().interdictorPresent && now - m_levelStart > ATTENTION_MS;
+    const bool minuteGone = now - m_levelStart > ATTENTION_MS;
+    const bool waited = !game->GetRun().interdictorPresent && minuteGone;
+    if (minuteGone && game->GetRun().interdictorPresent)
+        NoteMet("interdictor.holds");
     m_attention = waited || (zones.IsAtBossNode() && zones.IsBossBeaten()) || IsAlienCalling(*game);
     hud.ShowStationIcon(ICON_ATTENTION);
     hud.SetStationIconFlashing(m_attention, ICON_ATTENTION);
@@ -625,6 +628,8 @@ bool CStation::TakeDamage(int32_t sourceType, CGameObject* source, int32_t kind,
     if (const auto* magma = dynamic_cast<const CMagmaBoss*>(source))
         hit.magmaSpecialPart = magma->IsBlobStrikingHard();
     const int32_t damage = GetStationDamage(hit);
+    if (hit.crusher && !hit.halve && sourceType == OBJECT_ENEMY_MOTHERSHIP && damage > 0)
+        NoteMet("crusher.damage");
     if (game && game->GetDirector().IsRuleInForce(RULE_STATION_PROTECTED) &&
         static_cast<int64_t>(m_body.health) - damage <= 1)
     {

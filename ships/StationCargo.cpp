@@ -3,6 +3,7 @@
 // ships), the drive pod to the director, crew and aliens to the campaign. Special
 // cargo from wreck pods passes to the zone at once, outside the count.
 
+#include "core/MetRecord.h"
 #include "ships/PlayerShip.h"
 #include "ships/Station.h"
 #include "ships/StationRules.h"
@@ -44,6 +45,7 @@ void HandOverSpecialCargo(SCargoHold& hold)
             continue;
         hold.m_specialCargo[kind] = false;
         game->GetZones().SetZoneFlag(ZONE_FLAG_SPECIAL_CARGO_1 + kind, true);
+        NoteMet("pod.wreck.delivered");
     }
 }
 
@@ -126,6 +128,7 @@ void CStation::DeliverItem(CGameObject& object, int32_t& surplus)
     {
         --hold.m_crew;
         campaign.AddCrew(1);
+        NoteMet("crew.unloaded");
     }
     else if (hold.m_aliens > 0)
     {
@@ -138,8 +141,8 @@ void CStation::DeliverItem(CGameObject& object, int32_t& surplus)
         // reward stack's top (a lost ship's part) or else a random researched one.
         // Nothing else turns an unloaded pod into an item, so the station does it
         // here, once per item, as it takes the item out of the hold.
-        if (hold.m_salvagedEquipment > 0 || hold.m_foundEquipment > 0)
-            campaign.AddRewardItem();
+        if ((hold.m_salvagedEquipment > 0 || hold.m_foundEquipment > 0) && campaign.AddRewardItem())
+            NoteMet("pod.equipment.stored");
         ship.UnloadCargoItem();
     }
     hold.UpdateLoad();

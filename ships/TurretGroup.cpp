@@ -2,6 +2,7 @@
 
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
+#include "core/MetRecord.h"
 #include "presentation/bodies/ObjectBody.h"
 #include "presentation/sprites/AnimationClock.h"
 #include "presentation/sprites/CollisionTag.h"
@@ -487,6 +488,8 @@ bool CTurretGroup::AimAndFire(CGameObject& owner, STurret& turret, CGameObject& 
     const bool inArc = !turret.HasArc() || IsHeadingInArc(heading, turret.arcMin, turret.arcMax);
     bool onTarget = true;
     const bool held = turret.stopToFire && turret.weaponEffect.IsRunning();
+    if (held)
+        NoteMet("turret.stoptofire");
     if (turret.turnRate > 0.0f)
     {
         const float step = turret.turnRate / static_cast<float>(GAME_TICKS_PER_SECOND);
@@ -512,11 +515,24 @@ bool CTurretGroup::AimAndFire(CGameObject& owner, STurret& turret, CGameObject& 
     {
         turret.weaponEffect.Start();
         turret.weaponEffect.ResumeEmitting();
+        NoteFiring(turret, target);
     }
     // The vacuum's beam holds its gem for as long as it is aimed and may take it.
     if (allowed && turret.gemSuck && turret.fireInterval != 0)
         PullGem(owner, turret, target);
     return fired;
+}
+
+// What a run notes of a shot: a turret of one frame, one held to its arc, a mining beam
+// on a rock.
+void CTurretGroup::NoteFiring(const STurret& turret, const CGameObject& target) const
+{
+    if (turret.oneFrame >= 0)
+        NoteMet("turret.oneframe");
+    if (turret.HasArc())
+        NoteMet("turret.arc");
+    if (turret.mining && target.GetType() == OBJECT_ASTEROID && IsMiningKind(target.GetAsteroidKind()))
+        NoteMet("turret.mining");
 }
 
 bool CTurretGroup::MayFireAt(const STurret& turret, const CGameObject& target) const
@@ -562,6 +578,7 @@ void CTurretGroup::PullGem(const CGameObject& owner, STurret& turret, CGameObjec
         {
             int32_t& count = turret.gems[kind - ASTEROID_NORMAL_GEM];
             count = std::min(count + 1, STurret::GEM_COUNT_MAX);
+            NoteMet("turret.gemvac");
         }
         turret.target = NO_OBJECT;
         if (CWorld* world = GetRunningWorld())
@@ -585,6 +602,7 @@ bool CTurretGroup::Sweep(const CGameObject& owner, STurret& turret)
     else if (turret.sweepOffset < 0.0f)
         turret.sweepDirection = 1.0f;
     turret.angle = WrapDegrees(turret.sweepOffset + turret.defaultAngle);
+    NoteMet("turret.sweep");
     if (turret.oneFrame < 0)
         turret.sprite.SetAngle(turret.angle);
     KeepWeaponOnSprite(owner, turret);
@@ -732,7 +750,8 @@ void CTurretGroup::SpillGems(const CVector2D& place)
                 --turret.gems[k];
                 ++spilt;
                 any = true;
-                SpawnAsteroid(false, ASTEROID_NORMAL_GEM + k, nullptr, &place);
+                if (SpawnAsteroid(false, ASTEROID_NORMAL_GEM + k, nullptr, &place))
+                    NoteMet("turret.spill");
             }
         }
     }

@@ -157,6 +157,7 @@ private:
     bool AimAndFire(CGameObject& owner, STurret& turret, CGameObject& target, uint32_t now);
     bool Sweep(const CGameObject& owner, STurret& turret);
     bool MayFireAt(const STurret& turret, const CGameObject& target) const;
+    void NoteFiring(const STurret& turret, const CGameObject& target) const;
     void PullGem(const CGameObject& owner, STurret& turret, CGameObject& gem);
     void KeepWeaponOnSprite(const CGameObject& owner, STurret& turret);
     void MoveTaggedShape(CGameObject& owner, const STurret& turret);

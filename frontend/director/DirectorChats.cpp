@@ -4,6 +4,7 @@
 // chats within 3000 ms of game time.
 
 #include "core/Console.h"
+#include "core/MetRecord.h"
 #include "frontend/director/ChatRows.h"
 #include "frontend/flow/GameFlow.h"
 #include "world/game/Game.h"
@@ -20,6 +21,8 @@ bool CSequenceDirector::ShowChatPage(int chat)
     m_pageFailed = handle < 0 || !m_pages.ShowPage(handle);
     if (m_pageFailed && g_console)
         g_console->Printf("Chat page %i cannot show; it counts as read", chat);
+    if (!m_pageFailed)
+        NoteMetNumbered("chat.", chat);
     return !m_pageFailed;
 }
 

@@ -31,12 +31,15 @@ TEST(MetRecord, WritesEachKeyOnceAtItsFirstFrame)
     SetMetFrame(9, 360);
     NoteMet("mine.wake");
     NoteMet("drone.beacon");
+    NoteMetNumbered("chat.", 21);
+    NoteMetNumbered("chat.", 21);
     NoteMet("");
     NoteMet(nullptr);
     EXPECT_TRUE(HasMet("mine.wake"));
     EXPECT_FALSE(HasMet("mine.creep"));
     StopMetRecord();
-    EXPECT_EQ(ReadWhole(path), "mine.wake frame 7 time 280\ndrone.beacon frame 9 time 360\n");
+    EXPECT_EQ(ReadWhole(path),
+              "mine.wake frame 7 time 280\ndrone.beacon frame 9 time 360\nchat.21 frame 9 time 360\n");
     std::remove(path.c_str());
 }
 

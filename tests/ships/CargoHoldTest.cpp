@@ -1,6 +1,7 @@
 // What the cargo hold counts for each collectable the gravity beam brings in.
 
 #include "ships/CargoHold.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/ships/ShipWorldHarness.h"
 #include "world/asteroids/AsteroidKinds.h"
 
@@ -57,6 +58,7 @@ TEST(CargoHold, EachKindAddsItsItemsUpToTheRoomLeft)
 TEST(CargoHold, CrewAliensAndPodsAreCountedApart)
 {
     CShipWorldHarness harness;
+    CScopedMetRecord met;
     ASSERT_TRUE(harness.StartLevel());
     SCargoHold hold;
     hold.AddItem(ASTEROID_CREW_MAN, -1, 0, 0);
@@ -69,9 +71,13 @@ TEST(CargoHold, CrewAliensAndPodsAreCountedApart)
     EXPECT_TRUE(hold.m_specialCargo[1]);
     EXPECT_TRUE(hold.m_drive);
     EXPECT_EQ(hold.m_load, 0) << "none of these fill the hold";
+    EXPECT_TRUE(met.Has("crew.collected"));
+    EXPECT_TRUE(met.Has("pod.wreck.collected"));
     // A pod the lost ship dropped is salvaged; any other is found, and the director hears of it.
     hold.Add(CCollectable(ASTEROID_EQUIPMENT_POD, OBJECT_PLAYER_SHIP));
+    EXPECT_FALSE(met.Has("pod.equipment.collected")) << "the record's pods are the ones found";
     hold.Add(CCollectable(ASTEROID_EQUIPMENT_POD, -1));
+    EXPECT_TRUE(met.Has("pod.equipment.collected"));
     EXPECT_EQ(hold.m_salvagedEquipment, 1);
     EXPECT_EQ(hold.m_foundEquipment, 1);
     EXPECT_EQ(hold.m_load, 2);

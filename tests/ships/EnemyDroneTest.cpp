@@ -5,6 +5,7 @@
 #include "presentation/sprites/SpriteTypes.h"
 #include "ships/EnemyDrone.h"
 #include "tests/ships/EnemyScene.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/presentation/sprites/RecordedEffects.h"
 #include "world/effects/EffectCache.h"
 #include "world/game/Game.h"
@@ -61,6 +62,7 @@ TEST(EnemyDrone, HomesOnTheNearerTargetAndDetonatesOnIt)
     for (const SCase& c : cases)
     {
         CEnemyScene scene;
+        CScopedMetRecord met;
         ASSERT_TRUE(scene.Effects().Load(kBlast));
         const int32_t ship = scene.SpawnPlayerShip(c.ship.x, c.ship.y);
         const int32_t station = scene.SpawnStation(c.station.x, c.station.y);
@@ -80,6 +82,8 @@ TEST(EnemyDrone, HomesOnTheNearerTargetAndDetonatesOnIt)
             scene.RunFrames(1);
         }
         ASSERT_EQ(scene.Find<CEnemyDrone>(handle), nullptr) << "the drone never reached its target";
+        EXPECT_TRUE(met.Has("drone.suicide"));
+        EXPECT_FALSE(met.Has("mine.detonate"));
         // It went off within its range of the target's surface (one tick of travel late at most).
         EXPECT_LT(Distance(last, target) - radius, 20.0f + 4.0f);
         CTargetObject* hurt = scene.Target(c.shipIsNearer ? ship : station);
@@ -113,6 +117,7 @@ TEST(EnemyDrone, TouchingItsTargetDetonates)
 TEST(EnemyDrone, MineCreepsTowardsNearTargetsAfterItsRest)
 {
     CEnemyScene scene;
+    CScopedMetRecord met;
     RegisterObjectType(OBJECT_ENEMY_MOTHERSHIP, &CreateObjectOf<CLauncherObject>);
     scene.SpawnPlayerShip(2000, 2000);
     GetGameRandom().ScriptDraws({0});
@@ -131,8 +136,15 @@ TEST(EnemyDrone, MineCreepsTowardsNearTargetsAfterItsRest)
     };
     EXPECT_EQ(step(2916), 0.0f) << "900 from the ship's surface: still";
     EXPECT_FALSE(mine->IsMoving());
+    EXPECT_FALSE(met.Has("mine.wake"));
     EXPECT_NEAR(step(2815), -0.75f, 1e-4f) << "799 away: creeps";
     EXPECT_TRUE(mine->IsMoving());
+    EXPECT_TRUE(met.Has("mine.wake"));
+    // Below a unit a tick it has not left its place yet; the next tick's 1.5 takes it on.
+    EXPECT_FALSE(met.Has("mine.creep"));
+    mine->Move();
+    EXPECT_LT(mine->GetPosition().x, 2815.0f);
+    EXPECT_TRUE(met.Has("mine.creep"));
 
     GetGameRandom().ScriptDraws({12345});
     EXPECT_EQ(step(2916), 0.0f) << "the ship left: it stops";
@@ -176,6 +188,7 @@ TEST(EnemyDrone, MegabombExplodesAtItsDrawnTime)
     for (const SCase& c : cases)
     {
         CEnemyScene scene;
+        CScopedMetRecord met;
         scene.SpawnPlayerShip(500, 500);
         GetGameRandom().ScriptDraws({c.draw});
         CEnemyDrone* bomb = scene.SpawnEnemy<CEnemyDrone>(
@@ -186,9 +199,11 @@ TEST(EnemyDrone, MegabombExplodesAtItsDrawnTime)
         scene.AdvanceClock(c.seconds * 25 - 1);
         bomb->Think();
         EXPECT_GT(bomb->GetBody().health, 0) << "a tick early";
+        EXPECT_FALSE(met.Has("drone.megabomb"));
         scene.AdvanceClock(1);
         bomb->Think();
         EXPECT_EQ(bomb->GetBody().health, 0);
+        EXPECT_TRUE(met.Has("drone.megabomb"));
     }
 }
 
@@ -222,6 +237,7 @@ TEST(EnemyDrone, RotatingDroneTurnsBeforeItThrusts)
 TEST(EnemyDrone, BeaconShowsWithinTheArmRange)
 {
     CEnemyScene scene;
+    CScopedMetRecord met;
     scene.SpawnPlayerShip(1000, 1000);
     CEnemyDrone* own = scene.SpawnEnemy<CEnemyDrone>(
         OBJECT_ENEMY_DRONE, 1400, 1000,
@@ -247,10 +263,12 @@ TEST(EnemyDrone, BeaconShowsWithinTheArmRange)
     EXPECT_TRUE(own->GetBeacon().IsVisible());
     update(own, 1300, 1000); // 284
     EXPECT_FALSE(own->GetBeacon().IsVisible());
+    EXPECT_FALSE(met.Has("drone.beacon")) << "the record's beacon is the body's own frames";
 
     CAnimatedSprite& body = swapped->GetObjectBody().GetSprite();
     body.SetFrame(1);
     update(swapped, 1150, 1000);
+    EXPECT_TRUE(met.Has("drone.beacon"));
     EXPECT_EQ(body.GetFrame(), 5u);
     EXPECT_EQ(body.GetStartFrame(), 4u);
     update(swapped, 1400, 1000);

@@ -4,11 +4,13 @@
 
 #include "core/Random.h"
 #include "presentation/sprites/CollisionTag.h"
+#include "ships/EnemyDrone.h"
 #include "ships/EnemyFighter.h"
 #include "ships/Mothership.h"
 #include "ships/MothershipBehaviours.h"
 #include "tests/ships/CarrierFixtures.h"
 #include "tests/ships/DockingFixtures.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/presentation/sprites/RecordedEffects.h"
 #include "world/asteroids/AsteroidKinds.h"
 #include "world/game/Game.h"
@@ -74,6 +76,7 @@ void SendLaunchedAway(CEnemyScene& scene)
 TEST(Mothership, LaunchesTwoAtATimeUntilSpent)
 {
     CEnemyScene scene;
+    CScopedMetRecord met;
     const std::string fighters = WriteFighterFile(scene);
     CEnemyMothership* carrier = SpawnCarrier(
         scene,
@@ -91,6 +94,9 @@ TEST(Mothership, LaunchesTwoAtATimeUntilSpent)
     }));
     EXPECT_EQ(carrier->GetLauncher().GetRemaining(), 1);
     EXPECT_EQ(carrier->GetLauncher().CountLive(), 2);
+    EXPECT_TRUE(met.Has("launch.fighter"));
+    EXPECT_FALSE(met.Has("launch.drone"));
+    EXPECT_TRUE(met.Has("mothership.minelayer"));
     // The group is complete: nothing more goes out, however long it waits.
     scene.RunFrames(150);
     SendLaunchedAway(scene);
@@ -115,6 +121,42 @@ TEST(Mothership, LaunchesTwoAtATimeUntilSpent)
     ASSERT_EQ(scene.Harness().Find(handle), carrier);
     EXPECT_EQ(carrier->GetPort(0)->GetState(), PORT_CLOSED);
     EXPECT_EQ(CountType(scene, OBJECT_ENEMY_FIGHTER), 2);
+}
+
+// A minelayer's launcher sends drones out: each launched mine remembers its
+// mothership, whose alert (its patrol within range of the ship) wakes the mine however
+// far the ship is.
+TEST(Mothership, LaunchedDronesRememberTheirMothership)
+{
+    CEnemyScene scene;
+    CScopedMetRecord met;
+    scene.Effects().Dir().WriteFile(
+        "mine.txt", DefinitionText(EnemySection("ENEMY_DRONE", "config mine; detonateRange 10", 10, 10, 8.0f)));
+    CEnemyMothership* layer = SpawnCarrier(
+        scene, "config minelayer; defensiveRange 300; launchDelay 0; resource { maxFighters 2; fighterType "
+               "ENEMY_DRONE; launchDelayS 1; launchAmount 2; fighterIniFile " +
+                   scene.Effects().Dir().Join("mine.txt") + " }");
+    ASSERT_NE(layer, nullptr);
+    layer->GetBody().mass = 100000000;
+    CWorld& world = scene.Harness().GetWorld();
+    std::vector<CEnemyDrone*> mines;
+    ASSERT_TRUE(RunUntil(scene, 300, [&] {
+        mines.clear();
+        for (int32_t slot = 0; slot < world.GetSlotCount(); ++slot)
+            if (auto* mine = dynamic_cast<CEnemyDrone*>(world.GetSlot(slot)); mine && !mine->GetInfo().frozen)
+            {
+                mines.push_back(mine);
+                scene.Place(mine->GetHandle(), 3500.0f, 500.0f + 100.0f * static_cast<float>(slot));
+            }
+        return mines.size() == 2;
+    }));
+    for (CEnemyDrone* mine : mines)
+    {
+        EXPECT_EQ(mine->GetKind(), DRONE_MINE);
+        EXPECT_EQ(mine->GetLauncher(), layer->GetHandle());
+    }
+    EXPECT_TRUE(met.Has("launch.drone"));
+    EXPECT_FALSE(met.Has("launch.fighter"));
 }
 
 // An object within 150 units of the port's entrance holds the launch back; once it
@@ -410,7 +452,9 @@ TEST(Mothership, KeepClearScoresEdgesAndCrowds)
 TEST(Mothership, CrusherGravityTimings)
 {
     CEnemyScene scene;
+    CScopedMetRecord met;
     const int32_t rock = scene.Effects().SpawnTarget(2080, 2000, 10, ASTEROID_TEAM, 100);
+    const int32_t ship = scene.Effects().SpawnTarget(2000, 1920, 10, GOOD_TEAM, 100);
     CEnemyMothership* crusher = SpawnCarrier(scene, "config crusher; defensiveRange 400");
     ASSERT_NE(crusher, nullptr);
     crusher->GetBody().mass = 100000000;
@@ -430,12 +474,15 @@ TEST(Mothership, CrusherGravityTimings)
     const CVector2D before = target->GetBody().force;
     scene.RunFrames(1);
     EXPECT_EQ(target->GetBody().force.x, before.x);
+    EXPECT_FALSE(met.Has("crusher.gravity")) << "nothing pulled before the pull begins";
     ASSERT_TRUE(RunUntil(scene, 100, [&] { return gravity->IsPulling(scene.Game().GetTime() - 40); }));
     EXPECT_EQ(scene.Game().GetTime() - 40, started + 2000);
     const CVector2D pulled = target->GetBody().force;
     scene.RunFrames(1);
     EXPECT_NEAR(target->GetBody().force.x - pulled.x, -400.0f, 1e-3f);
     EXPECT_EQ(target->GetBody().force.y, pulled.y);
+    EXPECT_GT(scene.Target(ship)->GetBody().force.y, 0.0f) << "the player's side too";
+    EXPECT_TRUE(met.Has("crusher.gravity"));
     EXPECT_EQ(crusher->GetPort(0)->GetState(), PORT_OPEN);
 
     // The port was open 200 ms after the start (32 units at 160 a second): the pull
@@ -611,15 +658,21 @@ TEST(Mothership, NamedCarrierAndLastBargeLeaveAWreckPod)
     for (const SCase& c : cases)
     {
         CEnemyScene scene(1, true);
+        CScopedMetRecord met;
         scene.Harness().GetZones().m_zone = c.zone;
         const auto pods = podsAfterDeath(scene, c.config);
         auto& director = scene.Harness().GetDirector();
+        const std::string key = "wreck.carrier.z" + std::to_string(c.zone);
         if (c.payload == 0)
         {
             EXPECT_TRUE(pods.empty()) << c.config << " in zone " << c.zone;
             EXPECT_FALSE(director.IsFlagRaised(DIRECTOR_VISIT_CHAT, DIRECTOR_WRECK_POD_FLAG));
+            EXPECT_FALSE(met.Has("pod.wreck"));
+            EXPECT_FALSE(met.Has(key.c_str()));
             continue;
         }
+        EXPECT_TRUE(met.Has("pod.wreck"));
+        EXPECT_TRUE(met.Has(key.c_str())) << key;
         ASSERT_EQ(pods.size(), 1u) << c.config << " in zone " << c.zone;
         EXPECT_EQ(pods[0]->GetCargoValue(), c.payload);
         EXPECT_TRUE(pods[0]->GetInfo().notCountedAsEnemy);
@@ -632,10 +685,13 @@ TEST(Mothership, NamedCarrierAndLastBargeLeaveAWreckPod)
     // Barges: none while another is left in the zone (this one counts until it goes),
     // then one for the last, and no second.
     CEnemyScene scene(1, true);
+    CScopedMetRecord met;
     scene.Harness().GetZones().m_miningBargesLeft = 2;
     EXPECT_TRUE(podsAfterDeath(scene, "mining").empty());
+    EXPECT_FALSE(met.Has("wreck.mining"));
     scene.Harness().GetZones().m_miningBargesLeft = 1;
     EXPECT_EQ(podsAfterDeath(scene, "mining").size(), 1u);
+    EXPECT_TRUE(met.Has("wreck.mining"));
     EXPECT_TRUE(scene.Harness().GetDirector().IsFlagRaised(DIRECTOR_BOSS_CHAT, DIRECTOR_MINING_CLEAR_FLAG));
     EXPECT_EQ(podsAfterDeath(scene, "mining").size(), 1u);
 }

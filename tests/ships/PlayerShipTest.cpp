@@ -7,6 +7,7 @@
 #include "ships/ShipLevelData.h"
 #include "ships/Station.h"
 #include "tests/ships/ShipFixtures.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/ships/ShipWorldHarness.h"
 #include "core/DataFile.h"
 #include "core/DefinitionProblems.h"
@@ -260,6 +261,7 @@ TEST_F(CPlayerShipTest, ABounceReachesTheWeaponRules)
 
 TEST_F(CPlayerShipTest, ShieldAbsorbsFirst)
 {
+    CScopedMetRecord met;
     CPlayerShip& ship = SpawnShip(2);
     SShieldState& shield = ship.GetRuntime()->GetShield();
     ASSERT_FLOAT_EQ(shield.m_energy, 50.0f);
@@ -274,13 +276,17 @@ TEST_F(CPlayerShipTest, ShieldAbsorbsFirst)
     // A crusher's 10 is 140 before the shield; 45.7 of energy takes 45 of it.
     shield.m_energy = 45.7f;
     CTestEnemy crusher(OBJECT_ENEMY_MOTHERSHIP, 7);
+    EXPECT_FALSE(met.Has("crusher.damage"));
     ship.TakeDamage(OBJECT_ENEMY_MOTHERSHIP, &crusher, 0, 10);
     EXPECT_EQ(ship.GetBody().health, 150 - 95);
+    EXPECT_TRUE(met.Has("crusher.damage"));
     EXPECT_FLOAT_EQ(shield.m_energy, 0.0f);
     // A jammed shield takes nothing.
     shield.m_energy = 50.0f;
     m_harness.GetGame().GetRun().shieldJam = true;
+    EXPECT_FALSE(met.Has("shield.jammed"));
     m_harness.RunFrame();
+    EXPECT_TRUE(met.Has("shield.jammed"));
     ship.GetBody().health = 150;
     ship.TakeDamage(OBJECT_ENEMY_FIGHTER, nullptr, 1, 20);
     EXPECT_EQ(ship.GetBody().health, 130);

@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "ships/Mothership.h"
 #include "tests/ships/CarrierFixtures.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/world/zones/ZoneScene.h"
 #include "world/game/Game.h"
 #include "world/objects/ObjectFactory.h"
@@ -82,6 +83,8 @@ TEST_P(SampleZoneBarges, DestroyingTheZonesBargesShowsItsBossNode)
 {
     const int zoneIndex = GetParam().first;
     const int barges = GetParam().second;
+    CScopedMetRecord met;
+    const std::string shown = "bossnode.barges.z" + std::to_string(zoneIndex);
     CZoneManager& zones = m_scene.Zones();
     zones.SetCurrentZone(zoneIndex);
     zones.InitNodeState();
@@ -157,8 +160,10 @@ TEST_P(SampleZoneBarges, DestroyingTheZonesBargesShowsItsBossNode)
                 object->Die();
         RunFor(2000);
     }
+    EXPECT_FALSE(met.Has(shown.c_str()));
     zones.CheckFixedResources();
     EXPECT_TRUE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN));
+    EXPECT_TRUE(met.Has(shown.c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, SampleZoneBarges,
@@ -269,6 +274,7 @@ TEST_F(SampleBarge, SurvivalGroupsOfAZoneWithoutABargeComeAtOnce)
 // hidden until then.
 TEST_F(SampleBarge, ZoneZeroWithoutABargeShowsItsBossNodeAtTheFirstCheck)
 {
+    CScopedMetRecord met;
     CZoneManager& zones = m_scene.Zones();
     zones.SetCurrentZone(0);
     zones.InitNodeState();
@@ -276,4 +282,5 @@ TEST_F(SampleBarge, ZoneZeroWithoutABargeShowsItsBossNodeAtTheFirstCheck)
     EXPECT_FALSE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN));
     zones.CheckFixedResources();
     EXPECT_TRUE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN));
+    EXPECT_FALSE(met.Has("bossnode.barges.z0")) << "no barge was destroyed for it";
 }

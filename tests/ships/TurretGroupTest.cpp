@@ -7,6 +7,7 @@
 #include "tests/ships/CarrierFixtures.h"
 #include "tests/ships/DockingFixtures.h"
 #include "tests/ships/EnemyScene.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/presentation/sprites/RecordedEffects.h"
 #include "presentation/bodies/ObjectBody.h"
 #include "world/objects/ObjectSpriteOwner.h"
@@ -249,6 +250,7 @@ TEST_F(TurretGroupTest, BrokenRatesAndChargesAreSafe)
 
 TEST_F(TurretGroupTest, TurnsAtItsRateAndFiresOnlyOnTargetAndInArc)
 {
+    CScopedMetRecord met;
     // 250 degrees a second: 10 a frame. Starting at the arc's minimum 300, the target at
     // heading 30 lies 90 degrees on, the shorter way through 0.
     ASSERT_TRUE(Parse({Turret(0, "range 500; fireRate 25; turnRate 250; fireAngleMinMax 300, 60")}))
@@ -262,6 +264,7 @@ TEST_F(TurretGroupTest, TurnsAtItsRateAndFiresOnlyOnTargetAndInArc)
     while (!Step() && frames < 20)
         ++frames;
     EXPECT_EQ(frames, 8) << "8 turning frames, the 9th on target";
+    EXPECT_TRUE(met.Has("turret.arc"));
     EXPECT_NEAR(m_group.GetTurret(0)->angle, 30.0f, 0.01f);
 
     // Outside the arc it turns but never fires.
@@ -272,9 +275,68 @@ TEST_F(TurretGroupTest, TurnsAtItsRateAndFiresOnlyOnTargetAndInArc)
     EXPECT_EQ(shots, 0);
 }
 
+// A turret of one frame never turns its sprite: it fires along its own orientation
+// whenever its target lies in its arc. A turret that stops to fire holds its aim while
+// its shot runs, then turns on. A mining beam fires on the rock it took.
+TEST_F(TurretGroupTest, FixedFramesHeldAimsAndMiningBeams)
+{
+    CScopedMetRecord met;
+    ASSERT_TRUE(Parse({Turret(0, "range 500; fireRate 5; oneFrame 2; fireAngleMinMax 45, 135; weaponEffect glow"),
+                       Turret(1, "range 500; fireRate 25; turnRate 250; stopToFire true; weaponEffect glow"),
+                       Turret(2, "range 500; fireRate 5; mining true; weaponEffect glow")}))
+        << m_problems.Describe("turrets");
+    STurret& fixed = *m_group.GetTurret(0);
+    STurret& held = *m_group.GetTurret(1);
+    EXPECT_FLOAT_EQ(fixed.sprite.GetAngle(), 45.0f) << "it starts at its arc's minimum";
+    const int32_t enemy = m_scene.Effects().SpawnTarget(OWNER_X + 200, OWNER_Y, 10, BAD_TEAM, 10);
+    const int32_t rock = Rock(ASTEROID_MEDIUM, OWNER_X - 100, OWNER_Y);
+    m_group.ChooseTargets(Owner(), {enemy, rock}, false);
+    EXPECT_EQ(TargetOf(2), rock);
+    bool fixedFired = false;
+    for (int i = 0; i < 10; ++i)
+    {
+        Step();
+        fixedFired = fixedFired || fixed.fired;
+    }
+    EXPECT_FALSE(fixedFired) << "heading 0 lies outside its arc";
+    EXPECT_TRUE(met.Has("turret.mining"));
+
+    // Due south (heading 90) lies in the arc: it fires, its sprite still at 45.
+    m_scene.Place(enemy, OWNER_X, OWNER_Y + 200);
+    for (int i = 0; i < 10 && !fixed.fired; ++i)
+        Step();
+    EXPECT_TRUE(fixed.fired);
+    EXPECT_FLOAT_EQ(fixed.angle, 90.0f) << "its aim is on the target";
+    EXPECT_FLOAT_EQ(fixed.sprite.GetAngle(), 45.0f) << "its sprite is not";
+    EXPECT_TRUE(met.Has("turret.oneframe"));
+    EXPECT_TRUE(met.Has("turret.arc"));
+
+    // The held turret, on target at 90, fires; moved to 180 the target waits while the
+    // shot runs, and the turret turns 10 degrees in the frame it has ended.
+    for (int i = 0; i < 20 && !held.fired; ++i)
+        Step();
+    ASSERT_TRUE(held.fired);
+    EXPECT_FLOAT_EQ(held.angle, 90.0f);
+    m_scene.Place(enemy, OWNER_X - 200, OWNER_Y);
+    int heldFrames = 0;
+    while (held.weaponEffect.IsRunning() && heldFrames < 20)
+    {
+        Step();
+        if (held.weaponEffect.IsRunning())
+        {
+            EXPECT_FLOAT_EQ(held.angle, 90.0f) << "frame " << heldFrames;
+        }
+        ++heldFrames;
+    }
+    EXPECT_GT(heldFrames, 1);
+    EXPECT_TRUE(met.Has("turret.stoptofire"));
+    EXPECT_FLOAT_EQ(held.angle, 100.0f);
+}
+
 TEST_F(TurretGroupTest, SweepsAcrossTheArcOrAFullTurnWithoutOne)
 {
     // 1250 degrees a second: 50 a frame.
+    CScopedMetRecord met;
     ASSERT_TRUE(Parse({Turret(0, "range 500; turnRate 1250; constantSweep true; fireAngleMinMax 0, 100"),
                        Turret(1, "range 500; turnRate 1250; constantSweep true")}))
         << m_problems.Describe("turrets");
@@ -288,6 +350,7 @@ TEST_F(TurretGroupTest, SweepsAcrossTheArcOrAFullTurnWithoutOne)
         arc.push_back(m_group.GetTurret(0)->sweepOffset);
         full.push_back(m_group.GetTurret(1)->sweepOffset);
     }
+    EXPECT_TRUE(met.Has("turret.sweep"));
     const std::vector<float> arcExpected = {50, 100, 150, 100, 50, 0, -50, 0, 50, 100};
     const std::vector<float> fullExpected = {50, 100, 150, 200, 250, 300, 350, 400, 350, 300};
     EXPECT_EQ(arc, arcExpected);
@@ -296,6 +359,7 @@ TEST_F(TurretGroupTest, SweepsAcrossTheArcOrAFullTurnWithoutOne)
 
 TEST_F(TurretGroupTest, AVacuumAtItsCapLeavesThatKindAlone)
 {
+    CScopedMetRecord met;
     ASSERT_TRUE(Parse({Turret(0, "range 500; fireRate 25; gemSuck true")})) << m_problems.Describe("turrets");
     STurret& vacuum = *m_group.GetTurret(0);
     vacuum.gems[ASTEROID_RARE_GEM - ASTEROID_NORMAL_GEM] = STurret::GEM_COUNT_MAX;
@@ -304,6 +368,7 @@ TEST_F(TurretGroupTest, AVacuumAtItsCapLeavesThatKindAlone)
     for (int i = 0; i < 5; ++i)
         Step();
     EXPECT_NE(m_scene.Harness().Find(rare), nullptr) << "a full vacuum would lose the gem";
+    EXPECT_FALSE(met.Has("turret.gemvac"));
 
     const int32_t normal = Rock(ASTEROID_NORMAL_GEM, OWNER_X + 30, OWNER_Y);
     m_group.ChooseTargets(Owner(), {normal}, false);
@@ -311,14 +376,17 @@ TEST_F(TurretGroupTest, AVacuumAtItsCapLeavesThatKindAlone)
         Step();
     EXPECT_EQ(m_scene.Harness().Find(normal), nullptr);
     EXPECT_EQ(vacuum.gems[0], 1);
+    EXPECT_TRUE(met.Has("turret.gemvac"));
 
     // Hit, the vacuum lets three of its gems go, kinds in turn.
     vacuum.gems[0] = 1;
     vacuum.gems[5] = 4;
     vacuum.gems[2] = STurret::GEM_COUNT_MAX;
     const size_t before = m_scene.ListAsteroids().size();
+    EXPECT_FALSE(met.Has("turret.spill"));
     m_group.SpillGems(Owner());
     EXPECT_EQ(m_scene.ListAsteroids().size(), before + 3);
+    EXPECT_TRUE(met.Has("turret.spill"));
     EXPECT_EQ(vacuum.gems[0], 0);
     EXPECT_EQ(vacuum.gems[2], STurret::GEM_COUNT_MAX - 1);
     EXPECT_EQ(vacuum.gems[5], 3);

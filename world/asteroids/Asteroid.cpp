@@ -1,5 +1,6 @@
 #include "world/asteroids/Asteroid.h"
 
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "presentation/sprites/AnimationClock.h"
 #include "presentation/sprites/SpriteRef.h"
@@ -237,6 +238,7 @@ void CAsteroid::ActAsSite()
     {
         ReleaseCrew(ASTEROID_CREW_MAN);
         zones.SetZoneFlag(ZONE_FLAG_CREW_RELEASED, true);
+        NoteMet("crew.released");
     }
     else if (kind == ASTEROID_BROKEN_ALIEN_STATION && zones.GetZoneIndex() == 0 &&
              !zones.GetZoneFlag(ZONE_FLAG_BROKEN_ALIEN_STATION_HANDLED))

@@ -2,6 +2,7 @@
 // alien nodes' visitors and rewards, and single objects of the zone's records.
 
 #include "core/DataTree.h"
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "world/asteroids/AsteroidField.h"
 #include "world/asteroids/AsteroidKinds.h"
@@ -200,7 +201,8 @@ void CZoneManager::PlaceCrewNodeAsteroid()
         return;
     CVector2D place = NODE_CENTRE;
     tree->FindSpawnPosition(CREW_SITE_CLEARANCE, place, true);
-    SpawnAsteroid(false, ASTEROID_CREW_SITE, nullptr, &place);
+    if (SpawnAsteroid(false, ASTEROID_CREW_SITE, nullptr, &place))
+        NoteMet("crew.site");
 }
 
 int32_t CZoneManager::CountMiningBargesLeft() const
@@ -232,6 +234,7 @@ void CZoneManager::CheckFixedResources()
         if (record.numRemaining <= 0 && record.inGame <= 0)
         {
             state->m_flags[ZONE_FLAG_BOSS_NODE_SHOWN] = true;
+            NoteMetNumbered("bossnode.barges.z", m_list.currentZone);
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "ships/Station.h"
 #include "tests/ships/DockingFixtures.h"
 #include "tests/ships/ShipFixtures.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/presentation/sprites/RecordedEffects.h"
 #include "tests/support/ships/ShipWorldHarness.h"
 #include "utility/source/QelMemoryFile.h"
@@ -293,8 +294,10 @@ TEST_F(StationCampaignTest, SpecialCargoPassesToTheZoneAndTheZoneKeepsIt)
     hold.m_specialCargo[1] = true;
     hold.m_normalGems = 1;
     hold.UpdateLoad();
+    CScopedMetRecord met;
     station->RaiseAlert(ship->GetPosition());
     ASSERT_LT(RunUntilDocked(), 400);
+    EXPECT_TRUE(met.Has("pod.wreck.delivered"));
     // The second kind only; the gem still goes into the stock.
     EXPECT_FALSE(hold.m_specialCargo[0]);
     EXPECT_FALSE(hold.m_specialCargo[1]);
@@ -342,9 +345,16 @@ TEST_F(StationCampaignTest, ALostShipsPodsComeHomeAsItsPartsAndAFoundPodAsAResea
     SCargoHold& hold = ship->GetRuntime()->GetCargo();
     hold.m_salvagedEquipment = dropped;
     hold.m_foundEquipment = 1;
+    hold.m_crew = 2;
     hold.UpdateLoad();
+    CScopedMetRecord met;
     station->RaiseAlert(ship->GetPosition());
     ASSERT_LT(RunUntilDocked(), 400);
+    EXPECT_TRUE(met.Has("pod.equipment.stored"));
+    // The crew men the beam brought in join the campaign's crew (5 at a new game).
+    EXPECT_EQ(hold.m_crew, 0);
+    EXPECT_EQ(m_campaign.GetState().crew, 7);
+    EXPECT_TRUE(met.Has("crew.unloaded"));
     EXPECT_EQ(hold.m_salvagedEquipment, 0);
     EXPECT_EQ(hold.m_foundEquipment, 0);
 
@@ -420,10 +430,15 @@ TEST_F(StationCampaignTest, AttentionCallsAtABeatenBossAtTheFirstAlienNodesErran
         ASSERT_GE(m_harness.GetGame().GetTime() - came, ms);
     };
     runUntil(59000);
+    CScopedMetRecord met;
+    m_harness.GetGame().GetRun().interdictorPresent = true;
     EXPECT_FALSE(calls());
+    EXPECT_FALSE(met.Has("interdictor.holds")) << "nothing to hold back within the minute";
+    m_harness.GetGame().GetRun().interdictorPresent = false;
     runUntil(61000);
     m_harness.GetGame().GetRun().interdictorPresent = true;
     EXPECT_FALSE(calls());
+    EXPECT_TRUE(met.Has("interdictor.holds"));
     m_harness.GetGame().GetRun().interdictorPresent = false;
     EXPECT_TRUE(calls());
 

@@ -14,6 +14,7 @@
 #include "presentation/gui/GuiManager.h"
 #include "presentation/sprites/SpriteBank.h"
 #include "tests/support/core/ScopedConsole.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/frontend/director/ScriptedDirectorPages.h"
 #include "tests/support/frontend/flow/FrontEndHarness.h"
 #include "tests/support/platform/VertexRecordingRenderer.h"
@@ -635,6 +636,7 @@ TEST_F(SequenceDirectorTest, ChatsComeInTheirOrderAtLeastThreeSecondsApart)
 TEST_F(SequenceDirectorTest, AMotherhipsChatFliesToItAndOneThatHasGoneShowsNothing)
 {
     StartCampaignFlight();
+    CScopedMetRecord met;
     // The minelayer (configuration 1) is there, the drone carrier is not.
     RegisterObjectType(OBJECT_ENEMY_MOTHERSHIP, &CreateObjectOf<CStandInMothership>);
     CStandInMothership::s_nextKey = 1;
@@ -650,6 +652,9 @@ TEST_F(SequenceDirectorTest, AMotherhipsChatFliesToItAndOneThatHasGoneShowsNothi
     EXPECT_TRUE(m_director->GetFlag(DIRECTOR_FLIGHT_CHAT, 3));
     EXPECT_EQ(m_pages.GetShownPages().size(), 1u);
     EXPECT_EQ(m_director->GetChatPage(), -1);
+    // The record holds the chat shown, not the one that ended unseen.
+    EXPECT_TRUE(met.Has("chat.21"));
+    EXPECT_FALSE(met.Has("chat.22"));
 }
 
 TEST_F(SequenceDirectorTest, TheMiningChatComesOnceInZoneZeroAndOnceInEachLaterZone)

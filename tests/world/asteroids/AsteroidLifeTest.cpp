@@ -1,4 +1,5 @@
 #include "tests/world/asteroids/AsteroidWorld.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/world/objects/TestObjects.h"
 #include "world/game/Game.h"
 #include "world/objects/ObjectFactory.h"
@@ -263,9 +264,11 @@ TEST_F(AsteroidWorld, CrewSitesAndAlienStationsActWhenThePlayerComesNear)
     EXPECT_EQ(CountAsteroids(), 1) << "400 units away: too far";
     harness->Find(ship)->SetPosition(CVector2D(2250, 2000));
     harness->Find(ship)->PlaceShape();
+    CScopedMetRecord met;
     harness->RunFrame();
     harness->RunFrame();
     EXPECT_TRUE(Zone().GetZoneFlag(ZONE_FLAG_CREW_RELEASED));
+    EXPECT_TRUE(met.Has("crew.released"));
     std::vector<CAsteroid*> crew;
     CWorld& world = harness->GetWorld();
     for (int32_t slot = 0; slot < world.GetSlotCount(); ++slot)

@@ -2,6 +2,7 @@
 // arrives and kept (state words, places) when the player leaves; no handle outlives
 // the world it came from.
 
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/world/asteroids/AsteroidLevel.h"
 #include "tests/support/world/zones/ZoneScene.h"
 #include "world/asteroids/AsteroidField.h"
@@ -209,6 +210,33 @@ TEST(ZoneTravel, TheBossNodeMakesItsBossAndTheAlienNodesTheirVisitors)
     ASSERT_TRUE(zones.SetCurrentNode(3));
     zones.EnterNode();
     EXPECT_NE(scene.Game().GetWorld()->FindAsteroidByKind(ASTEROID_BROKEN_ALIEN_STATION), nullptr);
+}
+
+// The zone's crew node (the first normal node here, node 5) holds the crew site at
+// every visit until the site is destroyed; no other node has one.
+TEST(ZoneTravel, TheCrewNodeHoldsItsSiteUntilItIsDestroyed)
+{
+    CZoneScene scene;
+    ASSERT_TRUE(scene.Load(MakeZoneText({SZoneSpec::MakeStart()})));
+    CScopedMetRecord met;
+    CZoneManager& zones = scene.Zones();
+    zones.InitNodeState();
+    CZoneNodeState& state = *zones.GetNodeState();
+    ASSERT_EQ(zones.GetZone(0)->m_map.crewNode, 5);
+    auto visit = [&](int32_t node) {
+        NewFlight(scene);
+        EXPECT_TRUE(zones.SetCurrentNode(node));
+        zones.EnterNode();
+        zones.PlaceCrewNodeAsteroid();
+        return scene.Game().GetWorld()->FindAsteroidByKind(ASTEROID_CREW_SITE) != nullptr;
+    };
+    EXPECT_FALSE(visit(13));
+    EXPECT_FALSE(met.Has("crew.site"));
+    EXPECT_TRUE(visit(5));
+    EXPECT_TRUE(met.Has("crew.site"));
+    EXPECT_TRUE(visit(5)) << "it stays while it stands";
+    state.m_flags[ZONE_FLAG_CREW_SITE_DESTROYED] = true;
+    EXPECT_FALSE(visit(5));
 }
 
 TEST(ZoneTravel, AnAlienNodesBusinessIsRewardedByAliensInZoneZeroAndByGemsLater)
