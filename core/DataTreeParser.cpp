@@ -101,7 +101,10 @@ void ParseDataText(const char16_t* text, CDataNodeList& nodes, int depth, SDataP
         if (!block)
         {
             if (!outerStart && state.stoppedLine == 0)
-                state.stoppedLine = GetDataTextLine(state, SkipBlanksAndCommentsW(cursor));
+            {
+                state.stoppedAt = SkipBlanksAndCommentsW(cursor);
+                state.stoppedLine = GetDataTextLine(state, state.stoppedAt);
+            }
             break;
         }
         nodes.push_back(std::move(block));

@@ -28,8 +28,9 @@ struct SDataParseState
     const char16_t* countedTo = nullptr;
     uint32_t countedLine = 1;
     // The line where the outermost text's blocks stopped short of its end (a block
-    // that does not parse ends the file), 0 while none has.
+    // that does not parse ends the file), 0 while none has; and the place there.
     uint32_t stoppedLine = 0;
+    const char16_t* stoppedAt = nullptr;
 };
 
 // The line (1 = first) of a place in the text being parsed.

@@ -5,6 +5,7 @@
 #include "core/CpuInfo.h"
 #include "core/DataTree.h"
 #include "core/DialogForm.h"
+#include "core/GameDataCheck.h"
 #include "core/ListNodePool.h"
 #include "core/MetRecord.h"
 #include "core/Settings.h"
@@ -36,6 +37,7 @@
 #include "utility/source/QelPackArchive.h"
 #include "utility/source/QelShellPaths.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -146,8 +149,6 @@ EStepResult MakeConsole()
     const char* echo = std::getenv("TESSAVAR_LOG_STDERR");
     g_console->SetEcho(!echo || std::strcmp(echo, "0") != 0);
     g_console->Printf("%s", TESSAVAR_VERSION);
-    for (const std::string& note : GetPackArchiveNotes())
-        g_console->Printf("%s", note.c_str());
     return EStepResult::Continue;
 }
 
@@ -155,6 +156,39 @@ void DeleteConsole(ETeardownReason)
 {
     delete g_console;
     g_console = nullptr;
+}
+
+// Damaged game data is refused whole, not used as far as it goes: a pack cut short or
+// garbled (or a pipe, a folder, a link to nothing under a pack's name), or a definition
+// file that the grammar would cut short, would leave the game running with sprites or
+// definitions missing. Each problem is said in a line, then start-up fails naming the
+// damaged files. Patch packs left unused for want of a main pack are only noted.
+EStepResult CheckGameData()
+{
+    for (const std::string& note : GetPackArchiveNotes())
+        g_console->Printf("%s", note.c_str());
+    std::vector<std::string> damaged;
+    for (const SPackArchiveDamage& pack : GetPackArchiveDamage())
+    {
+        g_console->Printf("%s", pack.text.c_str());
+        damaged.push_back(pack.path);
+    }
+    for (const SDataFileProblem& problem : CheckDefinitionFiles())
+    {
+        g_console->Printf("%s:%u: %s", problem.file.c_str(), problem.line, problem.text.c_str());
+        damaged.push_back(problem.file);
+    }
+    if (damaged.empty())
+        return EStepResult::Continue;
+    static std::string s_message;
+    s_message = "Error during startup - The game data file" + std::string(damaged.size() > 1 ? "s " : " ");
+    const size_t named = std::min<size_t>(damaged.size(), 3);
+    for (size_t i = 0; i < named; ++i)
+        s_message += (i == 0 ? "" : (i + 1 == named && named == damaged.size() ? " and " : ", ")) + damaged[i];
+    if (named < damaged.size())
+        s_message += " and " + std::to_string(damaged.size() - named) + " more";
+    s_message += damaged.size() > 1 ? " are damaged" : " is damaged";
+    return FailStartup(s_message.c_str());
 }
 
 // A game killed while it saved left its unfinished files beside the saves and records;
@@ -434,6 +468,7 @@ const SStartupStep STARTUP_STEPS[] = {
     {"pack archive", &MountPacks, &UnmountPacks},
     {"string table", &LoadStringTable, &DeleteStringTable},
     {"console", &MakeConsole, &DeleteConsole},
+    {"game data", &CheckGameData, nullptr},
     {"unfinished writes", &RemoveUnfinishedWrites, nullptr},
     {"settings", &LoadSettingsAndAsk, &FreeSettingsTree},
     {"language", &SelectLanguage, nullptr},

@@ -7,6 +7,7 @@
 #include "core/DefinitionProblems.h"
 #include "platform/Renderer.h"
 #include "presentation/gui/GuiSkinFile.h"
+#include "utility/source/QelFile.h"
 
 namespace
 {
@@ -27,14 +28,20 @@ bool CGuiManager::LoadSkin(const char* name)
     if (!m_renderer.LoadTexture(texture.c_str(), true, 0, 0, 1, true, &index, &width, &height))
     {
         Log("Failed to load texture for UI skin");
+        if (g_console)
+            g_console->Printf("%s: cannot be read as a picture", texture.c_str());
         return false;
     }
     // Pieces are kept in texture units: a texture without pixels has none.
+    const std::string path = GetGuiSkinDefinitionPath(name);
     SGuiSkinDefinition definition;
     CDefinitionProblems problems;
     CDataTree* tree = nullptr;
-    bool loaded = width > 0 && height > 0 && LoadDataTree(GetGuiSkinDefinitionPath(name).c_str(), &tree) &&
-                  ReadGuiSkinDefinition(*tree, definition, problems);
+    if (width <= 0 || height <= 0)
+        problems.AddAtLine(0, true, "the skin's picture %s holds no pixels", texture.c_str());
+    else if (!LoadDataTree(path.c_str(), &tree))
+        problems.AddAtLine(0, true, FileExists(path.c_str(), "") ? "holds no definition block" : "is missing");
+    bool loaded = tree && ReadGuiSkinDefinition(*tree, definition, problems);
     FreeDataNode(&tree);
     if (loaded)
     {
@@ -55,7 +62,7 @@ bool CGuiManager::LoadSkin(const char* name)
         Log("Entered generic fail block, parse error or failed to load .skin file");
         for (const SDefinitionProblem& problem : problems.GetAll())
             if (g_console)
-                g_console->Printf("%s: %s", GetGuiSkinDefinitionPath(name).c_str(), problem.text.c_str());
+                g_console->Printf("%s: %s", path.c_str(), problem.text.c_str());
         m_renderer.ReleaseTexture(index);
         m_skin = SGuiSkin();
         return false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Failures the player must hear of, on standard error without asking for it: a
-# damaged or unused patch pack (the sprites in it are missing, the screen black), a
+# Failures the player must hear of, on standard error without asking for it: an unused
+# patch pack (the sprites in it are missing, the screen black; a damaged pack stops the
+# start-up, as damaged_data.sh shows for each kind of damage), a
 # missing or damaged string table or zone file (start-up fails: which file, and why), a
 # broken level met in play (the game ends: which file, line and why), and a settings
 # folder that cannot be written (the settings of the run are lost).
@@ -18,14 +19,6 @@ run() { TESSAVAR_HOME=$home "$prog/tessavar" 2>&1; }
 
 out=$(run) || fail "the whole folder did not run: $out"
 echo "$out" | grep -qi "pack file\|sprite file" && fail "a whole folder reported a pack or sprite failure: $out"
-
-# Cut short in the middle of its records: named, with where the damage starts.
-size=$(stat -c %s "$bin/tessavar.001")
-head -c $((size / 2)) "$bin/tessavar.001" > "$prog/tessavar.001"
-out=$(run) || fail "a damaged patch pack stopped the game: $out"
-echo "$out" | grep -q "^Pack file tessavar.001 is damaged: the record at byte [0-9]* runs past the end" ||
-  fail "the damaged tessavar.001 is not reported: $out"
-cp "$bin/tessavar.001" "$prog/"
 
 # Without Tessavar.000 no pack is read: the unused patch pack is named, and so are
 # the sprite files that could then not be found.

@@ -1,4 +1,5 @@
 #include "tests/support/CurrentDir.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/PackBytes.h"
 #include "tests/support/TempDir.h"
 #include "utility/source/QelPackArchive.h"
@@ -74,7 +75,8 @@ TEST_F(PackArchiveInFolder, EmptyMainPackStillEnablesPatches)
 {
     ASSERT_TRUE(m_dir.WriteFile("Tessavar.000", ""));
     ASSERT_TRUE(m_dir.WriteFile("tessavar.001", MakeStoredRecord("data/a.txt", "patch")));
-    // A damaged patch pack still gives what it holds before the damage, and is named.
+    // A damaged patch pack still gives what it holds before the damage to the
+    // archive, and is named with the byte where its damage starts (the game refuses it).
     std::string second = MakeStoredRecord("data/b.txt", "patch b");
     ASSERT_TRUE(m_dir.WriteFile("tessavar.002", second + second.substr(0, 20)));
     CCurrentDir inFolder(m_dir.GetPath());
@@ -82,8 +84,37 @@ TEST_F(PackArchiveInFolder, EmptyMainPackStillEnablesPatches)
     ASSERT_NE(g_packArchive, nullptr);
     EXPECT_EQ(EntryText(*g_packArchive, "data/a.txt"), "patch");
     EXPECT_EQ(EntryText(*g_packArchive, "data/b.txt"), "patch b");
-    ASSERT_EQ(GetPackArchiveNotes().size(), 1u);
-    EXPECT_NE(GetPackArchiveNotes()[0].find("tessavar.002 is damaged"), std::string::npos);
+    EXPECT_TRUE(GetPackArchiveNotes().empty());
+    ASSERT_EQ(GetPackArchiveDamage().size(), 1u);
+    EXPECT_EQ(GetPackArchiveDamage()[0].path, "tessavar.002");
+    EXPECT_EQ(GetPackArchiveDamage()[0].text, "Pack file tessavar.002 is damaged: the record at byte " +
+                                                  std::to_string(second.size()) + " runs past the end of the file (" +
+                                                  std::to_string(second.size() + 20) + " bytes)");
+}
+
+// Under a pack's name may stand what no pack can be: it is never opened in a way that
+// could block, and it is named with what it is, as the main pack and as a patch pack.
+TEST_F(PackArchiveInFolder, OddFilesUnderAPacksNameAreRefusedWithTheirKind)
+{
+    for (const SOddFile& odd : GetOddFiles())
+    {
+        for (const char* name : {"Tessavar.000", "Tessavar.004"})
+        {
+            CTempDir dir;
+            if (std::string(name) != "Tessavar.000")
+            {
+                ASSERT_TRUE(dir.WriteFile("Tessavar.000", ""));
+            }
+            ASSERT_TRUE(MakeOddFile(dir.Join(name), odd.what)) << odd.what;
+            CCurrentDir inFolder(dir.GetPath());
+            ASSERT_TRUE(InitPackArchive());
+            ASSERT_EQ(GetPackArchiveDamage().size(), 1u) << odd.what << " " << name;
+            EXPECT_EQ(GetPackArchiveDamage()[0].text,
+                      std::string("Pack file ") + name + " " + DescribeFileRefusal(odd.refusal))
+                << odd.what;
+            FreePackArchive();
+        }
+    }
 }
 
 TEST(PackArchive, NamesMatchWithEitherSeparatorAndAnyCase)

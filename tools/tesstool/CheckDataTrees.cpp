@@ -1,45 +1,25 @@
-// Every definition file under data/ must parse to its end: the grammar drops a
-// broken block and everything after it without a word, so a slip in one line would
-// silently empty the rest of a file.
+// Every definition file of the program folder must parse to its end: the grammar drops
+// a broken block and everything after it without a word, so a slip in one line would
+// silently empty the rest of a file; and a pack must be whole. The game makes the same
+// checks at start-up.
 
-#include "core/DataTree.h"
-#include "core/DataTreeParser.h"
-#include "core/FileBytes.h"
-#include "core/TextRoutines.h"
-#include "core/Utf8Text.h"
+#include "core/GameDataCheck.h"
 #include "tools/tesstool/DataCheck.h"
+#include "utility/source/QelPackArchive.h"
 
 namespace
 {
 void CheckDataTrees(CDataCheckReport& report)
 {
-    for (const std::string& file : ListDataFiles(".txt"))
-    {
-        if (IsFontGlyphTable(file))
-            continue;
-        std::vector<uint8_t> bytes;
-        if (!ReadFileBytes(file.c_str(), bytes))
-        {
-            report.Add(file, 0, "cannot be read");
-            continue;
-        }
+    // Definition files may also come from the packs, as the game finds them.
+    if (!g_packArchive)
+        InitPackArchive();
+    for (const SPackArchiveDamage& pack : GetPackArchiveDamage())
+        report.Add(pack.path, 0, pack.text);
+    for (const std::string& file : ListDefinitionFiles())
         report.NoteChecked(file);
-        std::u16string text = DecodeDataText(bytes.data(), bytes.size());
-        SDataParseState state;
-        state.textStart = text.c_str();
-        const char16_t* cursor = text.c_str();
-        while (*SkipBlanksAndCommentsW(cursor) != 0)
-        {
-            const char16_t* at = SkipBlanksAndCommentsW(cursor);
-            if (ParseDataNode(cursor, 0, state))
-                continue;
-            size_t nameLength = TokenLengthW(at);
-            std::string name = Utf16ToUtf8(std::u16string(at, nameLength > 32 ? 32 : nameLength));
-            report.Add(file, GetDataTextLine(state, at),
-                       "block \"" + name + "\" does not parse; it and everything after it are lost");
-            break;
-        }
-    }
+    for (const SDataFileProblem& problem : CheckDefinitionFiles())
+        report.Add(problem.file, problem.line, problem.text);
 }
 
 CDataChecker s_dataTrees("data trees", &CheckDataTrees);

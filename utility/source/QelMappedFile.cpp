@@ -2,34 +2,35 @@
 
 #include "utility/source/QelPathResolve.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
-bool CQelMappedFile::Map(const char* path)
+bool CQelMappedFile::Map(const char* path, EFileRefusal* refusal)
 {
     Unmap();
-    std::string resolved = ResolvePathNoCase(path ? path : "");
-    int handle = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    struct stat info;
-    bool ok = fstat(handle, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok && info.st_size > 0)
+    EFileRefusal why = EFileRefusal::None;
+    uint32_t size = 0;
+    int handle = OpenPlainFile(ResolvePathNoCase(path ? path : ""), UINT32_MAX, size, why);
+    bool ok = handle >= 0;
+    if (ok && size > 0)
     {
-        void* view = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, handle, 0);
+        void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, handle, 0);
         ok = view != MAP_FAILED;
         if (ok)
         {
             m_data = static_cast<const uint8_t*>(view);
-            m_size = static_cast<size_t>(info.st_size);
+            m_size = size;
         }
+        else
+            why = EFileRefusal::Unreadable;
     }
-    close(handle);
+    if (handle >= 0)
+        close(handle);
     m_mapped = ok;
+    if (refusal)
+        *refusal = why;
     return ok;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // A whole file mapped read-only into memory, for readers that use records in
-// place. The name is found ignoring case and with either separator.
+// place. The name is found ignoring case and with either separator. Only a plain
+// file is mapped: a named pipe, a device, a folder or a link to nothing under the
+// name is refused without blocking (see QelPlainFile.h).
+
+#include "utility/source/QelPlainFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +17,10 @@ public:
     CQelMappedFile(const CQelMappedFile&) = delete;
     CQelMappedFile& operator=(const CQelMappedFile&) = delete;
 
-    // False when the file is missing, unreadable or cannot be mapped. An empty
-    // file maps as zero bytes.
-    bool Map(const char* path);
+    // False when the file is missing, no plain file, unreadable or cannot be
+    // mapped, with the reason in `refusal` when asked for (Unreadable when only the
+    // mapping failed). An empty file maps as zero bytes.
+    bool Map(const char* path, EFileRefusal* refusal = nullptr);
     void Unmap();
 
     const uint8_t* GetData() const { return m_data; }

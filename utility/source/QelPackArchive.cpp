@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <unistd.h>
+#include <sys/stat.h>
 
 CPackArchive* g_packArchive = nullptr;
 
@@ -20,6 +20,7 @@ const uint8_t ZIP_DIRECTORY_SIGNATURE[4] = {0x50, 0x4B, 0x01, 0x02};
 const uint8_t ZIP_END_SIGNATURE[4] = {0x50, 0x4B, 0x05, 0x06};
 
 std::vector<std::string> s_archiveNotes;
+std::vector<SPackArchiveDamage> s_archiveDamage;
 
 uint16_t ReadLe16(const uint8_t* at)
 {
@@ -79,21 +80,23 @@ CPackArchive::CPackArchive() = default;
 // The mappings go with the views; every pointer into them dies here.
 CPackArchive::~CPackArchive() = default;
 
-bool CPackArchive::MountMainPack(const char* path)
+bool CPackArchive::MountMainPack(const char* path, EFileRefusal* refusal)
 {
-    return Mount(path, false);
+    return Mount(path, false, refusal);
 }
 
-bool CPackArchive::MountPatchPack(const char* path)
+bool CPackArchive::MountPatchPack(const char* path, EFileRefusal* refusal)
 {
-    return Mount(path, true);
+    return Mount(path, true, refusal);
 }
 
-bool CPackArchive::Mount(const char* path, bool patch)
+bool CPackArchive::Mount(const char* path, bool patch, EFileRefusal* refusal)
 {
+    if (refusal)
+        *refusal = path ? EFileRefusal::Unreadable : EFileRefusal::Missing;
     // An empty file maps as an archive without entries.
     auto view = std::unique_ptr<CQelMappedFile>(new (std::nothrow) CQelMappedFile());
-    if (!path || !view || !view->Map(path))
+    if (!path || !view || !view->Map(path, refusal))
         return false;
     SPackMountReport report;
     report.path = ResolvePathNoCase(path);
@@ -201,38 +204,50 @@ std::string DescribePackDamage(const SPackMountReport& report)
     char text[512];
     if (report.cutShort)
         std::snprintf(text, sizeof(text),
-                      "Pack file %s is damaged: the record at byte %llu runs past the end of the file (%llu bytes); "
-                      "only the %u entries before it are used",
+                      "Pack file %s is damaged: the record at byte %llu runs past the end of the file (%llu bytes)",
                       report.path.c_str(), static_cast<unsigned long long>(report.end),
-                      static_cast<unsigned long long>(report.size), report.entries);
+                      static_cast<unsigned long long>(report.size));
     else
-        std::snprintf(text, sizeof(text),
-                      "Pack file %s is damaged: no pack record at byte %llu of %llu; only the %u entries before it "
-                      "are used",
+        std::snprintf(text, sizeof(text), "Pack file %s is damaged: no pack record at byte %llu of %llu",
                       report.path.c_str(), static_cast<unsigned long long>(report.end),
-                      static_cast<unsigned long long>(report.size), report.entries);
+                      static_cast<unsigned long long>(report.size));
     return text;
 }
+
+namespace
+{
+// A pack name that was there but could not be mapped.
+void NoteRefusedPack(const char* name, EFileRefusal refusal)
+{
+    const std::string path = ResolvePathNoCase(name);
+    if (refusal != EFileRefusal::Missing)
+        s_archiveDamage.push_back({path, "Pack file " + path + " " + DescribeFileRefusal(refusal)});
+}
+} // namespace
 
 bool InitPackArchive()
 {
     if (g_packArchive)
         return true;
     s_archiveNotes.clear();
+    s_archiveDamage.clear();
     g_packArchive = new (std::nothrow) CPackArchive();
     if (!g_packArchive)
         return false;
     char name[32];
-    if (!g_packArchive->MountMainPack("Tessavar.000"))
+    EFileRefusal refusal = EFileRefusal::None;
+    if (!g_packArchive->MountMainPack("Tessavar.000", &refusal))
     {
         // No main pack: the game runs from loose files only, and patch packs that
         // are there (kestrup's output, say) go unused, which the player must hear of.
         FreePackArchive();
+        NoteRefusedPack("Tessavar.000", refusal);
         for (int number = 1; number <= PACK_PATCH_COUNT; ++number)
         {
             std::snprintf(name, sizeof(name), "Tessavar.%03d", number);
             std::string found = ResolvePathNoCase(name);
-            if (access(found.c_str(), F_OK) == 0)
+            struct stat entry;
+            if (lstat(found.c_str(), &entry) == 0)
                 s_archiveNotes.push_back("Pack file " + found +
                                          " is not used: the packs are read only when Tessavar.000 is in the "
                                          "program folder (an empty one will do)");
@@ -242,17 +257,23 @@ bool InitPackArchive()
     for (int number = 1; number <= PACK_PATCH_COUNT; ++number)
     {
         std::snprintf(name, sizeof(name), "Tessavar.%03d", number);
-        g_packArchive->MountPatchPack(name);
+        if (!g_packArchive->MountPatchPack(name, &refusal))
+            NoteRefusedPack(name, refusal);
     }
     for (const SPackMountReport& report : g_packArchive->GetMountReports())
         if (report.damaged)
-            s_archiveNotes.push_back(DescribePackDamage(report));
+            s_archiveDamage.push_back({report.path, DescribePackDamage(report)});
     return true;
 }
 
 const std::vector<std::string>& GetPackArchiveNotes()
 {
     return s_archiveNotes;
+}
+
+const std::vector<SPackArchiveDamage>& GetPackArchiveDamage()
+{
+    return s_archiveDamage;
 }
 
 void FreePackArchive()

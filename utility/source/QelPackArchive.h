@@ -6,6 +6,8 @@
 // gives the data's length. A later pack's entry replaces an earlier one of the same
 // name. Entries are read in place: nothing is copied or decompressed.
 
+#include "utility/source/QelPlainFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,7 +32,8 @@ struct SPackEntry
 
 // How the walk of one mounted pack file ended. A walk that stops before the file's
 // end at anything but a ZIP directory leaves the rest of the file unread: the file
-// is damaged, though the entries before that point are used.
+// is damaged, though the archive keeps the entries before that point (the game
+// refuses to start on a damaged pack; the tools list what it holds).
 struct SPackMountReport
 {
     std::string path;
@@ -57,10 +60,11 @@ public:
 
     // Map one file and index its records. The main pack adds every record (a later
     // duplicate in the same file is found first); a patch pack replaces entries of
-    // the same name. False when the file cannot be mapped; a malformed record only
-    // ends the walk, keeping the records before it.
-    bool MountMainPack(const char* path);
-    bool MountPatchPack(const char* path);
+    // the same name. False when the file cannot be mapped (the reason in `refusal`
+    // when asked for: Missing when there is none); a malformed record only ends the
+    // walk, keeping the records before it.
+    bool MountMainPack(const char* path, EFileRefusal* refusal = nullptr);
+    bool MountPatchPack(const char* path, EFileRefusal* refusal = nullptr);
 
     // The entry of that name ("/" and "\" equal, any case), or null.
     const SPackEntry* FindPackEntry(const char* name) const;
@@ -76,7 +80,7 @@ public:
     const std::vector<SPackMountReport>& GetMountReports() const { return m_reports; }
 
 private:
-    bool Mount(const char* path, bool patch);
+    bool Mount(const char* path, bool patch, EFileRefusal* refusal);
     void Index(const uint8_t* base, size_t length, bool patch, SPackMountReport& report);
 
     std::vector<std::unique_ptr<CQelMappedFile>> m_views;
@@ -91,9 +95,18 @@ extern CPackArchive* g_packArchive;
 // "Tessavar.011" (names found in any letter case). Without a main pack no archive
 // is kept and the patch packs are not used. False only when out of memory.
 bool InitPackArchive();
-// What the player should hear of the last InitPackArchive: damaged packs, and patch
-// packs left unused for want of a main pack. One sentence each.
+// What the player should hear of the last InitPackArchive, one sentence each. Notes:
+// patch packs left unused for want of a main pack. Damage: packs whose walk stopped
+// short of their end (with the byte where), and pack names that stand for something
+// no pack can be (a named pipe, a folder, a link to nothing, a file that cannot be
+// read); the game does not start on those.
+struct SPackArchiveDamage
+{
+    std::string path; // the pack file's name as found
+    std::string text;
+};
 const std::vector<std::string>& GetPackArchiveNotes();
+const std::vector<SPackArchiveDamage>& GetPackArchiveDamage();
 // Unmaps every pack and deletes the archive; pointers into it die with it.
 void FreePackArchive();
 
