@@ -48,6 +48,11 @@ run_after_logo "10 key Down
 [ "$(field 89 screen)" = 14 ] && [ "$(field 89 focus)" = 14001 ] ||
   fail "Apply did not hand the focus to the way back: $(field 89 focus)"
 [ "$(shot_size)" = "800 x 600" ] || fail "the window is $(shot_size) after Apply"
+# The page has no fill of its own: the front end's procedural backdrop turns behind it.
+. "$here/lib/met.bash"
+check_met "$home/met" backdrop.procedural
+"$bin/golden_shot" "$home/shot.tga" "$here/golden/options.png" ||
+  fail "the options screen differs from golden/options.png (see above)"
 [ "$(key r_backBufferWidth)" = 800 ] || fail "the settings file holds width $(key r_backBufferWidth)"
 [ "$(key a_masterfxvolume)" = $((fx + 1)) ] || fail "effects level $(key a_masterfxvolume), not $((fx + 1))"
 [ "$(key a_mastermusicvolume)" = $((music - 1)) ] ||

@@ -5,6 +5,7 @@
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
 #include "core/FastMath.h"
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "core/Vector3.h"
 #include "presentation/sprites/DefinitionBlocks.h"
@@ -214,6 +215,13 @@ void CProceduralBackdrop::Update()
 {
     m_clock += FRAME_MS;
     ApplyLayers();
+    for (const SLayer& layer : m_layers)
+        for (const STile& tile : layer.tiles)
+            if (tile.instance && (tile.instance->m_flags & SPRITE_VISIBLE) && (tile.instance->m_colour & 0x00FFFFFF))
+            {
+                NoteMet("backdrop.procedural");
+                return;
+            }
 }
 
 bool CProceduralBackdrop::Load(const char* file, const char* id)
