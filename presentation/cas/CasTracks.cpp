@@ -2,6 +2,7 @@
 
 #include "presentation/cas/CasTracks.h"
 
+#include "core/MetRecord.h"
 #include "platform/AudioSystem.h"
 #include "presentation/cas/CasTrackClock.h"
 #include "presentation/sprites/SpriteTypes.h"
@@ -81,7 +82,8 @@ void ApplyTextKeys(SCasTextTrack& track, CAudioSystem* audio)
     if (audio && track.m_voice.ToNarrow(path, sizeof path))
     {
         audio->StopVoiceNow();
-        audio->PlayVoice(path);
+        if (audio->PlayVoice(path))
+            NoteMet("cas.voice");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "presentation/sprites/SpriteBank.h"
 #include "presentation/sprites/SpriteQuad.h"
 
+#include "core/MetRecord.h"
 #include "platform/Renderer.h"
 #include "platform/VertexBuffer.h"
 
@@ -38,6 +39,7 @@ void CSpriteBank::SetRenderState(int32_t pixelFormat, bool forGroup)
             m_renderer->SetAlphaTest(ALPHA_GREATER, 0.0f);
         break;
     case 4:
+        NoteMet("sprite.format4");
         if (hiQuality)
         {
             m_renderer->SetBlend(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
@@ -242,7 +244,8 @@ void CSpriteBank::DrawGroup(SSpriteGroup& group)
             SScreenVertex* corners = vertices + quads * 4;
             if (!BuildSpriteQuad(*member, file.m_frames[member->m_frame], context, corners))
                 continue;
-            WeldQuadCorners(corners, vertices, quads * 4);
+            if (WeldQuadCorners(corners, vertices, quads * 4))
+                NoteMet("sprite.group.weld");
             member->m_flags |= SPRITE_DRAWN;
             ++quads;
         }

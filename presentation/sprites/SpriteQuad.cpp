@@ -111,13 +111,16 @@ bool BuildSpriteQuad(const SSpriteInstance& instance, const SSpriteFrame& frame,
     return true;
 }
 
-void WeldQuadCorners(SScreenVertex corners[4], const SScreenVertex* earlier, int earlierCount)
+bool WeldQuadCorners(SScreenVertex corners[4], const SScreenVertex* earlier, int earlierCount)
 {
+    bool welded = false;
     for (int i = 0; i < 4; ++i)
         for (int k = 0; k < earlierCount; ++k)
             if (std::fabs(corners[i].x - earlier[k].x) <= 1.5f && std::fabs(corners[i].y - earlier[k].y) <= 1.5f)
             {
                 corners[i].x = earlier[k].x;
                 corners[i].y = earlier[k].y;
+                welded = true;
             }
+    return welded;
 }

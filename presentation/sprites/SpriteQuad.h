@@ -29,8 +29,9 @@ bool BuildSpriteQuad(const SSpriteInstance& instance, const SSpriteFrame& frame,
                      SScreenVertex corners[4]);
 
 // Moves each corner that lies within 1.5 units (in x and in y) of one of the earlier
-// vertices onto it; of several, the last one wins. Closes seams between tiles.
-void WeldQuadCorners(SScreenVertex corners[4], const SScreenVertex* earlier, int earlierCount);
+// vertices onto it; of several, the last one wins. Closes seams between tiles. True
+// when a corner was moved onto another.
+bool WeldQuadCorners(SScreenVertex corners[4], const SScreenVertex* earlier, int earlierCount);
 
 // An ARGB colour in the renderer's order.
 uint32_t ToVertexColour(uint32_t argb, bool colourIsArgb);

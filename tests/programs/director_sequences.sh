@@ -40,4 +40,15 @@ shots=("$home"/*/screengrabs/Tessavar_*.tga)
 [ "$(field 400 time)" = "$(field 419 time)" ] || fail "no page stopped the game by frame 400"
 "$bin/golden_shot" "$home/shot.tga" "$here/golden/tutorial_first_page.png" ||
   fail "the first page differs from golden/tutorial_first_page.png (see above)"
-echo "2 passed, 0 failed (the intro from frame $(awk '{ for (i = 1; i < NF; i += 2) if ($i == "covering" && $(i + 1) == 1 && $2 > 90) { print $2; exit } }' "$home/trace"), flight at $flight)"
+
+# 3. The same new game with the intro watched to its end: its world is four tiles of one
+# group whose corners the drawing welds, and its last line is the station's call,
+# spoken in its voice.
+run "90 key Return
+93 key Return
+96 key Return" 280 || fail "the watched intro's run failed: $(tail -3 "$home/log")"
+. "$here/lib/met.bash"
+check_met "$home/met" sprite.group.weld cas.voice
+voice=$(met_frame "$home/met" cas.voice)
+[ "$voice" -gt 200 ] && [ "$(field "$voice" covering)" = 1 ] || fail "the call was spoken at frame $voice"
+echo "3 passed, 0 failed (the intro from frame $(awk '{ for (i = 1; i < NF; i += 2) if ($i == "covering" && $(i + 1) == 1 && $2 > 90) { print $2; exit } }' "$home/trace"), flight at $flight)"
