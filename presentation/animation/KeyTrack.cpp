@@ -2,6 +2,7 @@
 
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
+#include "core/MetRecord.h"
 #include "core/Vector2D.h"
 #include "core/Vector3.h"
 #include "presentation/animation/RiderObjects.h"
@@ -206,6 +207,27 @@ void CKeyTrack::Stop(CSpriteAnimSet& set, bool show)
     ReleaseRiders(set);
 }
 
+void CKeyTrack::NoteMetKeys() const
+{
+    if (!IsMetRecordOn() || m_keyCount < 2 || m_spriteCount == 0)
+        return;
+    const SKeyFrame& first = m_keys[0];
+    for (size_t i = 1; i < m_keyCount; ++i)
+    {
+        const SKeyFrame& key = m_keys[i];
+        if (key.m_alpha != first.m_alpha)
+            NoteMet("keytrack.fade");
+        if (key.m_red != first.m_red || key.m_green != first.m_green || key.m_blue != first.m_blue)
+            NoteMet("keytrack.tint");
+        if (key.m_scaleX != first.m_scaleX || key.m_scaleY != first.m_scaleY)
+            NoteMet("keytrack.scale");
+    }
+    if (m_spriteCount > 1 && m_stagger != 0.0f)
+        NoteMet("keytrack.stagger");
+    if (m_spriteCount > 1 && m_reverse)
+        NoteMet("keytrack.reverse");
+}
+
 void CKeyTrack::Update(CSpriteAnimSet& set, const SSpriteOwner& owner)
 {
     if (m_spriteCount == 0 && m_objectCount == 0)
@@ -232,8 +254,11 @@ void CKeyTrack::Update(CSpriteAnimSet& set, const SSpriteOwner& owner)
     const float last = m_keyCount > 0 ? m_keys[m_keyCount - 1].m_time : 0.0f;
     const bool pulsing = m_pulse && last > 0.0f;
     float seconds = static_cast<float>(m_elapsed) / 1000.0f;
+    if (m_running && m_keyCount > 0)
+        NoteMetKeys();
     if (pulsing && seconds > last)
     {
+        NoteMet("keytrack.pulse");
         m_elapsed = static_cast<uint32_t>(std::fmod(static_cast<float>(m_elapsed), last * 1000.0f));
         seconds = static_cast<float>(m_elapsed) / 1000.0f;
     }

@@ -65,6 +65,8 @@ private:
     void StartRiders(CSpriteAnimSet& set, const SSpriteOwner& owner);
     void ReleaseRiders(CSpriteAnimSet& set);
     CAnimatedSprite* GetSprite(CSpriteAnimSet& set, int32_t index) const;
+    // Notes in the record of what a run met what the running keys do to the sprites.
+    void NoteMetKeys() const;
 
     int32_t m_firstSprite = 0;
     int32_t m_spriteCount = 0;

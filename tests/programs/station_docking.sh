@@ -60,6 +60,11 @@ order=$(awk '!/ covering 1 / { print $6 }' "$home/trace" | uniq | tr '\n' ' ')
 # or just before it (the ship is inside, then the station opens the menu).
 . "$here/lib/met.bash"
 check_met "$home/met" station.docked
+# The bays' guide lamps (a sprite file of pixel format 4) chase in once they have opened:
+# their key tracks fade, tint and swell them, a row at a time, pulsing, one row of the
+# right bay played in reverse order.
+check_met "$home/met" sprite.format4 keytrack.fade keytrack.tint keytrack.scale keytrack.stagger \
+  keytrack.pulse keytrack.reverse
 at=$(met_frame "$home/met" station.docked)
 [ "$at" -gt 505 ] && [ "$at" -le "$docked" ] || fail "docking met at frame $at, the docked menu at $docked"
 
