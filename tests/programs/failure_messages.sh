@@ -46,6 +46,19 @@ printf 'ZONES\n{\n\tnumZones\t0\n}\n' >"$prog/data/game1.txt"
 out=$(run) && fail "the game ran without zones: $out"
 echo "$out" | grep -q "^The zones of data.game1.txt are refused:" || fail "the refused zones are not named: $out"
 echo "$out" | grep -q "game1.txt:1: \"numZones\" is 0" || fail "the refused zones' reason is missing: $out"
+# Numbers of a zone's map that no node can hold, each checked before it is used (the
+# first transfer and danger nodes, and the first normal node, node 6 of zone 0: four
+# fixed nodes and two danger nodes come before it). Under the sanitizers nothing is
+# turned into an int it does not fit.
+for change in "s/^(\s*n0\s+)310, 95, 1$/\1300, 0, 03333333333333333333333/|a transfer node leads to zone 3.33333e+21 (0 to 4)" \
+  "s/^(\s*n0\s+)350, 75, 0$/\1350, 75, 1e39/|a danger node's variant is inf (0, 1 or 2)" \
+  "s/^(\s*n0\s+)380, 100$/\11.0e39, 100/|node 6 lies at inf, 100: not a place on the map"; do
+  sed -E "${change%%|*}" "$work/zones" >"$prog/data/game1.txt"
+  cmp -s "$work/zones" "$prog/data/game1.txt" && fail "the zone file was not changed by ${change%%|*}"
+  out=$(run) && fail "the game ran with a zone map it cannot hold: $out"
+  echo "$out" | grep -qF "${change#*|}" || fail "the refused map's reason is missing (${change#*|}): $out"
+  echo "$out" | grep -q "runtime error" && fail "a number of the zone file was used before it was checked: $out"
+done
 mv "$work/zones" "$prog/data/game1.txt"
 
 # A level definition the game cannot run, met in a frame as a new game starts: the game

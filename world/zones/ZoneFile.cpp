@@ -7,6 +7,8 @@
 #include "core/Vector3.h"
 #include "presentation/sprites/DefinitionBlocks.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -183,6 +185,16 @@ bool ReadAttackGroup(const CDataTree& block, const CZoneDefinition& zone, SAttac
     return true;
 }
 
+// A float of the file that stands for a whole number from low to high: checked before it
+// becomes one, as a number beyond an int's range has no int to become.
+bool IsWholeNumberIn(float value, int32_t low, int32_t high, int32_t& out)
+{
+    if (!(value >= static_cast<float>(low) && value <= static_cast<float>(high)))
+        return false;
+    out = static_cast<int32_t>(value);
+    return value == static_cast<float>(out);
+}
+
 bool AddNode(SZoneMap& map, float x, float y, int32_t kind, int32_t extra)
 {
     map.nodes.push_back({x, y, kind, extra});
@@ -279,8 +291,8 @@ bool ReadMap(const CDataTree& block, int32_t zoneIndex, int32_t zoneCount, SZone
     static const int32_t DANGER_KINDS[3] = {2, 5, 6};
     for (const CVector3& node : danger)
     {
-        const int32_t variant = static_cast<int32_t>(node.z);
-        if (node.z != static_cast<float>(variant) || variant < 0 || variant > 2)
+        int32_t variant = 0;
+        if (!IsWholeNumberIn(node.z, 0, 2, variant))
         {
             problems.AddFatal(block.FindBlock("danger"), "a danger node's variant is %g (0, 1 or 2)",
                               static_cast<double>(node.z));
@@ -293,8 +305,8 @@ bool ReadMap(const CDataTree& block, int32_t zoneIndex, int32_t zoneCount, SZone
         AddNode(map, node.x, node.y, 0, 0);
     for (const CVector3& node : transfer)
     {
-        const int32_t target = static_cast<int32_t>(node.z);
-        if (node.z != static_cast<float>(target) || target < 0 || target >= zoneCount)
+        int32_t target = 0;
+        if (!IsWholeNumberIn(node.z, 0, zoneCount - 1, target))
         {
             problems.AddFatal(block.FindBlock("transfer"), "a transfer node leads to zone %g (0 to %d)",
                               static_cast<double>(node.z), static_cast<int>(zoneCount - 1));
@@ -302,6 +314,15 @@ bool ReadMap(const CDataTree& block, int32_t zoneIndex, int32_t zoneCount, SZone
         }
         AddNode(map, node.x, node.y, 1, target);
     }
+
+    // The map measures distances between nodes and draws them at their places.
+    for (size_t i = 0; i < map.nodes.size(); ++i)
+        if (!std::isfinite(map.nodes[i].x) || !std::isfinite(map.nodes[i].y))
+        {
+            problems.AddFatal(&block, "node %d lies at %g, %g: not a place on the map", static_cast<int>(i),
+                              static_cast<double>(map.nodes[i].x), static_cast<double>(map.nodes[i].y));
+            return false;
+        }
 
     int32_t crew = 0;
     const bool hasCrew = block.GetInt("crewNode", crew);

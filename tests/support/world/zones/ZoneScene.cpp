@@ -74,8 +74,12 @@ std::string MakeZoneText(const std::vector<SZoneSpec>& zones)
             out << name << " {";
             for (size_t i = 0; i < nodes.size(); ++i)
             {
-                out << "n" << i << " " << nodes[i].x << ", " << nodes[i].y;
-                if (three)
+                out << "n" << i << " ";
+                if (nodes[i].text)
+                    out << nodes[i].text;
+                else
+                    out << nodes[i].x << ", " << nodes[i].y;
+                if (three && !nodes[i].text)
                     out << ", " << nodes[i].third;
                 out << ";";
             }

@@ -44,7 +44,8 @@ struct SZoneNodeSpec
 {
     float x = 0.0f;
     float y = 0.0f;
-    int third = 0; // danger: the variant; transfer: the zone it leads to
+    int third = 0;              // danger: the variant; transfer: the zone it leads to
+    const char* text = nullptr; // the values as written, in place of the three above
 };
 
 // One zone of a zone text.
