@@ -3,6 +3,7 @@
 #include "core/app/DirectorStartup.h"
 #include "frontend/campaign/Campaign.h"
 #include "frontend/campaign/GameCampaign.h"
+#include "frontend/director/DirectorPages.h"
 #include "frontend/director/SequenceDirector.h"
 #include "frontend/flow/CampaignInstall.h"
 #include "frontend/flow/CampaignServices.h"
@@ -22,6 +23,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -128,6 +130,28 @@ void WriteDirectorTrace(CGame* game)
     std::fprintf(s_trace, " covering %d step %d chat %d", covering, step, chat);
 }
 
+// What the director says to the player: the tutorial page on show (-1 none), the chat
+// box that waits for its OK (its file without ".txt", - none) and the hint line's text
+// id (0 none).
+void WriteWordsTrace(CGame* game)
+{
+    int page = -1;
+    uint32_t hint = 0;
+    if (const CSequenceDirector* director = game ? GetRunningDirector() : nullptr)
+    {
+        page = director->GetTutorialPageOnShow();
+        hint = director->GetHintText();
+    }
+    std::string box = "-";
+    if (const char* file = GetGamePages().GetWaitingChatBox())
+    {
+        box = file;
+        if (box.size() > 4 && box.compare(box.size() - 4, 4, ".txt") == 0)
+            box.resize(box.size() - 4);
+    }
+    std::fprintf(s_trace, " page %d box %s hint %x", page, box.c_str(), static_cast<unsigned>(hint));
+}
+
 // The campaign's way on: whether the current zone's boss is beaten, the end of the
 // node's boss fight (the run's boss state: 0 none, 1 beaten and its prize home, 2 the
 // station away, 3 back), whether the drive pod is in the ship's hold, the progress
@@ -205,6 +229,7 @@ void WriteFrameTrace(uint32_t frame)
     WriteBossTrace(game);
     WriteDirectorTrace(game);
     WriteProgressTrace(game);
+    WriteWordsTrace(game);
     std::fputc('\n', s_trace);
 }
 

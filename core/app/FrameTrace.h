@@ -4,7 +4,7 @@
 //   frame N time MS mode M screen S focus F checksum HEX objects O enemies E ship H
 //     zone Z node K zclock ZMS field R parked P warps W asteroids A map J target T
 //     view V hold L gems G kills X score Q boss O1 bossparts O2 covering C step U
-//     chat B beaten Y bossstate BS pod D stage PS reached RZ
+//     chat B beaten Y bossstate BS pod D stage PS reached RZ page TP box CB hint HT
 // N counts the frames from 0 (the numbering of TESSAVAR_SCRIPT), MS is the game clock,
 // M the game flow's mode (0 flight, 1 front end, 2 in-game menu), S the current
 // front-end screen (0 none), F the control id of the GUI's focus (-1 none) and HEX
@@ -22,7 +22,9 @@
 // none); Y 1 once the current zone's boss is beaten, BS the run's boss state (0 none,
 // 1 beaten and its prize home, 2 the station away, 3 back), D 1 while the drive pod is
 // in the ship's hold, PS the progress stage and RZ the zone the pilot's record has
-// reached.
+// reached; TP the tutorial page on show (-1 none), CB the chat box that waits for its
+// OK (its file's name without ".txt", - none) and HT the hint line's text id in
+// hexadecimal (0 none).
 
 #include <cstdint>
 

@@ -20,6 +20,7 @@ constexpr int32_t CHAT_OWNER = 50000;
 struct SChatBox
 {
     CScreenLayout layout;
+    std::string file;
     GuiEventCallback savedCallback = nullptr;
     int savedFocus = -1;
     uint32_t gate = 0;
@@ -93,6 +94,7 @@ bool CDirectorPages::ShowChatBox(const char* file)
         box.savedCallback = g_gui->GetEventCallback();
         box.savedFocus = g_gui->GetFocusHandle();
     }
+    box.file = file;
     box.layout.SetVisible(CHAT_WINDOW, true);
     box.layout.Focus(CHAT_OK);
     box.acknowledged = false;
@@ -104,6 +106,12 @@ bool CDirectorPages::ShowChatBox(const char* file)
 bool CDirectorPages::IsChatBoxAcknowledged() const
 {
     return GetChatBox().acknowledged;
+}
+
+const char* CDirectorPages::GetWaitingChatBox() const
+{
+    const SChatBox& box = GetChatBox();
+    return box.acknowledged || !box.layout.IsLoaded() ? nullptr : box.file.c_str();
 }
 
 void CDirectorPages::CloseChatBox()

@@ -28,6 +28,8 @@ public:
     // True when no chat box waits for its OK.
     virtual bool IsChatBoxAcknowledged() const;
     virtual void CloseChatBox();
+    // The file of the chat box that waits for its OK ("feTut4.txt"), or null.
+    virtual const char* GetWaitingChatBox() const;
 };
 
 // The game's pages and boxes (the process's one instance).

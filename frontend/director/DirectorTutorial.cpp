@@ -51,6 +51,13 @@ constexpr int STORE_GOAL_DEFINITION = 2;
 // the second hull), the only start the screen takes in those steps; they wait on the
 // manufacturing slot, slot 1, not on the research slot, which the screen keeps shut.
 constexpr int TUTORIAL_WORK_SLOT = 1;
+// The hint line's texts that more than one step shows.
+constexpr uint32_t HINT_MINE = 0x8c000005;
+constexpr uint32_t HINT_DOCK_GEMS = 0x8a000003;
+constexpr uint32_t HINT_CALL_AND_DOCK = 0x6a000003;
+constexpr uint32_t HINT_DOCK_WITH_GEMS = 0x8f000002;
+constexpr uint32_t HINT_LAUNCH_ON_CALL = 0xa2000003;
+constexpr uint32_t HINT_FIT_GUN = 0x44000005;
 // The station's icon that stays off while the station is new.
 constexpr int STATION_ATTENTION_ICON = 2;
 
@@ -245,13 +252,19 @@ const STutorialSteps::SRow STutorialSteps::GEMS[] = {
              link->OpenAllPorts();
      }},
     {ArePortsOpen, [](CScene& d) { d.ShowTutorialPage(11); }},
+    // The way in stays on the hint line until the ship is inside.
     {IsPageRead,
      [](CScene& d) {
          RaiseAlertAtStation(d.GetStation());
          d.m_game.GetCamera().Follow(d.m_game.GetPlayerShipHandle(), true);
          d.m_gates.Set(GATE_STEERING, true);
+         d.m_hintLine = true;
      }},
-    {ArePortsClosed, [](CScene& d) { d.ShowTutorialPage(3); }},
+    {ArePortsClosed,
+     [](CScene& d) {
+         d.m_hintLine = false;
+         d.ShowTutorialPage(3);
+     }},
     {[](CScene& d) { return d.IsPageDone() && d.StationHoldsShip(); },
      [](CScene& d) {
          CCampaignFlowLink& campaign = d.m_flow.GetCampaign();
@@ -648,21 +661,28 @@ const STutorialStep STutorialSteps::STEPS[] = {
     {STEP_FLIGHT_SCHOOL, MakeScript(FLIGHT_SCHOOL), 0, nullptr, false},
     {STEP_STATION_COMES, MakeScript(STATION_COMES), 0x47000003u, nullptr, true},
     {STEP_DOCKING, MakeScript(DOCKING), 0x41000005u, nullptr, true},
+    // Mining until the hold is worth enough; then the way into a port.
     {STEP_GEMS, MakeScript(GEMS), 0,
-     [](const CSequenceDirector& d) { return d.m_sub == 2 || d.m_sub == 4 ? 0x8a000003u : 0x8c000005u; }, true},
-    {STEP_FIRST_WARP, MakeScript(FIRST_WARP), 0x6a000003u, nullptr, true},
+     [](const CSequenceDirector& d) { return d.m_sub == 0 ? HINT_MINE : HINT_DOCK_GEMS; }, true},
+    // The second hold starts empty: mining again, then the call (R) and a port.
+    {STEP_FIRST_WARP, MakeScript(FIRST_WARP), 0,
+     [](const CSequenceDirector& d) { return d.m_sub == 0 ? HINT_MINE : HINT_CALL_AND_DOCK; }, true},
     {STEP_DEFENCE, MakeScript(DEFENCE), 0x11000007u, nullptr, false},
     {STEP_FIGHT, MakeScript(FIGHT), 0,
      [](const CSequenceDirector& d) { return d.m_sub == 1 ? 0x17000005u : 0x42000006u; }, false},
     {STEP_MENU, MakeScript(MENU), 0, nullptr, false},
     {STEP_GATHER_GEMS, MakeScript(GATHER_GEMS), 0x69000003u, nullptr, false},
+    // Docking with the gems; after page 10, the wait for the station's call and Launch.
     {STEP_HULL_MENU, MakeScript(HULL_MENU), 0,
-     [](const CSequenceDirector& d) { return d.m_flow.GetMode() == GAME_MODE_FLIGHT ? 0x8f000002u : 0u; }, false},
+     [](const CSequenceDirector& d) { return d.m_sub == 0 ? HINT_DOCK_WITH_GEMS : HINT_LAUNCH_ON_CALL; }, false},
     {STEP_HUB, MakeScript(HUB), 0, nullptr, false},
     {STEP_STATION_WEAPON, MakeScript(STATION_WEAPON), 0x6c000003u, nullptr, false},
+    // Docked after the defence the station is not ready to warp at once: the hint says
+    // what Launch waits for, in flight and in the menu alike; on the station deck, the
+    // gun's fitting.
     {STEP_FIT_WEAPON, MakeScript(FIT_WEAPON), 0,
      [](const CSequenceDirector& d) {
-         return d.m_sub == 3 ? 0x44000005u : (d.m_flow.GetMode() == GAME_MODE_FLIGHT ? 0xa2000003u : 0u);
+         return d.m_flow.GetMode() == GAME_MODE_FRONT_END ? HINT_FIT_GUN : HINT_LAUNCH_ON_CALL;
      },
      false},
     {STEP_FIRST_MAP, MakeScript(FIRST_MAP), 0,

@@ -314,13 +314,23 @@ void CSequenceDirector::ShowArrivingStation(CGameObject* station)
 
 uint32_t CSequenceDirector::GetHintText() const
 {
-    if (m_game.GetRun().shipOutOfPlay)
+    // Out of play means a flight without a ship to steer (the ship warping with the
+    // station); the front end that such a warp leads to has its own hints.
+    if (m_game.GetRun().shipOutOfPlay && m_flow.GetMode() == GAME_MODE_FLIGHT)
         return m_podHint ? 0xa1000005u : 0u;
     // A tutorial left for the main menu keeps its step (a new game resets it), but its
     // hint has nothing left to point at.
     if (m_stage != STAGE_TUTORIAL || !m_hintLine || !m_flow.IsRunActive())
         return 0;
     return GetTutorialHint();
+}
+
+int CSequenceDirector::GetTutorialPageOnShow() const
+{
+    for (int page = 0; page < TUTORIAL_PAGE_COUNT; ++page)
+        if (m_tutorialHandles[page] >= 0 && m_pages.IsPageShowing(m_tutorialHandles[page]))
+            return page;
+    return -1;
 }
 
 void CSequenceDirector::DrawHintLine()

@@ -32,7 +32,8 @@ class CStationFlowLink;
 class CSequenceDirector : public CDirectorLink, public CDirectorFlowLink
 {
 public:
-    static constexpr float HINT_X = 2.0f;
+    // The hint line starts clear of the HUD's zone panel in the bottom left corner.
+    static constexpr float HINT_X = 100.0f;
     static constexpr float HINT_Y = 455.0f;
     static constexpr uint32_t CHAT_SPACING_MS = 3000; // game time
     static constexpr int FIRST_INGAME_PAGE = 21;
@@ -95,6 +96,8 @@ public:
     bool HasChatPage() const override { return m_chatPage >= 0; }
     void StartChatPage(int page) override;
     int GetChatPage() const { return m_chatPage; }
+    // The tutorial page on show (0 to 11), or -1.
+    int GetTutorialPageOnShow() const;
     // The story's rules as the world reads them (DirectorRules.cpp).
     bool IsRuleInForce(int rule) const override;
     bool IsBossChatOnShow(int boss) const override;

@@ -24,14 +24,15 @@ constexpr float GRAPH_Y = 176.0f;
 constexpr float GRAPH_WIDTH = 142.0f;
 constexpr float GRAPH_HEIGHT = 70.0f;
 
-// The research chats the director shows once a kind is open, by their trigger byte.
+// The research chats the director shows once a kind is open, by their box number (the
+// director keeps each box's trigger and its shown mark side by side).
 struct SChatTrigger
 {
     int32_t kind;
-    int flag;
+    int box;
 };
 const SChatTrigger CHAT_TRIGGERS[] = {
-    {COMPONENT_SHIELD, 0}, {COMPONENT_DRONE, 2}, {COMPONENT_PINBEAM, 4}, {COMPONENT_BOMB, 6}, {COMPONENT_LASER, 8},
+    {COMPONENT_SHIELD, 0}, {COMPONENT_DRONE, 1}, {COMPONENT_PINBEAM, 2}, {COMPONENT_BOMB, 3}, {COMPONENT_LASER, 4},
 };
 
 int GetListValue(const CScreenLayout& page, int id)
@@ -360,7 +361,7 @@ void CResearchScreen::Update()
     CDirectorLink& director = m_flow.GetGame().GetDirector();
     for (const SChatTrigger& trigger : CHAT_TRIGGERS)
         if (state.research[trigger.kind].enabled)
-            director.RaiseFlag(FRONT_END_CHAT_FLAGS, trigger.flag);
+            director.RaiseFlag(DIRECTOR_FRONT_END_CHAT, trigger.box);
     Blink();
 }
 

@@ -29,8 +29,6 @@ public:
     static constexpr uint32_t BLINK_MS = 250;
     static constexpr int UNITS_MAX = 20;
     static constexpr int GAUGE_BAR_WIDTH = 20;
-    // The research screen's chats that the director shows once the kind is open.
-    static constexpr int FRONT_END_CHAT_FLAGS = 3;
 
     enum EControl : int
     {

@@ -62,38 +62,131 @@ export SDL_AUDIODRIVER=dummy
 # (v["step"] is its step).
 tutorial_steps=(
   'a new pilot'"'"'s game starts flight school|v["mode"] == 0 && v["step"] == 0 && v["ship"] > 0 && v["asteroids"] == 0'
-  'its first page read: the ship flies|v["mode"] == 0 && v["step"] == 1'
-  'the station comes and opens its ports: the docking lesson|v["mode"] == 0 && v["step"] == 2'
-  'docked and launched again: the mining lesson among the node'"'"'s rocks|v["step"] == 3 && v["asteroids"] > 0 && v["hold"] == 0'
+  'its first page: the flying keys|v["step"] == 0 && v["page"] == 0'
+  'its first page read: the ship flies, the hint names its keys|v["mode"] == 0 && v["step"] == 1 && v["hint"] == "47000003"'
+  'the station comes: its page says how to dock|v["step"] == 1 && v["page"] == 1'
+  'the station comes and opens its ports: the docking lesson|v["mode"] == 0 && v["step"] == 2 && v["hint"] == "41000005"'
+  'docked: its page names the mining keys|v["step"] == 2 && v["page"] == 2'
+  'docked and launched again: the mining lesson among the node'"'"'s rocks|v["step"] == 3 && v["asteroids"] > 0 && v["hold"] == 0 && v["hint"] == "8c000005"'
   'a rock broken: its pieces join the field|v["step"] == 3 && v["asteroids"] > p["asteroids"]'
   'gems drawn into the hold|v["step"] == 3 && v["hold"] > p["hold"] && p["hold"] >= 0'
+  'the hold full: the ports open and their page|v["step"] == 3 && v["page"] == 11 && v["hold"] >= 10'
+  'the hint: into a port with the gems|v["step"] == 3 && v["hint"] == "8a000003"'
+  'docked with the gems: its page names the call key|v["step"] == 3 && v["page"] == 3'
   'docked: the hold unloaded into the station'"'"'s stocks|v["step"] == 3 && v["gems"] > p["gems"]'
-  'launched again: the second mining lesson|v["step"] == 4 && v["hold"] == 0'
-  'the hold filled again|v["step"] == 4 && v["hold"] >= 10'
+  'launched again: the second mining lesson|v["step"] == 4 && v["hold"] == 0 && v["hint"] == "8c000005"'
+  'the hold filled again: the hint names the call key|v["step"] == 4 && v["hold"] >= 10 && v["hint"] == "6a000003"'
   'called and docked: the station holds the ship|v["step"] == 4 && v["hold"] == 0 && v["gems"] >= 10'
+  'its page: the station warps out with the ship|v["step"] == 4 && v["page"] == 4'
   'the station warps out with the ship aboard|v["step"] == 20 && v["mode"] == 0 && v["warps"] > 0'
-  'the decks: the research screen and its box|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 20'
-  'the research lesson|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 21'
-  'a station gun'"'"'s manufacture started: the flight at the tutorial'"'"'s node|v["mode"] == 0 && v["node"] == 5 && v["step"] == 5'
+  'the bridge and its box|v["mode"] == 1 && v["screen"] == 5 && v["box"] == "feTut0"'
+  'the decks: the research screen and its box|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 20 && v["box"] == "feTut1"'
+  'the research lesson: the hint names the gun'"'"'s manufacture|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 21 && v["hint"] == "6c000003"'
+  'the gun'"'"'s manufacture started: its box|v["step"] == 21 && v["box"] == "feTut3"'
+  'the flight at the tutorial'"'"'s node|v["mode"] == 0 && v["node"] == 5 && v["step"] == 5'
+  'its page: stay docked|v["step"] == 5 && v["page"] == 5'
   'fighters come while the station holds the ship|v["step"] == 5 && v["enemies"] > 0'
-  'the station launches the ship: the defence|v["mode"] == 0 && v["step"] == 7 && v["enemies"] > 0'
+  'their page names the fire key|v["step"] == 7 && v["page"] == 6'
+  'the station launches the ship: the defence|v["mode"] == 0 && v["step"] == 7 && v["enemies"] > 0 && v["hint"] == "17000005"'
   'the fighters shot down|v["step"] == 7 && v["enemies"] == 0 && v["kills"] > 0'
-  'docked: the station'"'"'s menu|v["mode"] == 2 && v["screen"] == 1 && v["step"] == 8'
-  'the menu'"'"'s lesson read|v["mode"] == 2 && v["step"] == 22'
+  'their page names the call key|v["step"] == 7 && v["page"] == 7'
+  'the hint: dock|v["mode"] == 0 && v["step"] == 7 && v["hint"] == "42000006"'
+  'docked: the station'"'"'s menu|v["mode"] == 2 && v["screen"] == 1 && v["step"] == 8 && v["page"] == 8'
+  'the menu'"'"'s lesson read: the hint says what Launch waits for|v["mode"] == 2 && v["step"] == 22 && v["hint"] == "a2000003"'
   'the station calls: the launch button warps it out with the ship|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0 && v["step"] == 22'
-  'the station deck|v["mode"] == 1 && v["screen"] == 12 && v["step"] == 22'
-  'the gun fitted: the zone map|v["mode"] == 1 && v["screen"] == 4 && v["step"] == 23'
+  'the station deck and its box|v["mode"] == 1 && v["screen"] == 12 && v["step"] == 22 && v["box"] == "feTut4"'
+  'the hint names the fitting keys|v["screen"] == 12 && v["step"] == 22 && v["hint"] == "44000005"'
+  'the gun fitted: its box|v["screen"] == 12 && v["box"] == "feTut5"'
+  'the zone map and its box|v["mode"] == 1 && v["screen"] == 4 && v["step"] == 23 && v["box"] == "feTut6"'
+  'the hint: the flight comes by itself|v["screen"] == 4 && v["step"] == 23 && v["hint"] == "6f000003"'
   'the map holds, and the flight follows|v["mode"] == 0 && v["step"] == 23'
-  'the station'"'"'s menu: the lesson on gems for a hull|v["mode"] == 2 && v["step"] == 9'
+  'the station'"'"'s menu: the lesson on gems for a hull|v["mode"] == 2 && v["step"] == 9 && v["page"] == 9'
+  'the hint names the mining keys|v["mode"] == 2 && v["step"] == 9 && v["hint"] == "69000003"'
   'out gathering gems: the hold fills|v["mode"] == 0 && v["step"] == 9 && v["hold"] > 0'
   'docked with them: the stocks pay for the hull|v["step"] == 10'
-  'the station warps out with the ship to the research deck|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 24'
-  'the new hull'"'"'s manufacture started: the zone map|v["mode"] == 1 && v["screen"] == 4 && v["step"] == 25'
+  'its page: Launch once the station calls|v["mode"] == 2 && v["step"] == 10 && v["page"] == 10'
+  'the hint says what Launch waits for|v["step"] == 10 && v["hint"] == "a2000003"'
+  'the research deck and its box|v["mode"] == 1 && v["screen"] == 10 && v["step"] == 24 && v["box"] == "feTut7"'
+  'the hint names the hull'"'"'s manufacture|v["screen"] == 10 && v["step"] == 24 && v["hint"] == "89000003"'
+  'the hull'"'"'s manufacture started: its box|v["screen"] == 10 && v["step"] == 24 && v["box"] == "feTut9"'
+  'the zone map and its box|v["mode"] == 1 && v["screen"] == 4 && v["step"] == 25 && v["box"] == "feTut10"'
+  'the hint names "Wait a minute"|v["screen"] == 4 && v["step"] == 25 && v["hint"] == "f4000005"'
   'the zone clock runs while the crew builds|v["screen"] == 4 && v["step"] == 25 && v["zclock"] > p["zclock"] + 30000'
-  'the hull built: the hangar|v["mode"] == 1 && v["screen"] == 6 && v["step"] == 26'
-  'a new ship on the hull: its construction|v["mode"] == 1 && v["screen"] == 7 && v["step"] == 27'
-  'fitted from the stores: the tutorial is over|v["screen"] == 7 && p["step"] == 27 && v["step"] == -1'
+  'the hull built: its box|v["screen"] == 4 && v["step"] == 25 && v["box"] == "feTut11"'
+  'the hangar and its box|v["mode"] == 1 && v["screen"] == 6 && v["step"] == 26 && v["box"] == "feTut12"'
+  'the hint names the empty bay|v["screen"] == 6 && v["step"] == 26 && v["hint"] == "f2000004"'
+  'a new ship on the hull: its construction and its box|v["mode"] == 1 && v["screen"] == 7 && v["step"] == 27 && v["box"] == "feTut13"'
+  'the hint names the placing keys|v["screen"] == 7 && v["step"] == 27 && v["hint"] == "8c000006"'
+  'fitted from the stores: the last box|v["screen"] == 7 && v["step"] == 27 && v["box"] == "feTut14"'
+  'the tutorial is over|v["screen"] == 7 && p["step"] == 27 && v["step"] == -1'
 )
+# What each of flight school's pages, boxes and hints must name: the key or the act
+# that the step after it asks for (the table above checks that each shows at its step).
+# A word is matched whole in the text as the game's data holds it.
+tutorial_words=(
+  'page 0|Up|Down|Left|Right|boosts'
+  'hint 47000003|Up|Down|Left|Right|boost'
+  'page 1|ports|fly into one'
+  'hint 41000005|fly into|ports'
+  'page 2|Q|E|gems'
+  'hint 8c000005|Q|E|gems'
+  'page 11|fly into one'
+  'hint 8a000003|fly into|port'
+  'page 3|R|ports|fly into one'
+  'hint 6a000003|R|port'
+  'page 4|warps out'
+  'box feTut0|OK|research'
+  'box feTut1|Manufacture|station gun|five crew|Start'
+  'hint 6c000003|Manufacture|gun|five crew|Start'
+  'box feTut3|OK|your ship'
+  'page 5|Stay docked'
+  'page 6|Q|launch'
+  'hint 17000005|Q'
+  'page 7|R|ports|fly into one'
+  'hint 42000006|R|port'
+  'page 8|Launch|icon flashes|Return|R|dock'
+  'hint a2000003|icon flashes|R|dock|Up|Launch|Return'
+  'box feTut4|Right|Return|bow mount'
+  'hint 44000005|Right|Return|bow mount'
+  'box feTut5|OK|zone map'
+  'box feTut6|into flight'
+  'hint 6f000003|into flight'
+  'page 9|Return|Q|E|R|open port'
+  'hint 69000003|Q|E|dock'
+  'page 10|Launch|icon flashes|Up|Return'
+  'box feTut7|Manufacture|Dart hull|five crew|Start'
+  'hint 89000003|Manufacture|Dart hull|five crew|Start'
+  'box feTut9|OK|zone map'
+  'box feTut10|Wait a minute|Return'
+  'hint f4000005|Wait a minute|Return'
+  'box feTut11|OK|hangar'
+  'box feTut12|empty bay|Return'
+  'hint f2000004|empty bay|Return'
+  'box feTut13|Add component|Q'
+  'hint 8c000006|Add component|Q'
+)
+# The text of "page N", "box NAME" or "hint ID" as the game's data holds it.
+tutorial_text() { # KIND WHICH
+  local table=$bin/data/Tessavar_Strings.tbl key
+  case $1 in
+  page) "$bin/tesstool" tree print "$bin/data/chat/tutorial$2.txt" | sed -n 's/^[[:space:]]*line[0-9]*[[:space:]]//p' | tr '\n' ' ' ;;
+  box)
+    key=$("$bin/tesstool" tree print "$bin/data/chat/$2.txt" | awk '$1 == "captionidstring" && $2 != "Chat_Ok" { print $2; exit }')
+    "$bin/tesstool" strings get "$table" "$key" ;;
+  hint) "$bin/tesstool" strings get "$table" "0x$2" ;;
+  esac
+}
+check_words() { # TABLE
+  local -n table=$1
+  local entry text word
+  for entry in "${table[@]}"; do
+    IFS='|' read -r -a words <<<"$entry"
+    text=$(tutorial_text ${words[0]}) && [ -n "$text" ] || fail "${words[0]} has no text"
+    for word in "${words[@]:1}"; do
+      grep -qwF -- "$word" <<<"$text" || fail "${words[0]} does not name \"$word\": $text"
+    done
+  done
+}
 # Then the campaign's run.
 steps=(
   'the logo covers the start|v["covering"] == 1'
@@ -195,6 +288,7 @@ compare() { # NAME EXPECTED
 }
 play_pilot software-1 d3d dummy 1 campaign
 check_steps "$runs/software-1-tutorial.trace" tutorial_steps
+check_words tutorial_words
 check_steps "$runs/software-1.trace" steps
 # The slot the second campaign saved reads as its name in the game's reader.
 # The reader's report is kept in a variable: nothing is written beside the user folders.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A zone-map box left open while the map view goes on: on the sample zones a new game
 # without the tutorial waits a minute on the zone map, then Right in the map view jumps
-# node by node toward the boss node. When a group of enemies shows on the map the box
-# "A transfer node leads on to the next zone." (chat 78) comes up, and the player keeps
+# node by node toward the boss node. When a group of enemies shows on the map its box
+# (chat 78: "Enemies gather at a node ...") comes up, and the player keeps
 # pressing Right without closing it, until the enemies at a node pull the ship into
 # flight. The box belongs to the zone map: it closes once the flight begins, and the
 # station's in-game menu that follows takes the keys (Return launches ship 1) instead
