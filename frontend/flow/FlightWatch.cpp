@@ -1,5 +1,6 @@
 #include "frontend/flow/FlightWatch.h"
 
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/flow/PlayerShipAccess.h"
@@ -42,6 +43,7 @@ void CFlightWatch::StartFlight()
 {
     StopWatches();
     m_shipLossRecorded = false;
+    m_stationSpawned = false; // the flight's own station is made as it begins
 }
 
 void CFlightWatch::SpawnStation()
@@ -121,14 +123,16 @@ void CFlightWatch::WatchLosses(uint32_t now)
 }
 
 // The station's loss ends the run 6000 ms of game time later (paused frames do not
-// count: the game clock stands). Only a station made in this flight can be lost;
-// quick-ship and survival runs have none, and the zones say where it does not count.
-// A station that left a boss fight without the player is not lost: it waits for the
-// pilot's call.
+// count: the game clock stands), wherever in a campaign flight it happens: at normal
+// and transfer nodes as at the others, since a flight that went on there without a
+// station would have no way on (R calls a station only when one is away; docking and
+// leaving the node both need one). The watch stands still only where the station is
+// absent by design: none made in this flight (quick-ship and survival runs have none,
+// a tutorial flight none yet), or away after a boss fight, waiting for the pilot's
+// call. A station that warps out with the player ends the flight itself.
 void CFlightWatch::WatchStation(uint32_t now)
 {
-    if (!m_stationSpawned || m_flow.IsQuickOrSurvival() || m_game.GetZones().SuspendsStationLossWatch() ||
-        m_game.GetRun().bossState == BOSS_STATE_STATION_AWAY)
+    if (!m_stationSpawned || m_flow.IsQuickOrSurvival() || m_game.GetRun().bossState == BOSS_STATE_STATION_AWAY)
     {
         m_stationLossTime = 0;
         return;
@@ -142,7 +146,10 @@ void CFlightWatch::WatchStation(uint32_t now)
     if (!m_stationLossTime)
         m_stationLossTime = DueAt(now, STATION_LOSS_MS);
     else if (HasTimeCome(now, m_stationLossTime))
+    {
+        NoteMet("station.lost");
         m_flow.ShowDeadScreen(DEATH_STATION_LOST);
+    }
 }
 
 // While the ship flies its place is the respawn point and its energy goes to the

@@ -40,7 +40,7 @@ public:
     // that the run's time was given).
     void StopWatches();
     void StartFlight();
-    // A new or loaded run: no station made yet in this flight.
+    // A new or loaded run: no station made yet.
     void ForgetStation() { m_stationSpawned = false; }
     // Where the station was last seen.
     const CVector2D& GetStationPosition() const { return m_stationPosition; }

@@ -106,8 +106,6 @@ public:
     // and one more than the last zone whose boss is beaten.
     virtual uint32_t GetTotalPlayTime() const = 0;
     virtual int GetReachedZone() const = 0;
-    // Where the loss of the station does not end the run.
-    virtual bool SuspendsStationLossWatch() const = 0;
     // Null where no worms press.
     virtual SWormPressure* GetWormPressure() = 0;
     // Survival: the enemies of a wave come.

@@ -214,13 +214,6 @@ int CZoneManager::GetReachedZone() const
     return reached;
 }
 
-bool CZoneManager::SuspendsStationLossWatch() const
-{
-    const CZoneDefinition* zone = GetCurrentZone();
-    const int kind = zone ? zone->m_map.GetKind(m_list.currentNode) : -1;
-    return kind == 0 || kind == 1;
-}
-
 uint32_t CZoneManager::GetZoneTime() const
 {
     const CZoneDefinition* zone = GetCurrentZone();

@@ -121,8 +121,6 @@ public:
     uint32_t GetTotalPlayTime() const override;
     // One more than the last zone whose boss is beaten, 0 while none is.
     int GetReachedZone() const override;
-    // At normal and transfer nodes (kinds 0 and 1) a lost station does not end the run.
-    bool SuspendsStationLossWatch() const override;
     SWormPressure* GetWormPressure() override { return &m_worms; }
     // Survival: the wave's zone gives the records and clock from now on (its spawn
     // state made afresh).

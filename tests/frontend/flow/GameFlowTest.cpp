@@ -14,6 +14,7 @@
 #include "tests/support/ships/StandInStation.h"
 #include "world/links/DirectorLink.h"
 #include "world/links/ZoneLink.h"
+#include "world/session/RunState.h"
 #include "world/objects/GameObject.h"
 #include "world/objects/ObjectFactory.h"
 #include "world/objects/World.h"
@@ -351,9 +352,9 @@ TEST_F(LossWatchTest, TheStationsLossEndsTheRun6000msOfPlayLaterNotCountingPause
     EXPECT_EQ(m_harness.GetFlow().GetMode(), GAME_MODE_FRONT_END);
 }
 
-// The zones say where a lost station does not end the run: at normal and transfer
-// nodes (kinds 0 and 1) the watch stands still, at the others it ends the run.
-TEST_F(LossWatchTest, TheStationsLossCountsOnlyAwayFromNormalAndTransferNodes)
+// A lost station ends the run at every kind of node of the sample zone 0, normal and
+// transfer nodes included; only a station away after a boss fight stops the watch.
+TEST_F(LossWatchTest, TheStationsLossCountsAtEveryNodeUnlessItIsAwayAfterABoss)
 {
     ASSERT_TRUE(m_harness.StartFlight());
     CGame& game = m_harness.GetGame();
@@ -370,8 +371,12 @@ TEST_F(LossWatchTest, TheStationsLossCountsOnlyAwayFromNormalAndTransferNodes)
             ++node;
         ASSERT_LT(node, zone.m_map.GetNodeCount()) << "the sample zone 0 has a node of kind " << kind;
         ASSERT_TRUE(zones.SetCurrentNode(node));
-        m_harness.RunFrames(2);
-        EXPECT_EQ(m_harness.GetFlow().GetStationLossTime() != 0, kind > 1) << "node kind " << kind;
+        for (const bool away : {false, true})
+        {
+            game.GetRun().bossState = away ? BOSS_STATE_STATION_AWAY : BOSS_STATE_BEATEN;
+            m_harness.RunFrames(2);
+            EXPECT_EQ(m_harness.GetFlow().GetStationLossTime() != 0, !away) << "node kind " << kind << " away " << away;
+        }
     }
     game.SetZones(&m_harness.GetWorld().GetZones());
 }

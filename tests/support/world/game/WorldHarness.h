@@ -169,7 +169,6 @@ public:
     bool IsSavingAllowed() const override { return false; }
     uint32_t GetTotalPlayTime() const override { return GetClock(); }
     int GetReachedZone() const override { return 0; }
-    bool SuspendsStationLossWatch() const override { return false; }
     SWormPressure* GetWormPressure() override { return nullptr; }
     void ActivateSurvivalWave(int) override {}
     bool WriteSaveBlock(CFileInterface&, uint32_t, uint32_t) const override { return false; }
