@@ -302,7 +302,10 @@ void CStation::UpdateAttention(uint32_t now)
     const bool waited = !game->GetRun().interdictorPresent && minuteGone;
     if (minuteGone && game->GetRun().interdictorPresent)
         NoteMet("interdictor.holds");
-    m_attention = waited || (zones.IsAtBossNode() && zones.IsBossBeaten()) || IsAlienCalling(*game);
+    const bool alien = IsAlienCalling(*game);
+    if (alien)
+        NoteMet("station.icon.alien");
+    m_attention = waited || (zones.IsAtBossNode() && zones.IsBossBeaten()) || alien;
     hud.ShowStationIcon(ICON_ATTENTION);
     hud.SetStationIconFlashing(m_attention, ICON_ATTENTION);
 }

@@ -134,6 +134,7 @@ void CStation::DeliverItem(CGameObject& object, int32_t& surplus)
     {
         --hold.m_aliens;
         campaign.AddFriendlyAliens(1);
+        NoteMet("alien.friendly.delivered");
     }
     else
     {

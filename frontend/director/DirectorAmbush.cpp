@@ -2,6 +2,7 @@
 // an ambush of twenty fighters, basic drones and basic fighters by the toss of a coin,
 // each warping in at a free spot. Once a game (the visit flag is saved).
 
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "frontend/director/ChatRows.h"
 #include "frontend/flow/GameFlow.h"
@@ -30,6 +31,7 @@ const SChatRows::SRow SChatRows::AMBUSH[] = {
      },
      [](CScene& d) {
          d.m_flags.visit[VISIT_AMBUSH] = true;
+         NoteMet("alien.ambush");
          CWorld* world = d.m_game.GetWorld();
          CQuadtree* tree = d.m_game.GetQuadtree();
          for (int i = 0; i < AMBUSH_FIGHTERS; ++i)

@@ -4,6 +4,7 @@
 // number order. A box waits for its OK; on the zone map no box opens while the
 // galaxy map jumps.
 
+#include "core/MetRecord.h"
 #include "frontend/director/ChatRows.h"
 #include "frontend/flow/GameFlow.h"
 #include "world/game/Game.h"
@@ -57,7 +58,8 @@ struct SChatRows::SFrontEnd
         d.m_chatPage =
             number < ARRIVAL_BOX_ZONE0 ? CSequenceDirector::FIRST_BOX_CHAT + number : CSequenceDirector::LAST_BOX_CHAT;
         d.m_sub = 0;
-        d.m_pages.ShowChatBox(file);
+        if (d.m_pages.ShowChatBox(file))
+            NoteMetNumbered("box.", number);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "frontend/screens/GravDriveScreen.h"
 
+#include "core/MetRecord.h"
 #include "core/WString.h"
 #include "core/WideFormat.h"
 #include "frontend/campaign/Campaign.h"
@@ -150,9 +151,18 @@ void CGravDriveScreen::ShowMedals()
     const bool earned[3] = {m_record.reachedZone >= FIRST_MEDAL_ZONE, allTallies,
                             m_record.campaignValue >= THIRD_MEDAL_CREW};
     for (int m = 0; m < 3; ++m)
+    {
         SetPicture(MEDAL_FIRST + m, MEDALS[m][earned[m] ? 1 : 0]);
+        if (earned[m])
+            NoteMetNumbered("gravdrive.medal.", m + 1);
+    }
+    // A tally set shows its count and its star.
     for (int t = 0; t < TALLIES; ++t)
+    {
         SetPicture(MEDAL_FIRST + 3 + t, STAR[m_record.arrayA[t] != -1 ? 1 : 0]);
+        if (m_record.arrayA[t] != -1)
+            NoteMetNumbered("gravdrive.star.", t);
+    }
 }
 
 void CGravDriveScreen::SetPicture(int controlId, const char* file)

@@ -225,7 +225,10 @@ void CAsteroid::ActAsSite()
     if (kind == ASTEROID_FRIENDLY_ALIEN_STATION && !game->GetRun().stationRepairLocked &&
         game->GetCampaign().IsStationBelowRepairLimit())
         if (CGameObject* station = world ? world->GetObject(game->GetStationHandle()) : nullptr)
+        {
             ++station->GetBody().health;
+            NoteMet("alien.heal.station");
+        }
     CGameObject* ship = world ? world->GetObject(game->GetPlayerShipHandle()) : nullptr;
     if (ship && (ship->GetPosition() - m_body.position).Length() > SITE_RANGE)
         ship = nullptr;
@@ -245,6 +248,7 @@ void CAsteroid::ActAsSite()
     {
         ReleaseCrew(ASTEROID_FRIENDLY_ALIEN);
         zones.SetZoneFlag(ZONE_FLAG_BROKEN_ALIEN_STATION_HANDLED, true);
+        NoteMet("alien.broken.released");
     }
 }
 
@@ -260,6 +264,7 @@ void CAsteroid::Heal(CGameObject* ship)
         return;
     }
     ++ship->GetBody().health;
+    NoteMet("alien.heal.ship");
     if (!heal)
         return;
     heal->SetPosition(ship->GetPosition());
