@@ -164,5 +164,14 @@ printf 'size 8 8\ncolour FFFFFFFF\npolygon 0 0 8 0 8 8 0 8\n' >"$work/square.sha
   "$work/square.shape" >/dev/null || fail "the opaque square did not build"
 expect_problem 'blacksquare.spr has pixel format 0, not the alpha-blended 2'
 
+# What the zones' alien nodes need: the friendly alien station gone from the level file
+# every zone plays, the chat of zone 0's broken station and the zone-arrival box.
+copy
+sed -i 's/^\t\ttype\tfriendlyAlienStation$/\t\ttype\tdrivePod/' "$work/game/data/init1.txt"
+rm "$work/game/data/chat/ingame63.txt" "$work/game/data/chat/feIngame11.txt"
+expect_problem "zone 1's nodes place \"friendlyAlienStation\" asteroids, which level file data\\\\init1.txt does not define"
+expect_problem "zone 0's alien nodes need data\\\\chat\\\\ingame63.txt, which is not there"
+expect_problem "zone 4's alien nodes need data\\\\chat\\\\feIngame11.txt, which is not there"
+
 "$bin/tesstool" check "$work/nothing" >/dev/null 2>&1 && fail "a folder without data passed"
 exit 0

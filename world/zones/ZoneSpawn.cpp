@@ -11,11 +11,13 @@
 #include "world/links/DirectorLink.h"
 #include "world/objects/Quadtree.h"
 #include "world/objects/World.h"
+#include "world/zones/AlienNodes.h"
 #include "world/zones/ZoneManager.h"
 #include "world/zones/ZoneNodeState.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -23,6 +25,28 @@ const CVector2D NODE_CENTRE(2000.0f, 2000.0f);
 constexpr float CREW_SITE_CLEARANCE = 80.0f;
 constexpr int GEM_STOCKS = 3;
 constexpr int ALIEN_REWARD_GEMS = 50;
+constexpr int32_t LAST_ALIEN_ZONE = 4;
+
+// 50 of each gem stock, taken only when every stock holds that many.
+bool PayAlienReward(CCampaignLink& campaign)
+{
+    for (int stock = 1; stock <= GEM_STOCKS; ++stock)
+        if (campaign.GetGemStock(stock) < ALIEN_REWARD_GEMS)
+            return false;
+    for (int stock = 1; stock <= GEM_STOCKS; ++stock)
+        campaign.SpendGemStock(stock, ALIEN_REWARD_GEMS);
+    return true;
+}
+
+// A behaviour met in a zone: its key is the prefix and the zone's number.
+void NoteZoneMet(const char* prefix, int32_t zone)
+{
+    if (!IsMetRecordOn())
+        return;
+    char key[32];
+    std::snprintf(key, sizeof(key), "%s%i", prefix, static_cast<int>(zone));
+    NoteMet(key);
+}
 
 } // namespace
 
@@ -140,55 +164,56 @@ void CZoneManager::EnterNode()
     m_worms.lastStep = m_worms.permitted ? m_game.GetTime() : 0;
 }
 
+// The alien station comes at every visit. Zone 0's first alien node shows the second
+// at the first visit, and enables its reward once friendly aliens have been brought
+// home; zones 1 to 3 take 50 of each gem stock for theirs, once, from the second visit
+// on; zone 4 gives its reward at every visit.
 void CZoneManager::EnterAlienNode(CZoneDefinition& zone, int32_t node)
 {
     CZoneNodeState& state = *zone.m_nodeState;
     CCampaignLink& campaign = m_game.GetCampaign();
     const int32_t index = m_list.currentZone;
+    const bool second = node == zone.m_map.alienNode2;
+    SpawnAsteroid(false, GetAlienStationKind(index, second), nullptr, &NODE_CENTRE);
+    if (second)
+    {
+        NoteMet("alien.node2.visit");
+        return;
+    }
+    NoteZoneMet("alien.visit.zone", index);
+    bool rewarded = false;
     if (index == 0)
     {
-        const bool first = node == zone.m_map.alienNode1;
-        SpawnAsteroid(false, first ? ASTEROID_FRIENDLY_ALIEN_STATION : ASTEROID_BROKEN_ALIEN_STATION, nullptr,
-                      &NODE_CENTRE);
-        if (!first)
-            return;
         if (state.m_visitCounter == 0)
         {
             state.m_flags[ZONE_FLAG_ALIEN_NODE_2_SHOWN] = true;
             state.m_visitCounter = 1;
+            NoteMet("alien.node2.shown");
         }
         else if (campaign.GetFriendlyAlienCount() > 0)
         {
-            campaign.EnableResearch(9);
             state.m_visitCounter = 2;
+            rewarded = true;
         }
-        return;
     }
-    SpawnAsteroid(false, index == 4 ? ASTEROID_BROKEN_ALIEN_STATION : ASTEROID_FRIENDLY_ALIEN_STATION, nullptr,
-                  &NODE_CENTRE);
-    ++state.m_visitCounter;
-    if (index == 4)
-    {
-        campaign.EnableResearch(13);
-        return;
-    }
-    if (state.m_visitCounter < 2 || state.m_rewardFlag)
-        return;
-    for (int stock = 1; stock <= GEM_STOCKS; ++stock)
-        if (campaign.GetGemStock(stock) < ALIEN_REWARD_GEMS)
-            return;
-    for (int stock = 1; stock <= GEM_STOCKS; ++stock)
-        campaign.SpendGemStock(stock, ALIEN_REWARD_GEMS);
-    state.m_rewardFlag = true;
-    if (index == 1)
-        campaign.EnableResearch(14);
-    else if (index == 2)
-        campaign.EnableResearch(12);
     else
     {
-        campaign.EnableResearch(10);
-        campaign.EnableResearch(16);
+        ++state.m_visitCounter;
+        if (index == LAST_ALIEN_ZONE)
+            rewarded = true;
+        else if (state.m_visitCounter >= 2 && !state.m_rewardFlag && PayAlienReward(campaign))
+        {
+            state.m_rewardFlag = true;
+            rewarded = true;
+        }
     }
+    if (!rewarded)
+        return;
+    NoteZoneMet("alien.reward.zone", index);
+    int32_t kinds[ALIEN_REWARD_KINDS_MAX];
+    const int count = GetAlienRewardKinds(index, kinds);
+    for (int i = 0; i < count; ++i)
+        campaign.EnableResearch(kinds[i]);
 }
 
 void CZoneManager::PlaceCrewNodeAsteroid()
