@@ -45,6 +45,7 @@ home=$work
 export TESSAVAR_DIALOGS=launcher:start TESSAVAR_LOG_STDERR=1 TESSAVAR_SEED=35 TESSAVAR_FIXED_CLOCK=1
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TESSAVAR_THREADS=1 TESSAVAR_HOME=$home/user
 . "$here/lib/steps.bash"
+. "$here/lib/met.bash"
 
 # The steps (lib/steps.bash): a name and an awk condition on the trace's fields; p[]
 # holds the frame before.
@@ -132,7 +133,7 @@ steps+=(
 )
 
 run() { # NAME SCRIPT FRAMES
-  TESSAVAR_SCRIPT=$2 TESSAVAR_FRAMES=$3 TESSAVAR_TRACE=$home/$1.trace "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
+  TESSAVAR_SCRIPT=$2 TESSAVAR_FRAMES=$3 TESSAVAR_TRACE=$home/$1.trace TESSAVAR_MET=$home/$1.met "$bin/tessavar" >/dev/null 2>"$home/$1.log" ||
     fail "the $1 run failed: $(tail -3 "$home/$1.log")"
   [ "$(wc -l <"$home/$1.trace")" -eq "$3" ] || fail "the $1 run ended before its last frame"
 }
@@ -150,6 +151,7 @@ run tutorial "$tutorial_script" $tutorial_frames
   fail "the tutorial's records still have the first play to come"
 run campaign "$script" $frames
 check_steps "$home/campaign.trace" steps
+check_met_list "$home/campaign.met" campaign_won
 # The pilot's record in the hall of fame: zone 5 reached, the score the trace ends
 # with, and the play time the sum of the five zone clocks (each as the trace last
 # shows it; a galaxy view's jump is in its zone's clock).
