@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -37,17 +36,6 @@ bool PayAlienReward(CCampaignLink& campaign)
         campaign.SpendGemStock(stock, ALIEN_REWARD_GEMS);
     return true;
 }
-
-// A behaviour met in a zone: its key is the prefix and the zone's number.
-void NoteZoneMet(const char* prefix, int32_t zone)
-{
-    if (!IsMetRecordOn())
-        return;
-    char key[32];
-    std::snprintf(key, sizeof(key), "%s%i", prefix, static_cast<int>(zone));
-    NoteMet(key);
-}
-
 } // namespace
 
 void CZoneManager::PlaceParkedGroups()
@@ -180,7 +168,7 @@ void CZoneManager::EnterAlienNode(CZoneDefinition& zone, int32_t node)
         NoteMet("alien.node2.visit");
         return;
     }
-    NoteZoneMet("alien.visit.zone", index);
+    NoteMetNumbered("alien.visit.zone", index);
     bool rewarded = false;
     if (index == 0)
     {
@@ -209,7 +197,7 @@ void CZoneManager::EnterAlienNode(CZoneDefinition& zone, int32_t node)
     }
     if (!rewarded)
         return;
-    NoteZoneMet("alien.reward.zone", index);
+    NoteMetNumbered("alien.reward.zone", index);
     int32_t kinds[ALIEN_REWARD_KINDS_MAX];
     const int count = GetAlienRewardKinds(index, kinds);
     for (int i = 0; i < count; ++i)
