@@ -355,6 +355,55 @@ TEST(QelFile, FailedOrAbandonedWritesKeepTheOldFile)
     EXPECT_EQ(bytes, "N");
 }
 
+namespace
+{
+// What the umask leaves of 0666: the permissions the user's new files get.
+mode_t NormalMode()
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    return 0666 & ~mask;
+}
+} // namespace
+
+// A file rewritten keeps its permissions while its owner can read and write it; a mode
+// no one could use (the owner unable to read it back, say) is never carried over.
+TEST(QelFile, ANewFileHasAUsableMode)
+{
+    struct SCase
+    {
+        const char* what;
+        int before; // -1: no file before
+        mode_t after;
+    };
+    const SCase cases[] = {
+        {"no file before", -1, NormalMode()},
+        {"a file of mode 000", 0000, NormalMode()},
+        {"a file its owner may only read", 0444, NormalMode()},
+        {"a file its owner may only write", 0200, NormalMode()},
+        {"a private file", 0600, 0600},
+        {"a file the group may read", 0640, 0640},
+        {"a file all may write", 0666, 0666},
+        {"set-user-id dropped", 04755, 0755},
+    };
+    for (const SCase& c : cases)
+    {
+        CTempDir dir;
+        if (c.before >= 0)
+        {
+            ASSERT_TRUE(dir.WriteFile("save0zone.bin", "old")) << c.what;
+            ASSERT_EQ(chmod(dir.Join("save0zone.bin").c_str(), static_cast<mode_t>(c.before)), 0) << c.what;
+        }
+        CQelFile file;
+        ASSERT_TRUE(file.Open((dir.GetPath() + "/").c_str(), "save0zone.bin", FILE_OPEN_WRITE)) << c.what;
+        ASSERT_TRUE(file.WriteU8('n')) << c.what;
+        ASSERT_TRUE(file.Close()) << c.what;
+        struct stat info;
+        ASSERT_EQ(stat(dir.Join("save0zone.bin").c_str(), &info), 0) << c.what;
+        EXPECT_EQ(info.st_mode & 07777, c.after) << c.what;
+    }
+}
+
 TEST(QelFile, WritingReplacesALinkAndNeverItsTarget)
 {
     // A link in the user folder may name anything (a device, another user's file):
@@ -373,7 +422,7 @@ TEST(QelFile, WritingReplacesALinkAndNeverItsTarget)
     struct stat info;
     ASSERT_EQ(lstat(dir.Join("user/Link.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0644u); // not the target's permissions either
+    EXPECT_EQ(info.st_mode & 0777, NormalMode()); // not the target's permissions either
     std::string bytes;
     ASSERT_TRUE(dir.ReadFile("user/Link.cfg", bytes));
     EXPECT_EQ(bytes, "n");

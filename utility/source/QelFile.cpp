@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <new>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,45 @@ bool GetFileTime(int fd, timespec& when)
     if (when.tv_sec == 0 && when.tv_nsec == 0)
         when = info.st_ctim;
     return true;
+}
+
+// Random bytes for a temporary name: the kernel's, else the clock's and the process's
+// mixed with a counter, which still differ from one call to the next.
+void FillRandom(uint8_t* out, size_t count)
+{
+    if (getrandom(out, count, GRND_NONBLOCK) == static_cast<ssize_t>(count))
+        return;
+    static uint64_t s_counter = 0;
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t state = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 20) ^
+                     (static_cast<uint64_t>(getpid()) << 40) ^ (++s_counter * 0x9E3779B97F4A7C15ull);
+    for (size_t i = 0; i < count; ++i)
+    {
+        state = (state ^ (state >> 30)) * 0xBF58476D1CE4E5B9ull;
+        state = (state ^ (state >> 27)) * 0x94D049BB133111EBull;
+        out[i] = static_cast<uint8_t>(state >> 56);
+    }
+}
+
+// A new file beside `target` under a name of its own ("<target>.tmp" and six letters or
+// digits), made where nothing stood (never through a link): created with 0666, so the
+// umask gives it the user's normal permissions. The descriptor, or -1.
+int CreateTemporaryFile(const std::string& target, std::string& path)
+{
+    static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        uint8_t random[FILE_TEMP_UNIQUE_LENGTH];
+        FillRandom(random, sizeof(random));
+        path = target + FILE_TEMP_SUFFIX;
+        for (uint8_t byte : random)
+            path += LETTERS[byte % (sizeof(LETTERS) - 1)];
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 bool ReadAll(int fd, uint8_t* buffer, size_t count, size_t& done)
@@ -199,25 +239,23 @@ bool CQelFile::OpenForWriting(const char* path, bool keep)
     {
         // The new file replaces whatever has the name, a link included: a link is never
         // followed, so a write cannot reach a file (or device) elsewhere.
-        std::string temp = target + FILE_TEMP_SUFFIX + std::string(FILE_TEMP_UNIQUE_LENGTH, 'X');
-        if (temp.size() + 1 > sizeof(m_tempPath) || target.size() + 1 > sizeof(m_finalPath))
+        if (target.size() + FILE_TEMP_UNIQUE_LENGTH + 5 > sizeof(m_tempPath) || target.size() + 1 > sizeof(m_finalPath))
         {
             errno = ENAMETOOLONG;
             return false;
         }
-        std::memcpy(m_tempPath, temp.c_str(), temp.size() + 1);
-        int fd = mkostemp(m_tempPath, O_CLOEXEC);
+        std::string temp;
+        int fd = CreateTemporaryFile(target, temp);
         if (fd < 0)
-        {
-            int error = errno;
-            m_tempPath[0] = '\0';
-            errno = error;
             return false;
-        }
-        // The new file takes the old one's permissions, or the usual ones.
+        std::memcpy(m_tempPath, temp.c_str(), temp.size() + 1);
+        // The new file keeps the old one's permissions when its owner can read and write
+        // it (a file the player made private stays so); otherwise it keeps the user's
+        // normal ones, which the umask gave it: a mode no one can use is never copied.
         struct stat info;
-        const bool plainBefore = lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-        fchmod(fd, plainBefore ? (info.st_mode & 07777) : 0644);
+        if (lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            (info.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR))
+            fchmod(fd, info.st_mode & 0777);
         std::memcpy(m_finalPath, target.c_str(), target.size() + 1);
         m_fd = fd;
         m_size = 0;

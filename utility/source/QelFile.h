@@ -8,6 +8,8 @@
 // name beside it and renamed over the old file by Close, so a failed or abandoned
 // write never destroys the previous file. The temporary name is the file's name,
 // FILE_TEMP_SUFFIX and FILE_TEMP_UNIQUE_LENGTH letters or digits (see QelTempFiles.h).
+// The new file has the old one's permissions when its owner could read and write it,
+// else the user's normal ones.
 
 #include <cstddef>
 #include <cstdint>
