@@ -138,6 +138,13 @@ void DeleteStringTable(ETeardownReason)
     g_stringTable = nullptr;
 }
 
+// What the file layer tells of a write (a link replaced by the file) goes to the console.
+void PrintFileNotice(const char* text)
+{
+    if (g_console)
+        g_console->Printf("%s", text);
+}
+
 // The console, the channel of every later message.
 EStepResult MakeConsole()
 {
@@ -149,11 +156,13 @@ EStepResult MakeConsole()
     const char* echo = std::getenv("TESSAVAR_LOG_STDERR");
     g_console->SetEcho(!echo || std::strcmp(echo, "0") != 0);
     g_console->Printf("%s", TESSAVAR_VERSION);
+    SetFileNoticeHook(&PrintFileNotice);
     return EStepResult::Continue;
 }
 
 void DeleteConsole(ETeardownReason)
 {
+    SetFileNoticeHook(nullptr);
     delete g_console;
     g_console = nullptr;
 }

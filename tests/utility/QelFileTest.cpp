@@ -414,10 +414,18 @@ TEST(QelFile, WritingReplacesALinkAndNeverItsTarget)
     ASSERT_EQ(symlink("../kept/real.cfg", dir.Join("user/Link.cfg").c_str()), 0);
     ASSERT_EQ(chmod(dir.Join("kept/real.cfg").c_str(), 0600), 0);
 
+    static std::string s_notice;
+    s_notice.clear();
+    SetFileNoticeHook([](const char* text) { s_notice += text; });
     CQelFile file;
     ASSERT_TRUE(file.Open((dir.GetPath() + "/user/").c_str(), "link.cfg", FILE_OPEN_WRITE));
     ASSERT_TRUE(file.WriteU8('n'));
     ASSERT_TRUE(file.Close());
+    SetFileNoticeHook(nullptr);
+    // The player is told, once, what became of the link.
+    EXPECT_EQ(s_notice, dir.Join("user/Link.cfg") +
+                            " was a link to ../kept/real.cfg: the link is replaced by the file itself, and "
+                            "../kept/real.cfg is left as it was");
 
     struct stat info;
     ASSERT_EQ(lstat(dir.Join("user/Link.cfg").c_str(), &info), 0);

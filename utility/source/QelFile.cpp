@@ -20,6 +20,13 @@
 namespace
 {
 MonthNameLookup s_monthNameLookup = nullptr;
+FileNoticeHook s_fileNoticeHook = nullptr;
+
+void SayFileNotice(const std::string& text)
+{
+    if (s_fileNoticeHook)
+        s_fileNoticeHook(text.c_str());
+}
 
 // String-table ids of the month names, January first.
 const uint32_t MONTH_TEXT_IDS[12] = {
@@ -144,6 +151,7 @@ void CQelFile::Reset()
     m_refusal = EFileRefusal::None;
     m_tempPath[0] = '\0';
     m_finalPath[0] = '\0';
+    m_replacedLink.clear();
     delete m_view;
     m_view = nullptr;
 }
@@ -253,9 +261,18 @@ bool CQelFile::OpenForWriting(const char* path, bool keep)
         // it (a file the player made private stays so); otherwise it keeps the user's
         // normal ones, which the umask gave it: a mode no one can use is never copied.
         struct stat info;
-        if (lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            (info.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR))
+        const bool before = lstat(target.c_str(), &info) == 0;
+        if (before && S_ISREG(info.st_mode) && (info.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR))
             fchmod(fd, info.st_mode & 0777);
+        // A link under the name is replaced by the file itself, never written through:
+        // what it points at (a file elsewhere, a device) keeps what it held. Close says so.
+        m_replacedLink.clear();
+        if (before && S_ISLNK(info.st_mode))
+        {
+            char pointsAt[FILE_PATH_SIZE] = {};
+            const ssize_t length = readlink(target.c_str(), pointsAt, sizeof(pointsAt) - 1);
+            m_replacedLink = length > 0 ? std::string(pointsAt, static_cast<size_t>(length)) : std::string("?");
+        }
         std::memcpy(m_finalPath, target.c_str(), target.size() + 1);
         m_fd = fd;
         m_size = 0;
@@ -280,7 +297,13 @@ bool CQelFile::Close()
             if (!ok)
                 unlink(m_tempPath);
             else
+            {
+                if (!m_replacedLink.empty())
+                    SayFileNotice(std::string(m_finalPath) + " was a link to " + m_replacedLink +
+                                  ": the link is replaced by the file itself, and " + m_replacedLink +
+                                  " is left as it was");
                 SyncFolder(ParentFolder(m_finalPath));
+            }
         }
         else
         {
@@ -508,6 +531,11 @@ bool ComputeFileCrc(const char* path, uint32_t& crc)
     }
     crc = value;
     return true;
+}
+
+void SetFileNoticeHook(FileNoticeHook hook)
+{
+    s_fileNoticeHook = hook;
 }
 
 void SetMonthNameLookup(MonthNameLookup lookup)

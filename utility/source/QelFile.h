@@ -9,11 +9,13 @@
 // write never destroys the previous file. The temporary name is the file's name,
 // FILE_TEMP_SUFFIX and FILE_TEMP_UNIQUE_LENGTH letters or digits (see QelTempFiles.h).
 // The new file has the old one's permissions when its owner could read and write it,
-// else the user's normal ones.
+// else the user's normal ones. A link under the name is replaced by the new file, never
+// written through, and the file notice (SetFileNoticeHook) says so.
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "utility/source/QelPlainFile.h"
 
@@ -141,6 +143,7 @@ private:
     bool m_isOpen = false;
     bool m_inPack = false;
     bool m_writeFailed = false;
+    std::string m_replacedLink; // where the link the new file replaces points
     EFileRefusal m_refusal = EFileRefusal::None;
     char m_tempPath[FILE_PATH_SIZE + 16] = {}; // set while writing under a temporary name
     char m_finalPath[FILE_PATH_SIZE] = {};
@@ -162,6 +165,12 @@ void ReleaseWholeFile(const uint8_t* buffer, bool isCopy);
 // The CRC-32 of a whole file read through the file layer; false when it is empty
 // or cannot be read.
 bool ComputeFileCrc(const char* path, uint32_t& crc);
+
+// What the file layer tells the player of a write that went through in a way they may
+// not expect (a link replaced by the file). The program installs where it is said;
+// null says nothing.
+using FileNoticeHook = void (*)(const char* text);
+void SetFileNoticeHook(FileNoticeHook hook);
 
 // Month names are displayed texts of the string table, which sits above this
 // layer; it installs the lookup from a text id. Month 1 is January.
