@@ -299,6 +299,12 @@ bool WriteSlotFiles(const std::string& folder, int slot, const std::vector<uint8
         std::remove(GetKeptShipsPath(shipsPath).c_str());
         return true;
     }
+    // The zone file went in but its folder could not be flushed: the new pair is in
+    // place, and the save has still failed (it may not survive a power cut). Putting
+    // the old ships file back would leave a pair that does not match.
+    std::vector<uint8_t> placed;
+    if (ReadWholeUserFile(GetSlotZonePath(folder, slot), placed, SAVE_FILE_LIMIT) && placed == zone)
+        return false;
     // The new ships file went in without its zone file: the old pair again.
     if (hadShips)
         WriteWholeFile(shipsPath, old.ships);

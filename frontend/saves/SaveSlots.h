@@ -120,5 +120,7 @@ bool CheckSlotFiles(CZoneLink& zones, CCampaignLink& campaign, SCheckedSlot& slo
 // file went in, the slot's old ships file is put back, so the old pair still matches.
 // Until the zone file is in, the old ships file is also kept under a second name, so
 // that a game killed between the two renames leaves a slot that reads the old save.
+// A folder that cannot be flushed after a rename fails the save, whichever pair it
+// leaves in place.
 bool WriteSlotFiles(const std::string& folder, int slot, const std::vector<uint8_t>& ships,
                     const std::vector<uint8_t>& zone);

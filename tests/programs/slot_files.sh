@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The save slots' files as a player meets them in the running game, saved from the save
 # screen with the keys a player presses: a slot whose old files had a mode no one could
-# use is saved with files of the user's normal mode.
+# use is saved with files of the user's normal mode; a save whose folder cannot be
+# flushed after a rename (strace makes the game's Nth fsync fail with EIO) is said to
+# have failed, and so are the records written after it.
 . "$(dirname "$0")/lib/preamble.bash" "$1"
 source "$here/lib/campaign.bash" "$1" 11
 . "$here/lib/saving.bash"
@@ -31,4 +33,19 @@ for file in save0zone.bin save0ships.txt; do
   [ "$(stat -c %a "$saves/$file")" = 644 ] || fail "$file was saved with mode $(stat -c %a "$saves/$file"), not 644"
 done
 [ "$(slot_name 1)" = BRAVO ] || fail "slot 1 does not read BRAVO after the save over mode 000"
+# The save's flushes: the ships file, the zone file, then each one's folder after its
+# rename (fsync 2 and 4); the records' file and folder after them (fsync 5 and 6).
+save_run_failing() { # DOWNS SLOT NAME FSYNC
+  printf '%s\n' "$(to_save_screen "$1")" "$(save_keys 135 "$2" "$3")" "265 key Return" >"$home/script.txt"
+  (cd "$home" && TESSAVAR_SCRIPT="$home/script.txt" TESSAVAR_FRAMES=280 strace -qq -o /dev/null -e trace=fsync \
+    -e inject=fsync:error=EIO:when="$4" "$prog/tessavar" >/dev/null 2>"$home/log")
+}
+save_run_failing 3 1 CHARLIE 4 || fail "the run whose save could not flush its folder failed: $(tail -3 "$home/log")"
+grep -qx "The game could not be saved in slot 1" "$home/log" || fail "the save was not said to fail: $(tail -5 "$home/log")"
+# The zone file went in before the flush failed: the slot holds the new pair, whole.
+[ "$(slot_name 1)" = CHARLIE ] || fail "slot 1 does not read as the pair in place after the failed flush"
+save_run_failing 3 1 DELTA 6 || fail "the run whose records could not flush their folder failed: $(tail -3 "$home/log")"
+grep -qx "The records file could not be written" "$home/log" || fail "the records were not said to fail: $(tail -5 "$home/log")"
+grep -q "could not be saved" "$home/log" && fail "the save before the records was said to fail"
+[ "$(slot_name 1)" = DELTA ] || fail "slot 1 does not read DELTA"
 echo "1 passed, 0 failed"

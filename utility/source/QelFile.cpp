@@ -302,7 +302,9 @@ bool CQelFile::Close()
                     SayFileNotice(std::string(m_finalPath) + " was a link to " + m_replacedLink +
                                   ": the link is replaced by the file itself, and " + m_replacedLink +
                                   " is left as it was");
-                SyncFolder(ParentFolder(m_finalPath));
+                // The rename is on the disk only once its folder is: a folder that cannot
+                // be flushed leaves the new contents unsure, and the write has failed.
+                ok = SyncFolder(ParentFolder(m_finalPath));
             }
         }
         else

@@ -107,7 +107,9 @@ public:
 
     bool Open(const char* folder, const char* name, uint32_t flags) override;
     // For a write, makes the new contents the file's; false (and the old file kept)
-    // when any write failed or the rename fails.
+    // when any write failed or the rename fails. False too (errno saying why) when the
+    // folder could not be flushed after the rename: the new contents are in place then,
+    // but may not survive a power cut.
     bool Close() override;
     bool Write(const void* buffer, uint32_t count, uint32_t* written) override;
     bool Read(void* buffer, uint32_t count, uint32_t* read) override;

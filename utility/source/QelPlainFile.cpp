@@ -145,7 +145,9 @@ bool SyncFolder(const std::string& folder)
     if (fd < 0)
         return false;
     const bool synced = fsync(fd) == 0;
+    const int error = errno;
     close(fd);
+    errno = error;
     return synced;
 }
 

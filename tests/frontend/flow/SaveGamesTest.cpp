@@ -367,6 +367,34 @@ TEST_F(SaveGamesTest, AWriteThatFailsPartWayLeavesThePreviousSaveReadable)
     EXPECT_EQ(m_fixture.GetState().gems.count[GEM_NORMAL], 20);
 }
 
+// A rename whose folder cannot be flushed afterwards fails the save, said as such; the
+// slot keeps a pair that matches: the old one when it was the ships file's, the new one
+// (in place already) when it was the zone file's.
+TEST_F(SaveGamesTest, AFolderThatCannotBeFlushedFailsTheSaveAndLeavesAPairThatReads)
+{
+    ASSERT_TRUE(Saves().Save(0, "ALPHA"));
+    const std::vector<uint8_t> oldZone = ReadBytes(ZonePath(0));
+    m_fixture.SetGems(2, 2, 2);
+    m_fixture.GetDatabase().RemoveShipConfig(1);
+    for (int flush : {1, 2})
+    {
+        SCOPED_TRACE(flush == 1 ? "the ships file's folder" : "the zone file's folder");
+        const std::vector<uint8_t> before = ReadBytes(ZonePath(0));
+        CScopedConsole console;
+        {
+            CFailingWriteLayer failing;
+            failing.FailFlush(flush);
+            EXPECT_FALSE(Saves().Save(0, flush == 1 ? "BRAVO" : "CHARLIE"));
+        }
+        EXPECT_TRUE(console.Holds("The game could not be saved in slot 1"));
+        SSaveHead head;
+        ASSERT_TRUE(CheckSaveSlot(m_folder, 0, &head));
+        EXPECT_STREQ(head.slotName, flush == 1 ? "ALPHA" : "CHARLIE");
+        EXPECT_EQ(ReadBytes(ZonePath(0)) == before, flush == 1);
+    }
+    EXPECT_NE(ReadBytes(ZonePath(0)), oldZone);
+}
+
 // A game killed as it saves over a slot whose designs have changed since: at the ships
 // file's rename, or between it and the zone file's (the new ships file in, the zone file
 // still the old one), the slot must read and load as the old save.

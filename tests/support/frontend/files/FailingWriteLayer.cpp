@@ -22,7 +22,7 @@ public:
             m_inner.reset(); // abandoned: the old file stays
             return false;
         }
-        return m_inner->Close();
+        return m_inner->Close() && m_layer.TakeFlush();
     }
     bool Write(const void* buffer, uint32_t count, uint32_t* written) override
     {
