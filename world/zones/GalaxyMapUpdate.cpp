@@ -297,11 +297,13 @@ void CGalaxyMap::StepJump()
 }
 
 // Every marker has arrived: the departures are done with, and enemies of more than 40
-// mass at the new node, or a boss not yet beaten at the zone's boss node (unless the
-// game's no-suction toggle is on), start the hold before the flight; otherwise the
-// player chooses again. The boss is made only as a flight begins at its node and the
-// groups formed there move off, so without the boss's own pull its node would stay
-// quiet and the zone could not be won.
+// mass at the new node, a boss not yet beaten at the zone's boss node, or an alien
+// node (unless the game's no-suction toggle is on), start the hold before the flight;
+// otherwise the player chooses again. The boss is made only as a flight begins at its
+// node and the groups formed there move off, so without the boss's own pull its node
+// would stay quiet and the zone could not be won; an alien node's station, its chats
+// and its reward likewise come only with a flight there, and no group ever waits at
+// one.
 void CGalaxyMap::FinishJump()
 {
     m_zones.ClearDepartures();
@@ -319,7 +321,8 @@ void CGalaxyMap::FinishJump()
     if (!state || m_game.GetRun().noSuction)
         return;
     const bool bossWaits = node == zone->m_map.bossNode && !state->m_flags[ZONE_FLAG_BOSS_BEATEN];
-    if (!bossWaits && state->ParkedMass(node, *zone) <= FLIGHT_MASS)
+    const bool alienWaits = node == zone->m_map.alienNode1 || node == zone->m_map.alienNode2;
+    if (!bossWaits && !alienWaits && state->ParkedMass(node, *zone) <= FLIGHT_MASS)
         return;
     m_jumpFinished = false;
     m_state = MAP_ARRIVED;

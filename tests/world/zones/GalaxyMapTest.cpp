@@ -318,6 +318,44 @@ TEST_F(GalaxyMapTest, AJumpToTheBossNodePullsIntoFlightWhileItsBossIsNotBeaten)
     }
 }
 
+TEST_F(GalaxyMapTest, AJumpToAnAlienNodePullsIntoFlight)
+{
+    // No group ever moves onto an alien node: the node itself holds the player, at every
+    // visit, unless the no-suction toggle is on.
+    struct SCase
+    {
+        int32_t node;
+        bool noSuction;
+        bool flight;
+    };
+    const SCase cases[] = {{2, false, true}, {3, false, true}, {2, true, false}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "alien node " << c.node << ", no suction " << c.noSuction);
+        ASSERT_TRUE(Load({MakeStartAround({{30.0f, 0.0f}})}));
+        Zones().GetCurrentZone()->m_map.nodes[static_cast<size_t>(c.node)].x = 300.0f;
+        Zones().GetCurrentZone()->m_map.nodes[static_cast<size_t>(c.node)].y = 260.0f;
+        State().m_flags[ZONE_FLAG_ALIEN_NODE_1_SHOWN] = true;
+        State().m_flags[ZONE_FLAG_ALIEN_NODE_2_SHOWN] = true;
+        m_scene.Game().GetRun().noSuction = c.noSuction;
+        Map().SetView(MAP_VIEW_ZONE);
+        Map().SetEnabled(true);
+        Map().Show();
+        Frame();
+        ASSERT_TRUE(Map().ChooseTarget(c.node));
+        FramesUntil(MAP_JUMPING);
+        for (int i = 0; i < 200 && Map().GetJumpState() == MAP_JUMPING; ++i)
+            Frame();
+        ASSERT_EQ(Zones().GetCurrentNodeIndex(), c.node);
+        EXPECT_EQ(State().ParkedMass(c.node, *Zones().GetCurrentZone()), 0.0f);
+        EXPECT_EQ(Map().GetJumpState(), c.flight ? MAP_ARRIVED : MAP_CHOOSING);
+        // The hold's 2500 ms: the map hands over to the flight, ready for the next case.
+        m_scene.Harness().GetClock().Advance(2500);
+        Frame();
+        EXPECT_EQ(Map().GetJumpState(), MAP_CHOOSING);
+    }
+}
+
 TEST_F(GalaxyMapTest, TheReachGrowsWithTheZone)
 {
     std::vector<SZoneSpec> zones = {MakeStartAround({})};
