@@ -7,7 +7,7 @@ file(MAKE_DIRECTORY ${construct_out}/icons)
 
 # name, page side
 foreach(sprite icons/frame16x16:64 icons/frame16x32:64 icons/frame32x16:64 icons/frame32x32:64
-               icons/icons16x16:128 icons/icons16x32:64 icons/icons32x16:64 icons/icons32x32:64 hulls:1024)
+               icons/icons16x16:256 icons/icons16x32:64 icons/icons32x16:64 icons/icons32x32:64 hulls:1024)
   string(REPLACE ":" ";" parts ${sprite})
   list(GET parts 0 name)
   list(GET parts 1 page)

@@ -21,7 +21,7 @@ endforeach()
 # Particle sprites: name, pixel format (1 additive, 2 alpha blended), page side.
 set(effects_sprite_out ${TESS_RESPACK_DIR}/data/effects)
 file(MAKE_DIRECTORY ${effects_sprite_out})
-foreach(sprite fx:1:64 smoke:2:64 fireball:1:128)
+foreach(sprite fx:1:64 smoke:2:64 fireball:1:128 shard:1:64)
   string(REPLACE ":" ";" parts ${sprite})
   list(GET parts 0 name)
   list(GET parts 1 format)

@@ -62,6 +62,15 @@ const char* GetComponentKindName(int32_t kind)
     return IsValidComponentKind(kind) ? KIND_NAMES[kind] : KIND_NAMES[COMPONENT_NONE];
 }
 
+std::string GetComponentMetKey(const char* prefix, int32_t kind)
+{
+    static const char* const WORDS[COMPONENT_KIND_COUNT] = {
+        "none",    "engine",      "generator", "battery", "gun",       "missile", "anyweapon",
+        "hull",    "gravitybeam", "shield",    "bomb",    "station",   "drone",   "laser",
+        "pinbeam", "ammomissile", "ammobomb",  "cargo",   "stationvac"};
+    return std::string(prefix) + "." + WORDS[IsValidComponentKind(kind) ? kind : COMPONENT_NONE];
+}
+
 bool IsWeaponKind(int32_t kind)
 {
     switch (kind)

@@ -3,6 +3,7 @@
 // and ship designs use for them.
 
 #include <cstdint>
+#include <string>
 
 enum EComponentKind : int32_t
 {
@@ -51,6 +52,10 @@ bool PodShapeFromName(const char* text, EPodShape& shape);
 // The kind's text as data files write it; "NONE" for a value that is no kind
 // (such a value can come from a damaged save).
 const char* GetComponentKindName(int32_t kind);
+
+// The key that the record of what a run met keeps for something done to a kind:
+// PREFIX, a dot and the kind's short lower-case word ("research.shield").
+std::string GetComponentMetKey(const char* prefix, int32_t kind);
 
 // Guns, missiles, the any-weapon requirement, bombs, drones, lasers and pinbeams.
 // False for a value that is no kind.

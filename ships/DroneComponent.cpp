@@ -1,4 +1,5 @@
 #include "ships/ShipComponent.h"
+#include "core/MetRecord.h"
 #include "ships/ShipPlacement.h"
 #include "ships/ShipRuntime.h"
 #include "world/objects/GameObject.h"
@@ -52,6 +53,7 @@ void CDroneComponent::PreUpdate()
         m_state = FLYING_OUT;
         m_offset = CVector2D();
         m_sprite.Show();
+        NoteMet("drone.launched");
     }
 }
 
@@ -75,6 +77,7 @@ void CDroneComponent::Update()
         --m_ammo;
     }
     Launch(m_weaponEffect, ToWorldPoint(m_runtime.GetShip(), m_offset));
+    NoteMet("drone.fired");
 }
 
 void CDroneComponent::Place()

@@ -1,6 +1,7 @@
 #include "ships/ShieldState.h"
 
 #include "ships/ComponentDef.h"
+#include "core/MetRecord.h"
 #include "ships/ShipPlacement.h"
 #include "world/objects/GameObject.h"
 
@@ -28,6 +29,8 @@ void SShieldState::Absorb(int32_t& damage)
     if (!m_active || m_suspended || !m_def)
         return;
     const int32_t energy = static_cast<int32_t>(m_energy);
+    if (energy > 0 && damage > 0)
+        NoteMet("shield.hit");
     if (damage < energy)
     {
         m_energy -= static_cast<float>(damage);

@@ -1,5 +1,6 @@
 #include "ships/ShipConstructGrid.h"
 
+#include "core/MetRecord.h"
 #include "core/RealTimeClock.h"
 #include "presentation/gui/GuiManager.h"
 #include "presentation/sprites/SpriteTypes.h"
@@ -449,5 +450,6 @@ bool CShipConstructGrid::Place()
     pod->m_defIndex = m_selectedDefinition;
     if (weapon)
         design->AssignToWeaponGroup(group, position);
+    NoteMet(GetComponentMetKey("construct.fit", m_selectedKind).c_str());
     return true;
 }

@@ -2,6 +2,7 @@
 // effects go.
 
 #include "ships/ShipComponent.h"
+#include "core/MetRecord.h"
 #include "ships/ShipPlacement.h"
 #include "ships/ShipRuntime.h"
 #include "world/objects/GameObject.h"
@@ -159,8 +160,10 @@ CPinbeamComponent::CPinbeamComponent(const CShipComponentDef& def, CShipRuntime&
 void CPinbeamComponent::Fire(const SFireButtons& buttons)
 {
     const CPinbeamDef& pinbeam = GetDefAs<CPinbeamDef>();
-    if (IsDueByButtons(buttons, pinbeam.m_fireRateSec, pinbeam.m_maxTapSec, true))
-        Launch(m_weaponEffect, GetLaunchPoint());
+    if (!IsDueByButtons(buttons, pinbeam.m_fireRateSec, pinbeam.m_maxTapSec, true))
+        return;
+    Launch(m_weaponEffect, GetLaunchPoint());
+    NoteMet("pinbeam.fired");
 }
 
 CBombComponent::CBombComponent(const CShipComponentDef& def, CShipRuntime& runtime, int32_t pod)
@@ -172,6 +175,8 @@ void CBombComponent::Fire(const SFireButtons&)
 {
     if (!IsDue(GetDefAs<CBombDef>().m_fireRateSec))
         return;
-    if (TakeRound(m_ammo, m_runtime, COMPONENT_BOMB))
-        Launch(m_weaponEffect, m_runtime.GetShip().GetPosition());
+    if (!TakeRound(m_ammo, m_runtime, COMPONENT_BOMB))
+        return;
+    Launch(m_weaponEffect, m_runtime.GetShip().GetPosition());
+    NoteMet("bomb.dropped");
 }

@@ -5,6 +5,9 @@
 
 #include "frontend/campaign/Campaign.h"
 
+#include "core/MetRecord.h"
+#include "ships/ComponentKind.h"
+
 #include "ships/ShipComponentDatabase.h"
 
 #include <algorithm>
@@ -253,10 +256,12 @@ void CCampaign::CompleteSlot(SWorkSlot& slot, bool research, uint32_t zoneClock)
     if (research)
     {
         ++m_state.research[slot.kind].stage;
+        NoteMet(GetComponentMetKey("research", slot.kind).c_str());
         ClearSlot(slot);
         return;
     }
     AddStoredItem(slot.kind, slot.definition);
+    NoteMet(GetComponentMetKey("manufacture", slot.kind).c_str());
     --slot.units;
     if (slot.units <= 0)
     {

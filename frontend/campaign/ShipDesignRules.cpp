@@ -1,5 +1,6 @@
 #include "frontend/campaign/ShipDesignRules.h"
 
+#include "core/MetRecord.h"
 #include "core/WString.h"
 #include "core/WideFormat.h"
 #include "frontend/campaign/Campaign.h"
@@ -286,8 +287,14 @@ std::vector<int32_t> ListFittableKinds(CCampaign& campaign, const CShipConfig& d
     {
         if (kind == COMPONENT_HULL || kind == COMPONENT_STATION_WEAPON || kind == COMPONENT_STATION_VAC)
             continue;
-        if (campaign.FindItemsByKey(kind) >= 0 && !IsKindAtLimit(design, kind))
+        if (campaign.FindItemsByKey(kind) < 0)
+            continue;
+        if (!IsKindAtLimit(design, kind))
             kinds.push_back(kind);
+        else if (kind == COMPONENT_BOMB)
+            NoteMet("construct.limit.bomb");
+        else if (kind == COMPONENT_DRONE)
+            NoteMet("construct.limit.drone");
     }
     return kinds;
 }

@@ -106,6 +106,13 @@ copy
 sed '0,/engineEffect\tengineTrail/s//engineEffect\tengineTrial/' "$bin/data/shipComponents.txt" >"$work/game/data/shipComponents.txt"
 expect_problem 'data/shipComponents.txt:0: "engine_basic" names the effect "engineTrial", which no effect file defines'
 
+# A kind with one definition only: its first research would unlock nothing, so it would
+# never be offered. The shield's second definition taken out.
+copy
+awk '/^SHIP_COMPONENT_SHIELD_STRONG$/ { skip = 1 } skip && /^}$/ { skip = 0; next } !skip' \
+  "$bin/data/shipComponents.txt" >"$work/game/data/shipComponents.txt"
+expect_problem 'data/shipComponents.txt:0: the first research of SHIELD unlocks its definition 1, which the file does not give'
+
 # Effects: an event that starts an effect nobody defined, a sprite file that is not
 # there, and a definition the cache cannot hold.
 copy

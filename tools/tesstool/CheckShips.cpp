@@ -5,6 +5,7 @@
 #include "core/DataFile.h"
 #include "core/DefinitionProblems.h"
 #include "core/StringTable.h"
+#include "frontend/campaign/Campaign.h"
 #include "ships/ShipComponentDatabase.h"
 #include "tools/tesstool/CheckConstructionIcons.h"
 #include "tools/tesstool/DataCheck.h"
@@ -81,6 +82,25 @@ void CheckNamedEffects(CDataCheckReport& report, const std::string& file, const 
             for (const std::string& name : NamedEffects(*def))
                 check(name, "\"" + def->m_ident + "\"");
         }
+}
+
+// A kind's research at stage s unlocks its definition s: a kind whose first research
+// (from the new game's stage, while its limit allows it) has no definition to unlock
+// is never offered for research.
+void CheckResearchTargets(CDataCheckReport& report, const std::string& file, const CShipComponentDatabase& database)
+{
+    CCampaign campaign;
+    campaign.SetNewGameResearch();
+    for (int kind = 0; kind < COMPONENT_KIND_COUNT; ++kind)
+    {
+        const SResearchRecord& research = campaign.GetState().research[kind];
+        if (kind == COMPONENT_NONE || kind == COMPONENT_ANY_WEAPON || research.stage < 0 ||
+            research.limit < research.stage || research.stage < database.GetCategory(kind)->m_defCount)
+            continue;
+        report.Add(ReportName(file), 0,
+                   std::string("the first research of ") + GetComponentKindName(kind) + " unlocks its definition " +
+                       std::to_string(research.stage) + ", which the file does not give");
+    }
 }
 
 // The first LEVEL block's ship files, as written there.
@@ -168,6 +188,7 @@ void CheckShipFiles(CDataCheckReport& report)
         report.Add(ReportName(components), sprites);
         CheckNamedEffects(report, components, database);
         CheckConstructionIcons(report, components, database);
+        CheckResearchTargets(report, components, database);
         if (!designs.empty())
             CheckDesigns(report, database, designs);
         for (const char* modeFile : MODE_DESIGN_FILES)

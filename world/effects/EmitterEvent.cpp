@@ -1,5 +1,6 @@
 #include "world/effects/EmitterEvent.h"
 
+#include "core/MetRecord.h"
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
 #include "core/Random.h"
@@ -169,6 +170,7 @@ void CEmitterEvent::RunDue(uint32_t now)
         if (particle && particle->effect != effect)
             particle = nullptr;
         CVector2D position = particle ? effect->GetParticleWorldPosition(*particle) : event.position;
+        NoteMet("effect.event.delay");
         Trigger(effect, event.owner, particle, position);
     }
 }
@@ -192,6 +194,8 @@ void CEmitterEvent::Trigger(CEffect* effect, const SEffectOwner& owner, SParticl
         place = effect->GetParticleWorldPosition(*particle);
     else if (effect && (m_kind == EMITTER_EVENT_START || m_kind == EMITTER_EVENT_STOP))
         place = effect->GetPosition();
+    if (m_kind == EMITTER_EVENT_STOP)
+        NoteMet("effect.event.stop");
     m_soundEmitter.PlayAt(false, &place);
     SpawnEffects(effect, owner, particle, place);
     if (m_damageRadius > 0.0f)
@@ -209,7 +213,10 @@ void CEmitterEvent::SpawnEffects(CEffect* effect, const SEffectOwner& owner, SPa
         for (const char* name : m_effects)
             named += name[0] ? 1 : 0;
         if (named > 0)
+        {
             chosen[count++] = m_effects[GameRand() % static_cast<uint32_t>(named)];
+            NoteMet("effect.event.oneonly");
+        }
     }
     else
     {
@@ -234,7 +241,10 @@ void CEmitterEvent::SpawnEffects(CEffect* effect, const SEffectOwner& owner, SPa
         {
             spawned = m_cache.SpawnEffect(name, owner, false, false, true);
             if (spawned)
+            {
                 effect->AttachChild(spawned);
+                NoteMet("effect.event.attached");
+            }
         }
         else
         {

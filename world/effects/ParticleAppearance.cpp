@@ -1,5 +1,6 @@
 #include "world/effects/ParticleAppearance.h"
 
+#include "core/MetRecord.h"
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
 #include "core/Random.h"
@@ -372,4 +373,5 @@ void COrientatedSpriteAppearance::Apply(SParticle& particle, const CVector2D& pl
         return;
     particle.sprite->m_frame = static_cast<uint32_t>(FrameForHeading(heading));
     ApplyCommon(particle, place, heading);
+    NoteMet("effect.oriented");
 }

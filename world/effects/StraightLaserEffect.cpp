@@ -3,6 +3,7 @@
 
 #include "world/effects/StraightLaserEmitter.h"
 
+#include "core/MetRecord.h"
 #include "platform/Renderer.h"
 #include "presentation/collision/CollisionShape.h"
 #include "presentation/sprites/SpriteBank.h"
@@ -95,6 +96,14 @@ void CStraightLaserEffect::Start()
         Finish();
         return;
     }
+    if (emitter.IsBounce())
+        NoteMet("laser.bounce");
+    else if (emitter.IsLightning())
+        NoteMet("laser.lightning");
+    else if (emitter.IsHoming())
+        NoteMet("laser.homing");
+    if (m_launch.Get())
+        NoteMet("laser.launch");
     m_sound.PlayAt(false, &m_position);
 }
 
