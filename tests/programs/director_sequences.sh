@@ -48,7 +48,7 @@ run "90 key Return
 93 key Return
 96 key Return" 280 || fail "the watched intro's run failed: $(tail -3 "$home/log")"
 . "$here/lib/met.bash"
-check_met "$home/met" sprite.group.weld cas.voice
+check_met_list "$home/met" director_sequences
 voice=$(met_frame "$home/met" cas.voice)
 [ "$voice" -gt 200 ] && [ "$(field "$voice" covering)" = 1 ] || fail "the call was spoken at frame $voice"
 echo "3 passed, 0 failed (the intro from frame $(awk '{ for (i = 1; i < NF; i += 2) if ($i == "covering" && $(i + 1) == 1 && $2 > 90) { print $2; exit } }' "$home/trace"), flight at $flight)"

@@ -50,7 +50,7 @@ run_after_logo "10 key Down
 [ "$(shot_size)" = "800 x 600" ] || fail "the window is $(shot_size) after Apply"
 # The page has no fill of its own: the front end's procedural backdrop turns behind it.
 . "$here/lib/met.bash"
-check_met "$home/met" backdrop.procedural
+check_met_list "$home/met" options_settings
 "$bin/golden_shot" "$home/shot.tga" "$here/golden/options.png" ||
   fail "the options screen differs from golden/options.png (see above)"
 [ "$(key r_backBufferWidth)" = 800 ] || fail "the settings file holds width $(key r_backBufferWidth)"

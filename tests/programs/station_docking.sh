@@ -63,8 +63,7 @@ check_met "$home/met" station.docked
 # The bays' guide lamps (a sprite file of pixel format 4) chase in once they have opened:
 # their key tracks fade, tint and swell them, a row at a time, pulsing, one row of the
 # right bay played in reverse order.
-check_met "$home/met" sprite.format4 keytrack.fade keytrack.tint keytrack.scale keytrack.stagger \
-  keytrack.pulse keytrack.reverse
+check_met_list "$home/met" station_docking
 at=$(met_frame "$home/met" station.docked)
 [ "$at" -gt 505 ] && [ "$at" -le "$docked" ] || fail "docking met at frame $at, the docked menu at $docked"
 

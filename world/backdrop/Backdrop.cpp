@@ -4,6 +4,7 @@
 #include "core/DataTree.h"
 #include "core/DefinitionProblems.h"
 #include "core/FastMath.h"
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "presentation/sprites/DefinitionBlocks.h"
 #include "presentation/sprites/SpriteBank.h"
@@ -93,8 +94,13 @@ void CBackdrop::MakeItem(const CDataTree& node, const CSpriteRef& ref, int32_t p
     node.GetInt("frame", frame);
     bool randomFrame = false;
     node.GetBool("randomFrame", randomFrame);
+    if (random)
+        NoteMet("backdrop.random.place");
     if (random && randomFrame)
+    {
         frame = rand.Below(ref.GetFrameCount());
+        NoteMet("backdrop.random.frame");
+    }
     item->sprite.SetFrame(static_cast<uint32_t>(frame < 0 ? 0 : frame));
     item->forwards = random ? rand.Below(2) == 0 : rand.Below(2) == 1;
     item->sprite.Show();
@@ -106,7 +112,10 @@ void CBackdrop::MakeItem(const CDataTree& node, const CSpriteRef& ref, int32_t p
     bool randomRotation = false;
     node.GetBool("randomRotation", randomRotation);
     if (random && randomRotation)
+    {
         item->angle = static_cast<float>(rand.Below(359));
+        NoteMet("backdrop.random.rotation");
+    }
 
     CVector2D scale(1.0f, 1.0f);
     node.GetVec2("scale", scale);
@@ -117,6 +126,7 @@ void CBackdrop::MakeItem(const CDataTree& node, const CSpriteRef& ref, int32_t p
         // "scale" is then the range; one draw serves both axes, so round items stay round.
         const float drawn = scale.x + static_cast<float>(rand.Below(ToInt((scale.y - scale.x) * 1000.0f))) * 0.001f;
         scale = CVector2D(drawn, drawn);
+        NoteMet("backdrop.random.scale");
     }
     item->sprite.SetScale(scale.x, scale.y);
     if (SSpriteInstance* instance = item->sprite.GetInstance())
@@ -213,6 +223,7 @@ void CBackdrop::LoadBigSpriteItem(const CDataTree& node, SLoad& load)
         instance->SetTopLeft(std::floor(at.x), std::floor(at.y));
         instance->SetVisible(true);
         m_bigInstances.push_back(std::move(instance));
+        NoteMet("backdrop.bigsprite");
     }
 }
 
@@ -350,6 +361,7 @@ void CBackdrop::SpinItems()
     {
         if (item->spin == 0)
             continue;
+        NoteMet("backdrop.spin");
         const float step = static_cast<float>(item->spin) * 0.001f * static_cast<float>(TICKS_PER_SECOND);
         item->angle = std::fmod(item->angle + (item->forwards ? step : -step), 360.0f);
         if (SSpriteInstance* instance = item->sprite.GetInstance())

@@ -84,6 +84,10 @@ void SetUpResearch(CCampaignScreenFixture& fixture)
     fixture.Act(SCREEN_RESEARCH, R::UNITS, GUI_ACTION_RIGHT);
     ASSERT_TRUE(fixture.Act(SCREEN_RESEARCH, R::START));
     ASSERT_TRUE(fixture.Act(SCREEN_RESEARCH, R::RESEARCH_TAB));
+    // The project list keeps the manufactured kind when it is a project too: back to
+    // its first project, the engine.
+    for (int i = 0; i < COMPONENT_KIND_COUNT; ++i)
+        fixture.Act(SCREEN_RESEARCH, R::KIND_LIST, GUI_ACTION_LEFT);
     fixture.Act(SCREEN_RESEARCH, R::CREW, GUI_ACTION_RIGHT);
     fixture.Act(SCREEN_RESEARCH, R::CREW, GUI_ACTION_RIGHT);
     ASSERT_TRUE(fixture.Act(SCREEN_RESEARCH, R::START));
