@@ -606,6 +606,9 @@ bool CEnemyMothership::TakeDamage(int32_t, CGameObject* source, int32_t kind, in
         }
         return false;
     }
+    if (m_config == MOTHERSHIP_SPIRAL && m_coreInvulnerable && !IsPartAlive(SPIRAL_SHIELD_PARTS[0]) &&
+        !IsPartAlive(SPIRAL_SHIELD_PARTS[1]))
+        m_coreInvulnerable = false;
     return TakeCoreHit(kind, amount, DEATH_DELAY_MS, KILL_POINTS);
 }
 

@@ -47,6 +47,10 @@ public:
     // group: a chance of 1 in 50 a frame once 60 s have passed since its last check.
     static constexpr uint32_t DEPARTURE_CHECK_MS = 60000;
     static constexpr int32_t DEPARTURE_CHANCE = 50;
+    // A spiral's two shield counters are the health of its first two body parts (its
+    // shield generators): once both are gone its core loses its invulnerability for
+    // good. A spiral without them is open from the first hit.
+    static constexpr int SPIRAL_SHIELD_PARTS[] = {0, 1};
     // The configuration whose carrier leaves a wreck pod in each zone (0 to 4).
     static constexpr int32_t PRIZE_CARRIER[] = {MOTHERSHIP_MINELAYER, MOTHERSHIP_DRONE, MOTHERSHIP_CRUSHER,
                                                 MOTHERSHIP_INTERDICTOR, MOTHERSHIP_SPIRAL};

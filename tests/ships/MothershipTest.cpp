@@ -304,6 +304,31 @@ TEST(Mothership, CoreRules)
     EXPECT_EQ(shielded->GetBody().health, 100);
     EXPECT_FALSE(shielded->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 0, 30));
     EXPECT_EQ(shielded->GetBody().health, 70);
+    AimHitAt(*shielded, "CORE");
+    EXPECT_FALSE(shielded->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 0, 30));
+    EXPECT_EQ(shielded->GetBody().health, 70) << "a minelayer's core stays shut whatever its parts";
+
+    // A spiral's core opens for good once both of its first two parts, its shield
+    // generators, are broken.
+    CEnemyMothership* spiral = scene.SpawnEnemy<CEnemyMothership>(
+        OBJECT_ENEMY_MOTHERSHIP, 2500, 1000,
+        CarrierSection("ENEMY_MOTHERSHIP", "config spiral; coreInvulnerable true", 100, 60, parts, true));
+    ASSERT_NE(spiral, nullptr);
+    for (int part = 0; part < 2; ++part)
+    {
+        AimHitAt(*spiral, "CORE");
+        EXPECT_FALSE(spiral->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 0, 30));
+        EXPECT_EQ(spiral->GetBody().health, 100) << part << " generators broken";
+        AimHitAt(*spiral, PartTag(part));
+        EXPECT_FALSE(spiral->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 0, 30));
+        EXPECT_FALSE(spiral->IsPartAlive(part));
+    }
+    AimHitAt(*spiral, "CORE");
+    EXPECT_FALSE(spiral->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 0, 30));
+    EXPECT_EQ(spiral->GetBody().health, 70);
+    EXPECT_FALSE(spiral->IsCoreInvulnerable());
+    EXPECT_FALSE(spiral->TakeDamage(OBJECT_PLAYER_SHIP, nullptr, 2, 30));
+    EXPECT_EQ(spiral->GetBody().health, 40) << "collisions count too, now";
 }
 
 // The state word keeps a barge's live parts in bits 8 to 19 and its reserve in 20 to
