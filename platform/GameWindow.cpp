@@ -119,6 +119,14 @@ void DeliverKey(const SDL_KeyboardEvent& key)
         event.type = EWindowEventType::KeyDown;
         event.code = VIRTUAL_KEY_DELETE;
         break;
+    case SDLK_HOME:
+        event.type = EWindowEventType::KeyDown;
+        event.code = VIRTUAL_KEY_HOME;
+        break;
+    case SDLK_END:
+        event.type = EWindowEventType::KeyDown;
+        event.code = VIRTUAL_KEY_END;
+        break;
     default:
         return;
     }

@@ -31,6 +31,8 @@ constexpr uint32_t VIRTUAL_KEY_LEFT = 37;
 constexpr uint32_t VIRTUAL_KEY_UP = 38;
 constexpr uint32_t VIRTUAL_KEY_RIGHT = 39;
 constexpr uint32_t VIRTUAL_KEY_DOWN = 40;
+constexpr uint32_t VIRTUAL_KEY_END = 35;
+constexpr uint32_t VIRTUAL_KEY_HOME = 36;
 constexpr uint32_t VIRTUAL_KEY_DELETE = 46;
 
 using WindowEventHandler = void (*)(const SWindowEvent& event, void* user);

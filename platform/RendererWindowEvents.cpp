@@ -31,7 +31,8 @@ void CRenderer::HandleWindowEvent(const SWindowEvent& event)
     case EWindowEventType::KeyDown:
         if (event.repeat)
             return;
-        if (event.code >= VIRTUAL_KEY_LEFT && event.code <= VIRTUAL_KEY_DOWN)
+        if ((event.code >= VIRTUAL_KEY_LEFT && event.code <= VIRTUAL_KEY_DOWN) || event.code == VIRTUAL_KEY_HOME ||
+            event.code == VIRTUAL_KEY_END)
             m_keyRing.Push(KEY_RING_PRESSED_KEY | event.code);
         else if (event.code == VIRTUAL_KEY_DELETE)
             m_keyRing.Push(KEY_RING_DELETE);

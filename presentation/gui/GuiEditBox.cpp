@@ -79,6 +79,14 @@ void CGuiEditBox::Cancel()
     RaiseEvent(GUI_EVENT_EDIT_CANCELLED, 0);
 }
 
+int CGuiEditBox::GetTextEnd() const
+{
+    int end = m_maxLength;
+    while (end > 0 && m_text[end - 1] == ' ')
+        --end;
+    return end;
+}
+
 void CGuiEditBox::CharInput(uint32_t code)
 {
     if (!m_manager)
@@ -108,6 +116,16 @@ void CGuiEditBox::CharInput(uint32_t code)
         return;
     case KEY_RING_RIGHT:
         m_cursor = std::min(m_maxLength, m_cursor + 1);
+        PlayIncDec();
+        return;
+    // Home goes to the first place, End after the text (a name offered in the box, so
+    // that Backspace takes it back letter by letter).
+    case KEY_RING_HOME:
+        m_cursor = 0;
+        PlayIncDec();
+        return;
+    case KEY_RING_END:
+        m_cursor = GetTextEnd();
         PlayIncDec();
         return;
     case KEY_RING_UP:

@@ -41,6 +41,9 @@ public:
     int GetCursor() const { return m_cursor; }
 
 private:
+    // The place after the last character that is not a space (the text is padded with
+    // spaces to the maximum length).
+    int GetTextEnd() const;
     void Complete();
     void Cancel();
     // Gives the focus to the control named by id (near this one); false when none.

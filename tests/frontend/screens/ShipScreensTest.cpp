@@ -171,6 +171,23 @@ TEST_F(ShipScreensTest, TheSelectScreenShowsSlotsAndNamesANewDesign)
     EXPECT_FALSE(ConstructPage().IsEnabled(C::EDIT_PODS));
 }
 
+// Everything fitted, the stores empty: the keys still reach "Done" from "Edit pods",
+// where the focus rests, past the greyed lists.
+TEST_F(ShipScreensTest, DownFromEditPodsReachesDoneOnceNothingIsLeftToFit)
+{
+    Campaign().AddStoredItem(COMPONENT_HULL, SPARROW);
+    Campaign().AddStoredItem(COMPONENT_ENGINE, 1);
+    BuildNewDesign(2, u"Kestrel");
+    m_fixture.Act(SCREEN_SHIP_CONSTRUCT, C::HULL_CHOOSER, GUI_ACTION_RIGHT);
+    AddComponent(COMPONENT_ENGINE, 1, 2);
+    ASSERT_EQ(m_fixture.GetFocusId(), C::EDIT_PODS);
+    ASSERT_FALSE(ConstructPage().IsEnabled(C::CATEGORY_LIST));
+    ASSERT_FALSE(ConstructPage().IsEnabled(C::ITEM_LIST));
+    m_fixture.GetHarness().HoldKey(Dik::DOWN, 120);
+    m_fixture.GetHarness().RunFrame();
+    EXPECT_EQ(m_fixture.GetFocusId(), C::DONE);
+}
+
 TEST_F(ShipScreensTest, WithoutAStoredHullNoDesignIsBegun)
 {
     m_fixture.ShowScreen(SCREEN_SHIP_SELECT);

@@ -140,6 +140,28 @@ TEST_F(GuiEditBox, BackspaceDeleteAndTheCursorKeysEditInPlace)
     EXPECT_EQ(m_edit->GetCursor(), 7);
 }
 
+// An offered name is taken back from its end: End goes after the text, Backspace
+// erases it letter by letter, and Home goes to the first place again.
+TEST_F(GuiEditBox, EndAndHomeGoAfterTheTextAndToItsStart)
+{
+    m_edit->SetText("HALVERN");
+    m_gui->SetFocus(m_edit->GetHandle());
+    ASSERT_EQ(m_edit->GetCursor(), 0);
+    m_edit->CharInput(KEY_RING_END);
+    EXPECT_EQ(m_edit->GetCursor(), 7);
+    for (int i = 0; i < 7; ++i)
+        m_edit->CharInput(8);
+    EXPECT_EQ(Text(), "        ");
+    EXPECT_EQ(m_edit->GetCursor(), 0);
+    for (char c : std::string("ann"))
+        m_edit->CharInput(static_cast<uint32_t>(c));
+    EXPECT_EQ(Text(), "ANN     ");
+    m_edit->CharInput(KEY_RING_HOME);
+    EXPECT_EQ(m_edit->GetCursor(), 0);
+    m_edit->CharInput(KEY_RING_END);
+    EXPECT_EQ(m_edit->GetCursor(), 3);
+}
+
 TEST_F(GuiEditBox, EscapePutsBackTheTextOfWhenItTookTheFocus)
 {
     m_edit->SetText("ABC");
