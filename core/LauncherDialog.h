@@ -21,7 +21,11 @@ enum
     LAUNCHER_BUTTON_SETTINGS = 3,
     LAUNCHER_BUTTON_SITE = 4,
     LAUNCHER_BUTTON_UPDATES = 5,
+    LAUNCHER_NOTE = 6, // the line above the buttons, which says when a page would not open
 };
+
+// The launcher's line when a web page could not be handed to a browser.
+extern const char* const LAUNCHER_NO_BROWSER;
 
 struct SLauncherRecord
 {

@@ -189,11 +189,14 @@ public:
         SetMetFrame(s_state.framesRun, game ? game->GetTime() : 0);
     }
     void BeforeGui() override { CheckConsoleKey(); }
-    // F11 writes a screenshot on every frame it is held.
+    // F11 writes one screenshot a press, however long it is held: a player's press
+    // lasts several frames.
     void AfterGui() override
     {
-        if (g_renderer->IsActive() && !(g_console && g_console->IsOpen()) && IsScreenshotKeyHeld())
+        const bool held = IsScreenshotKeyHeld();
+        if (held && !m_screenshotKeyWasHeld && g_renderer->IsActive() && !(g_console && g_console->IsOpen()))
             SaveScreenshot();
+        m_screenshotKeyWasHeld = held;
     }
     // The quit flag again, after the game flow had its say.
     bool EndsRun(bool flowQuits) override
@@ -213,6 +216,9 @@ public:
         ++s_state.framesRun;
         PostScriptedInput(s_state.framesRun);
     }
+
+private:
+    bool m_screenshotKeyWasHeld = false;
 };
 
 CShellFrameHost s_frameHost;

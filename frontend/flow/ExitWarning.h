@@ -42,6 +42,8 @@ public:
     // Closes the popup: focus, callback and pause as they were, key ring and controls
     // emptied, the quotes hidden.
     void Close();
+    // Closes it as its "carry on" button does.
+    void CarryOn() { HandleEvent(EXIT_CANCEL, GUI_EVENT_ACTIVATED); }
     // The blinking line, once a frame while the popup is open.
     void UpdateBlink();
     // In flight the quotes move with the camera.

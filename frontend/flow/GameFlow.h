@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CFlowScreen;
 class COptions;
@@ -234,16 +235,23 @@ public:
 
     // A message with the pilot's name until the game clock reaches `until`.
     void ShowTimedMessage(uint32_t until) { m_messageUntil = until; }
+    // A line of its own, centred low on the screen, for a few seconds of real time
+    // (what the player asked for and could not have: a web page without a browser).
+    void ShowNotice(const std::u16string& text);
+    // The notice on show, empty for none.
+    std::u16string GetNotice() const;
     void ClearTimedMessage() { m_messageUntil = 0; }
 
 private:
     bool IsEscapeDown() const;
-    bool TakeEscape();
+    // Escape's press of this frame: down now and not the frame before (a held key acts
+    // once), and not within the debounce of the last press taken.
+    bool TakeEscapePress();
     void GoToFrontEnd();
     void GoToFlight();
     void RaiseGemsForTutorialResearch();
     void PlaceFlightStart();
-    void RouteFrontEndEscape();
+    void RouteFrontEndEscape(bool escapePressed);
     void ReturnToFlight();
     void CloseInGameMenu();
     void DrawTexts();
@@ -260,6 +268,7 @@ private:
 
     uint32_t m_escapeDebounce = 0;
     bool m_escapeDebounceRunning = false;
+    bool m_escapeWasDown = false;
 
     // Requests for the next update, and the first frame's logo wait.
     bool m_goFrontEnd = false;
@@ -279,6 +288,8 @@ private:
     uint32_t m_runTime = 0;
 
     uint32_t m_messageUntil = 0;
+    std::u16string m_notice;
+    uint32_t m_noticeUntil = 0; // real time
     CSurvivalGame m_survival;
     CSoundEffect m_alarmEffects[ALARM_COUNT];
     CSoundEmitter m_alarmEmitters[ALARM_COUNT];

@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "core/WString.h"
 #include "core/WideFormat.h"
+#include "frontend/clock/ScreenTime.h"
 #include "frontend/flow/GameFlow.h"
 #include "frontend/layouts/ScreenLayout.h"
 #include "presentation/fonts/Font.h"
@@ -18,6 +19,8 @@ namespace
 constexpr uint32_t MESSAGE_TEXT = 0x11000006; // with the pilot's name
 constexpr uint32_t TIME_LABEL = 0xdb000000;
 constexpr float MESSAGE_Y = 200.0f;
+constexpr float NOTICE_Y = 430.0f;
+constexpr uint32_t NOTICE_MS = 4000;
 constexpr float VERSION_X = 10.0f;
 constexpr float VERSION_Y = 460.0f;
 constexpr float TIME_X = 250.0f;
@@ -67,6 +70,17 @@ void CGameFlow::Draw()
     DrawTexts();
 }
 
+void CGameFlow::ShowNotice(const std::u16string& text)
+{
+    m_notice = text;
+    m_noticeUntil = GetScreenTime() + NOTICE_MS;
+}
+
+std::u16string CGameFlow::GetNotice() const
+{
+    return HasTimeCome(GetScreenTime(), m_noticeUntil) ? std::u16string() : m_notice;
+}
+
 void CGameFlow::DrawTexts()
 {
     if (!g_gui)
@@ -81,6 +95,12 @@ void CGameFlow::DrawTexts()
         FormatWide(text, format.c_str(), name.c_str());
         const float width = static_cast<float>(font.MeasureTextWide(text.GetText()));
         font.DrawDataTextWide(320.0f - width / 2.0f, MESSAGE_Y, 0.0f, text.GetText(), WHITE);
+    }
+    const std::u16string notice = GetNotice();
+    if (!notice.empty())
+    {
+        const float width = static_cast<float>(font.MeasureTextWide(notice.c_str()));
+        font.DrawDataTextWide(320.0f - width / 2.0f, NOTICE_Y, 0.0f, notice.c_str(), WHITE);
     }
     GetDirector().DrawHintLine();
     if (m_mode == GAME_MODE_FRONT_END && GetCurrentScreenId() == SCREEN_MAIN_MENU && !GetDirector().IsSequencePlaying())

@@ -47,10 +47,15 @@ bool EscapesToMainMenu(int screen)
 
 void CGameFlow::Update()
 {
-    // 1. While the exit warning is open only its line blinks.
+    const bool escapePressed = TakeEscapePress();
+    // 1. While the exit warning is open only its line blinks; Escape carries on, as its
+    // own button does.
     if (IsExitWarningOpen())
     {
-        m_exitWarning.UpdateBlink();
+        if (escapePressed)
+            m_exitWarning.CarryOn();
+        else
+            m_exitWarning.UpdateBlink();
         return;
     }
 
@@ -79,8 +84,8 @@ void CGameFlow::Update()
     if (m_mode == GAME_MODE_FLIGHT)
     {
         // 6. Escape in flight: the exit warning.
-        if (IsEscapeDown() && !m_game.GetTextPages().IsAnyPageShowing() &&
-            !m_game.GetDirector().IsCoveringSequencePlaying() && TakeEscape())
+        if (escapePressed && !m_game.GetTextPages().IsAnyPageShowing() &&
+            !m_game.GetDirector().IsCoveringSequencePlaying())
             OpenExitWarning(false);
         // 8. and 9.
         if (!IsExitWarningOpen())
@@ -91,7 +96,7 @@ void CGameFlow::Update()
         }
     }
     else if (m_mode == GAME_MODE_FRONT_END)
-        RouteFrontEndEscape();
+        RouteFrontEndEscape(escapePressed);
 
     // 10. The pointer shows in the menu and not in flight; the current screen's update.
     if (!IsExitWarningOpen())
@@ -126,11 +131,14 @@ bool CGameFlow::IsEscapeDown() const
     return g_input && g_input->IsKeyboardPresent() && g_input->IsKeyDown(Dik::ESCAPE);
 }
 
-// Escape acts at most once every 250 ms of real time.
-bool CGameFlow::TakeEscape()
+// Escape acts once a press, and at most once every 250 ms of real time.
+bool CGameFlow::TakeEscapePress()
 {
+    const bool down = IsEscapeDown();
+    const bool pressed = down && !m_escapeWasDown;
+    m_escapeWasDown = down;
     const uint32_t now = GetScreenTime();
-    if (m_escapeDebounceRunning && !HasTimeCome(now, m_escapeDebounce))
+    if (!pressed || (m_escapeDebounceRunning && !HasTimeCome(now, m_escapeDebounce)))
         return false;
     m_escapeDebounce = now + ESCAPE_DEBOUNCE_MS;
     m_escapeDebounceRunning = true;
@@ -262,11 +270,11 @@ void CGameFlow::PlaceFlightStart()
 
 // 7. Escape in the front end goes back, once every 250 ms, while no text page shows
 // and the director lets the GUI take keys.
-void CGameFlow::RouteFrontEndEscape()
+void CGameFlow::RouteFrontEndEscape(bool escapePressed)
 {
     // A key being bound on the controls screen takes Escape as its own.
-    if (!IsEscapeDown() || m_game.GetTextPages().IsAnyPageShowing() ||
-        !m_game.GetDirector().IsGateOpen(GATE_GUI_KEYBOARD) || m_options->IsCapturing() || !TakeEscape())
+    if (!escapePressed || m_game.GetTextPages().IsAnyPageShowing() ||
+        !m_game.GetDirector().IsGateOpen(GATE_GUI_KEYBOARD) || m_options->IsCapturing())
         return;
     switch (GetCurrentScreenId())
     {

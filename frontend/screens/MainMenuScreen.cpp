@@ -64,7 +64,10 @@ void CMainMenuScreen::Show()
     game.GetRun().survival = false;
     m_flow.GetDirector().PlaySequence(SEQUENCE_MAIN_START, false, 0);
     const bool inGame = m_flow.IsRunActive();
-    m_page.SetEnabled(SAVE, inGame && game.GetZones().IsSavingAllowed());
+    // A save keeps no tutorial step: one made in flight school would load as a game
+    // with neither its lessons nor the campaign's chats.
+    const bool flightSchool = m_flow.GetDirector().GetProgressStage() == STAGE_TUTORIAL;
+    m_page.SetEnabled(SAVE, inGame && !flightSchool && game.GetZones().IsSavingAllowed());
     m_page.SetEnabled(LOAD, m_flow.GetSaves().AnySaveExists());
     m_page.SetEnabled(CONTINUE, inGame);
     m_page.SetEnabled(QUICK_ACTION, !inGame);
@@ -164,7 +167,8 @@ void CMainMenuScreen::HandlePageEvent(int32_t controlId, int32_t event, int32_t 
         OpenSurvivalPopup();
         break;
     case HINTS:
-        OpenWebPage(HINTS_PAGE);
+        if (!OpenWebPage(HINTS_PAGE))
+            m_flow.ShowNotice(LookUpKeyedText(u"Web_NoBrowser"));
         break;
     case DIRECT_START:
         StartLevelDirectly();

@@ -3,6 +3,7 @@
 #include "core/Console.h"
 #include "platform/InputRing.h"
 #include "platform/Renderer.h"
+#include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"
 #include "presentation/gui/GuiWindow.h"
 
@@ -39,6 +40,25 @@ void TypeIntoConsole(CGuiWindow&, void* user, uint32_t code)
 {
     if (code < KEY_RING_PRESSED_KEY)
         static_cast<CConsole*>(user)->KeyChar(int(code));
+}
+
+// The control that had the focus when the console opened, and the generation of its
+// handle then: closing the console gives the focus back to it while it still shows, so
+// that the keys go on working on the screen under the console.
+struct SFocusBefore
+{
+    int handle = -1;
+    uint32_t generation = 0;
+};
+SFocusBefore s_focusBefore;
+
+void GiveFocusBack(CGuiManager& gui)
+{
+    const CGuiControl* before = gui.GetControl(s_focusBefore.handle);
+    if (before && gui.GetHandleGeneration(s_focusBefore.handle) == s_focusBefore.generation && before->IsVisible() &&
+        before->IsEnabled() && gui.SetFocus(s_focusBefore.handle))
+        return;
+    gui.SetFocus(-1);
 }
 
 // The window went with the others (a screen change closes every control): the
@@ -95,12 +115,21 @@ void SetConsoleOpen(CConsole& console, CGuiManager& gui, bool open)
         return;
     if (open)
     {
+        if (gui.GetFocusHandle() != handle)
+            s_focusBefore = {gui.GetFocusHandle(), gui.GetHandleGeneration(gui.GetFocusHandle())};
         window->SetVisible(true);
         gui.BringWindowToFront(handle);
         gui.SetFocus(handle);
     }
     else
+    {
+        // Hidden, the window hands the focus to the first window it finds, not to a
+        // control of the screen.
+        const bool hadFocus = gui.GetFocusHandle() == handle;
         window->SetVisible(false);
+        if (hadFocus)
+            GiveFocusBack(gui);
+    }
 }
 
 bool HandleConsoleKey(CConsole& console, CGuiManager& gui, uint32_t keyCode)

@@ -36,11 +36,16 @@ public:
     int RunForm(CDialogForm& form) override
     {
         m_seen.push_back(form.GetName());
+        m_notes.emplace_back();
+        for (const SDialogControl& control : form.GetControls())
+            if (control.id == LAUNCHER_NOTE)
+                m_notes.back() = control.text;
         if (m_next >= m_presses.size())
             return form.GetCancelButton();
         return m_presses[m_next++];
     }
     std::vector<std::string> m_seen;
+    std::vector<std::string> m_notes;
 
 private:
     std::vector<int> m_presses;
@@ -52,6 +57,12 @@ bool RecordOpen(const char* address)
 {
     s_opened.push_back(address);
     return true;
+}
+// A desktop without a browser.
+bool FailOpen(const char* address)
+{
+    s_opened.push_back(address);
+    return false;
 }
 } // namespace
 
@@ -160,4 +171,22 @@ TEST(LauncherDialog, ButtonsGiveTheirResultsAndPagesKeepItUp)
 
     CDialogForm form = MakeLauncherForm(record);
     EXPECT_EQ(form.GetCaption(), "Tessavar V1.5c");
+}
+
+// A page that cannot be opened is said in the launcher's own line, until a page opens.
+TEST(LauncherDialog, APageThatCannotOpenIsSaidInItsLine)
+{
+    SLauncherRecord record{"Tessavar V1.5c", "https://example.invalid/update"};
+    s_opened.clear();
+    CPressingView view({LAUNCHER_BUTTON_SITE, LAUNCHER_BUTTON_UPDATES, LAUNCHER_BUTTON_START});
+    EXPECT_EQ(ShowLauncherDialog(view, record, &FailOpen), LAUNCHER_START);
+    ASSERT_EQ(view.m_notes.size(), 3u);
+    EXPECT_NE(view.m_notes[0], LAUNCHER_NO_BROWSER);
+    EXPECT_FALSE(view.m_notes[0].empty());
+    EXPECT_EQ(view.m_notes[1], LAUNCHER_NO_BROWSER);
+    EXPECT_EQ(view.m_notes[2], LAUNCHER_NO_BROWSER);
+
+    CPressingView later({LAUNCHER_BUTTON_SITE, LAUNCHER_BUTTON_START});
+    EXPECT_EQ(ShowLauncherDialog(later, record, &RecordOpen), LAUNCHER_START);
+    EXPECT_EQ(later.m_notes[1], later.m_notes[0]) << "an opened page leaves the line as it was";
 }

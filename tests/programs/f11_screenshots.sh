@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Holding F11 in the running game writes one numbered screenshot per frame. Needs an
-# X server to type into: a private Xvfb, driven by xdotool.
+# F11 in the running game writes one numbered screenshot a press, however long it is
+# held. Needs an X server to type into: a private Xvfb, driven by xdotool.
 . "$(dirname "$0")/lib/preamble.bash" "$1"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   echo "Xvfb or xdotool missing: skipped"; echo "0 passed, 0 failed"; exit 0
@@ -28,20 +28,23 @@ run_frames() { local target=$(($(frames) + $1)); wait_until eval '[ "$(frames)" 
 run_frames 10 || fail "the game runs no frames"
 xdotool windowfocus --sync "$window"
 count() { ls "$home"/*/screengrabs/Tessavar_*.tga 2>/dev/null | wc -l; }
-# Held until eight shots exist (a loaded machine runs fewer frames a second).
+# Each press writes one shot, however long F11 is held: held for 15 frames, then
+# pressed twice more as a player taps it (130 ms), three shots numbered 0 to 2.
 xdotool keydown F11
-wait_until eval '[ "$(count)" -ge 8 ]'
+run_frames 15 || fail "the game stopped running frames"
 xdotool keyup F11
-# Released: once the game has run on a few frames, no more shots.
 run_frames 5 || fail "the game stopped running frames"
-held=$(count)
+[ "$(count)" -eq 1 ] || fail "F11 held for 15 frames wrote $(count) screenshots, not 1"
+for press in 2 3; do
+  xdotool keydown F11; sleep 0.13; xdotool keyup F11
+  wait_until eval '[ "$(count)" -ge '"$press"' ]' || fail "press $press of F11 wrote no screenshot"
+  run_frames 5 || fail "the game stopped running frames"
+done
 run_frames 10 || fail "the game stopped running frames"
-[ "$(count)" -eq "$held" ] || fail "screenshots go on after F11 was released"
+[ "$(count)" -eq 3 ] || fail "three presses of F11 wrote $(count) screenshots"
 kill $game; wait $game 2>/dev/null
 
-shots=$(count)
-[ "$shots" -ge 8 ] || fail "only $shots screenshots while F11 was held"
-[ -f "$home/Tessavar/screengrabs/Tessavar_00000.tga" ] || fail "numbering does not start at 00000"
-last=$(printf 'Tessavar_%05u.tga' $((shots - 1)))
-[ -f "$home/Tessavar/screengrabs/$last" ] || fail "numbers have gaps"
+for n in 0 1 2; do
+  [ -f "$home/Tessavar/screengrabs/$(printf 'Tessavar_%05u.tga' $n)" ] || fail "shot $n missing: the numbers start at 00000 without gaps"
+done
 echo "1 passed, 0 failed"

@@ -253,6 +253,24 @@ TEST(ExitWarning, ClosingPutsBackTheFocusAndCallbackAndUnpauses)
     }
 }
 
+// Escape held opens the warning once; a new press closes it, on the main menu as in
+// flight.
+TEST(ExitWarning, EscapeHeldOpensItOnceAndTheNextPressClosesIt)
+{
+    CFrontEndHarness harness;
+    harness.RunFrame();
+    CGameFlow& flow = harness.GetFlow();
+    ASSERT_EQ(flow.GetCurrentScreenId(), SCREEN_MAIN_MENU);
+    harness.HoldKey(Dik::ESCAPE, 600);
+    EXPECT_TRUE(flow.IsExitWarningOpen()) << "held past the debounce it neither closes nor opens again";
+    EXPECT_EQ(harness.CountWindows(POPUP_WINDOW), 1);
+    harness.RunFrame();
+    harness.TapKey(Dik::ESCAPE);
+    EXPECT_FALSE(flow.IsExitWarningOpen());
+    EXPECT_EQ(flow.GetCurrentScreenId(), SCREEN_MAIN_MENU);
+    EXPECT_EQ(harness.GetFocusId(), 2001) << "the main menu's focus is back";
+}
+
 TEST(ExitWarning, QuitEndsTheProgram)
 {
     CFrontEndHarness harness;

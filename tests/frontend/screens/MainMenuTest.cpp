@@ -3,9 +3,12 @@
 
 #include "frontend/flow/GameFlow.h"
 #include "frontend/screens/DeadScreen.h"
+#include "frontend/layouts/ScreenLayout.h"
 #include "frontend/screens/MainMenuScreen.h"
+#include "frontend/screens/WebPages.h"
 #include "platform/input/DikCodes.h"
 #include "presentation/fonts/Font.h"
+#include "presentation/gui/GuiControl.h"
 #include "presentation/gui/GuiManager.h"
 #include "presentation/gui/GuiTextBox.h"
 #include "tests/support/frontend/flow/FrontEndHarness.h"
@@ -34,7 +37,9 @@ public:
     void SetCurrentZone(int zone) override { m_zone = zone; }
     void InitNodeState() override { ++m_nodeStates; }
     void AdvanceZoneClock(uint32_t ms) override { m_clock += ms; }
+    bool IsSavingAllowed() const override { return m_savingAllowed; }
     int m_nodeStates = 0;
+    bool m_savingAllowed = false;
 };
 
 class CStandInShip : public CGameObject
@@ -201,6 +206,48 @@ TEST_F(MainMenuTest, ANewGameWithTheTutorialFliesFromStepZero)
     // Only the in-game menu is left of the screens.
     EXPECT_EQ(flow.GetScreen(SCREEN_MAIN_MENU), nullptr);
     EXPECT_NE(flow.GetScreen(SCREEN_IN_GAME), nullptr);
+}
+
+// A game left in flight school cannot be saved: a save keeps no tutorial step, so it
+// would load as a game with neither lessons nor the campaign's chats.
+TEST_F(MainMenuTest, SaveIsOffWhileFlightSchoolRuns)
+{
+    CGameFlow& flow = m_harness.GetFlow();
+    m_zones.m_savingAllowed = true;
+    flow.SetRunActive(true);
+    const struct
+    {
+        int stage;
+        bool save;
+    } cases[] = {{STAGE_CAMPAIGN, true}, {STAGE_TUTORIAL, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stage);
+        flow.GetDirector().SetProgressStage(c.stage);
+        flow.SetScreen(SCREEN_MAIN_MENU);
+        const CGuiControl* save = g_gui->GetControl(Menu().GetPage().FindHandle(CMainMenuScreen::SAVE));
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->IsEnabled(), c.save);
+        EXPECT_TRUE(g_gui->GetControl(Menu().GetPage().FindHandle(CMainMenuScreen::CONTINUE))->IsEnabled());
+    }
+}
+
+// "Hints and tips" on a desktop without a browser says so on the screen.
+TEST_F(MainMenuTest, AHintsPageThatCannotOpenIsSaidOnTheScreen)
+{
+    SetWebPageOpener([](const char*) { return false; });
+    EXPECT_TRUE(m_harness.GetFlow().GetNotice().empty());
+    Press(CMainMenuScreen::HINTS);
+    EXPECT_EQ(m_harness.GetFlow().GetNotice(), LookUpKeyedText(u"Web_NoBrowser"));
+    EXPECT_FALSE(m_harness.GetFlow().GetNotice().empty());
+    m_harness.RunFrames(5000 / CFrontEndHarness::FRAME_MS);
+    EXPECT_TRUE(m_harness.GetFlow().GetNotice().empty()) << "the line goes after a few seconds";
+
+    SetWebPageOpener([](const char*) { return true; });
+    m_harness.WaitForInputGate();
+    Press(CMainMenuScreen::HINTS);
+    EXPECT_TRUE(m_harness.GetFlow().GetNotice().empty());
+    SetWebPageOpener(nullptr);
 }
 
 TEST_F(MainMenuTest, TheExitPopupQuitsOrGoesBack)
