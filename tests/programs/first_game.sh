@@ -5,10 +5,10 @@
 # 1. A new pilot's empty user folder, steps 1 and 2: "Start Game" in the launcher; Return
 #    skips the logo; Return on "New game", Return on the offered name, Return on "Start
 #    with the tutorial": flight school, whose intro Return skips; Return turns its pages;
-#    the cursor keys fly, Q fires; Escape, Left, Return: "Main menu". Survival: Down four
-#    times, Return, Return on "Open survival"; Q fires with the beam (E) held; Escape,
-#    Left, Return back to the main menu; Down twice and Return shows the hall of fame,
-#    Escape leaves it.
+#    the cursor keys fly (Q fires nothing yet); Escape, Left, Return: "Main menu".
+#    Survival: Down four times, Return, Return on "Survival"; Q fires with the beam (E)
+#    held; Escape, Left, Return back to the main menu; Down twice and Return shows the
+#    hall of fame, Escape leaves it.
 # 2. From step 3 on the README's games start without the tutorial, which a pilot is
 #    offered once flight school has been flown to its end: a second new pilot flies the
 #    whole tutorial (the playthrough's tutorial run, playthrough/tutorial.txt), then
@@ -61,7 +61,7 @@ first_steps() {
   hold 305 330 Q
   press 340 Escape Left Return
   press 400 Down Down Down Down Return
-  press 460 Return       # "Open survival"
+  press 460 Return       # "Survival"
   hold 600 700 Q         # fire with the beam held
   hold 600 700 E
   press 720 Escape Left Return
