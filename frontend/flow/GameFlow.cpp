@@ -107,6 +107,7 @@ bool CGameFlow::SetScreen(int id)
         return false;
     GetDirector().StopSequence();
     ClearKeyRing();
+    m_notice.clear(); // a notice belongs to the screen that showed it
     return m_screens.Show(id);
 }
 

@@ -238,7 +238,7 @@ public:
     // A line of its own, centred low on the screen, for a few seconds of real time
     // (what the player asked for and could not have: a web page without a browser).
     void ShowNotice(const std::u16string& text);
-    // The notice on show, empty for none.
+    // The notice on show (in the front end only), empty for none.
     std::u16string GetNotice() const;
     void ClearTimedMessage() { m_messageUntil = 0; }
 

@@ -78,7 +78,9 @@ void CGameFlow::ShowNotice(const std::u16string& text)
 
 std::u16string CGameFlow::GetNotice() const
 {
-    return HasTimeCome(GetScreenTime(), m_noticeUntil) ? std::u16string() : m_notice;
+    if (m_mode != GAME_MODE_FRONT_END || HasTimeCome(GetScreenTime(), m_noticeUntil))
+        return std::u16string();
+    return m_notice;
 }
 
 void CGameFlow::DrawTexts()

@@ -332,6 +332,8 @@ void CZoneMapScreen::HandleEvent(int32_t controlId, int32_t event, int32_t value
         return;
     case JUMP:
         m_jumpRequested = true;
+        // The map shows nothing of a minute gone by where the player stands: a line says it.
+        m_flow.ShowNotice(LookUpKeyedText(u"ZoneMap_Waited"));
         break;
     case INFO:
         OpenInfo();

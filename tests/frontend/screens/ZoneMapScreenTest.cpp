@@ -130,10 +130,15 @@ TEST_F(ZoneMapScreenTest, TheJumpButtonPassesAMinuteWhereThePlayerStands)
     // The request went to the map with that frame's update.
     EXPECT_FALSE(Screen().IsJumpRequested());
     EXPECT_EQ(Zones()->GetClock(), clock + 60000u);
+    // A line says that the minute has gone by, until another screen shows.
+    EXPECT_EQ(m_fixture.GetFlow().GetNotice(), LookUpKeyedText(u"ZoneMap_Waited"));
+    EXPECT_FALSE(m_fixture.GetFlow().GetNotice().empty());
     RunUntilChoosing();
     EXPECT_EQ(Zones()->GetCurrentNodeIndex(), 13);
     EXPECT_EQ(m_fixture.GetFlow().GetMode(), GAME_MODE_FRONT_END);
     ExpectButtons(true, true, true, true);
+    m_fixture.ShowScreen(SCREEN_HUB);
+    EXPECT_TRUE(m_fixture.GetFlow().GetNotice().empty());
 }
 
 TEST_F(ZoneMapScreenTest, AChosenTargetJumpsThereAndGivesTheButtonsBack)
