@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,27 +15,56 @@
 
 namespace
 {
-bool ReadNumber(std::istringstream& in, int& value)
+// A frame runs from 0 to the last the frame counter holds; a key or a click also
+// needs the frame after its own for its release.
+constexpr uint64_t LAST_FRAME = UINT32_MAX;
+// Pointer coordinates, in pixels of the back buffer, stay within this of its corner.
+constexpr long COORDINATE_LIMIT = 100000;
+
+bool ReadCoordinate(std::istringstream& in, int& value, std::string& reason)
 {
     std::string word;
     if (!(in >> word))
         return false;
     char* end = nullptr;
-    long number = std::strtol(word.c_str(), &end, 10);
-    if (*end || number < -100000 || number > 100000)
+    errno = 0;
+    const long number = std::strtol(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end)
         return false;
+    if (errno == ERANGE || number < -COORDINATE_LIMIT || number > COORDINATE_LIMIT)
+    {
+        reason = "the coordinate " + word + " lies beyond " + std::to_string(COORDINATE_LIMIT) + " pixels";
+        return false;
+    }
     value = int(number);
     return true;
 }
 
-// SDL's key names, with "Grave" for the key that carries the backquote.
-int FindScancode(std::string name)
+// The frame of a line: false with the reason when it is no number or beyond the
+// frames the counter holds.
+bool ReadFrame(std::istringstream& in, uint64_t& frame, std::string& reason)
 {
-    if (strcasecmp(name.c_str(), "Grave") == 0)
-        return SDL_SCANCODE_GRAVE;
-    SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-    return code == SDL_SCANCODE_UNKNOWN ? -1 : int(code);
+    std::string word;
+    reason = "expected FRAME WHAT";
+    if (!(in >> word) || word.find_first_not_of("0123456789") != std::string::npos)
+    {
+        if (!word.empty() && word[0] == '-' && word.size() > 1 &&
+            word.find_first_not_of("0123456789", 1) == std::string::npos)
+            reason = "frame " + word + " is before frame 0, the first";
+        return false;
+    }
+    const size_t digits = word.find_first_not_of('0');
+    const std::string significant = digits == std::string::npos ? "0" : word.substr(digits);
+    if (significant.size() > 10 || std::strtoull(significant.c_str(), nullptr, 10) > LAST_FRAME)
+    {
+        reason = "frame " + word + " is beyond frame " + std::to_string(LAST_FRAME) +
+                 ", the last that the frame counter holds";
+        return false;
+    }
+    frame = std::strtoull(significant.c_str(), nullptr, 10);
+    return true;
 }
+
 
 // The rest of the line after the word, less its first blank.
 std::string RestOfLine(std::istringstream& in)
@@ -48,11 +79,19 @@ std::string RestOfLine(std::istringstream& in)
 bool ParseLine(const std::string& line, std::vector<SScriptInput>& entries, std::string& reason)
 {
     std::istringstream in(line);
-    int frame = 0;
+    uint64_t frame = 0;
     std::string what;
-    if (!ReadNumber(in, frame) || frame < 0 || !(in >> what))
+    if (!ReadFrame(in, frame, reason))
+        return false;
+    if (!(in >> what))
     {
         reason = "expected FRAME WHAT";
+        return false;
+    }
+    if ((what == "key" || what == "click") && frame == LAST_FRAME)
+    {
+        reason = what + " at frame " + std::to_string(frame) + " would release in frame " +
+                 std::to_string(frame + 1) + ", beyond the last that the frame counter holds";
         return false;
     }
     SScriptInput entry;
@@ -60,7 +99,7 @@ bool ParseLine(const std::string& line, std::vector<SScriptInput>& entries, std:
     if (what == "key" || what == "down" || what == "up")
     {
         std::string name = RestOfLine(in);
-        entry.scancode = FindScancode(name);
+        entry.scancode = FindScriptKey(name);
         if (entry.scancode < 0)
         {
             reason = "unknown key \"" + name + "\"";
@@ -86,21 +125,26 @@ bool ParseLine(const std::string& line, std::vector<SScriptInput>& entries, std:
     if (what == "move")
     {
         entry.kind = EScriptInput::Move;
-        if (ReadNumber(in, entry.x) && ReadNumber(in, entry.y))
+        reason.clear();
+        if (ReadCoordinate(in, entry.x, reason) && ReadCoordinate(in, entry.y, reason))
         {
             entries.push_back(entry);
             return true;
         }
-        reason = "expected move X Y";
+        if (reason.empty())
+            reason = "expected move X Y";
         return false;
     }
     if (what == "press" || what == "release" || what == "click")
     {
         std::string button;
         in >> button;
-        if ((button != "left" && button != "right") || !ReadNumber(in, entry.x) || !ReadNumber(in, entry.y))
+        reason.clear();
+        if ((button != "left" && button != "right") || !ReadCoordinate(in, entry.x, reason) ||
+            !ReadCoordinate(in, entry.y, reason))
         {
-            reason = "expected " + what + " left|right X Y";
+            if (reason.empty())
+                reason = "expected " + what + " left|right X Y";
             return false;
         }
         entry.button = button == "left" ? 0 : 1;
@@ -195,6 +239,15 @@ void ToWindowPixels(void* nativeWindow, int bufferWidth, int bufferHeight, int x
 }
 } // namespace
 
+// SDL's key names, with "Grave" for the key that carries the backquote.
+int FindScriptKey(const std::string& name)
+{
+    if (strcasecmp(name.c_str(), "Grave") == 0)
+        return SDL_SCANCODE_GRAVE;
+    SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+    return code == SDL_SCANCODE_UNKNOWN ? -1 : int(code);
+}
+
 bool ParseInputScript(const std::string& text, std::vector<SScriptInput>& entries, std::string& reason)
 {
     entries.clear();
@@ -243,61 +296,64 @@ bool CInputScript::LoadFromEnvironment()
     return false;
 }
 
-void CInputScript::PostFrame(uint32_t frame, void* nativeWindow, int bufferWidth, int bufferHeight)
+void PostScriptInput(const SScriptInput& entry, void* nativeWindow, int bufferWidth, int bufferHeight,
+                     SScriptPointer& pointer)
 {
     const uint32_t windowId = nativeWindow ? SDL_GetWindowID(static_cast<SDL_Window*>(nativeWindow)) : 0;
-    for (; m_next < m_entries.size() && m_entries[m_next].frame <= frame; ++m_next)
+    switch (entry.kind)
     {
-        const SScriptInput& entry = m_entries[m_next];
-        switch (entry.kind)
+    case EScriptInput::KeyDown:
+        PostKey(windowId, entry.scancode, true);
+        if (!KeyText(entry.scancode).empty())
+            PostText(windowId, KeyText(entry.scancode));
+        break;
+    case EScriptInput::KeyUp:
+        PostKey(windowId, entry.scancode, false);
+        break;
+    case EScriptInput::Text:
+        for (size_t i = 0; i < entry.text.size();)
         {
-        case EScriptInput::KeyDown:
-            PostKey(windowId, entry.scancode, true);
-            if (!KeyText(entry.scancode).empty())
-                PostText(windowId, KeyText(entry.scancode));
-            break;
-        case EScriptInput::KeyUp:
-            PostKey(windowId, entry.scancode, false);
-            break;
-        case EScriptInput::Text:
-            for (size_t i = 0; i < entry.text.size();)
-            {
-                // A character beyond ASCII (several UTF-8 bytes) comes as text alone.
-                size_t length = 1;
-                while (i + length < entry.text.size() && (entry.text[i + length] & 0xC0) == 0x80)
-                    ++length;
-                if (length == 1 && !(entry.text[i] & 0x80))
-                    PostTypedCharacter(windowId, entry.text[i]);
-                else
-                    PostText(windowId, entry.text.substr(i, length));
-                i += length;
-            }
-            break;
-        case EScriptInput::Move:
-        {
-            int x = 0, y = 0;
-            ToWindowPixels(nativeWindow, bufferWidth, bufferHeight, entry.x, entry.y, x, y);
-            SDL_Event event{};
-            event.type = SDL_MOUSEMOTION;
-            event.motion.timestamp = SDL_GetTicks();
-            event.motion.windowID = windowId;
-            event.motion.x = x;
-            event.motion.y = y;
-            event.motion.xrel = x - m_pointerX;
-            event.motion.yrel = y - m_pointerY;
-            m_pointerX = x;
-            m_pointerY = y;
-            Post(event);
-            break;
+            // A character beyond ASCII (several UTF-8 bytes) comes as text alone.
+            size_t length = 1;
+            while (i + length < entry.text.size() && (entry.text[i + length] & 0xC0) == 0x80)
+                ++length;
+            if (length == 1 && !(entry.text[i] & 0x80))
+                PostTypedCharacter(windowId, entry.text[i]);
+            else
+                PostText(windowId, entry.text.substr(i, length));
+            i += length;
         }
-        case EScriptInput::ButtonDown:
-        case EScriptInput::ButtonUp:
-        {
-            SScriptInput at = entry;
-            ToWindowPixels(nativeWindow, bufferWidth, bufferHeight, entry.x, entry.y, at.x, at.y);
-            PostButton(windowId, at);
-            break;
-        }
-        }
+        break;
+    case EScriptInput::Move:
+    {
+        int x = 0, y = 0;
+        ToWindowPixels(nativeWindow, bufferWidth, bufferHeight, entry.x, entry.y, x, y);
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.timestamp = SDL_GetTicks();
+        event.motion.windowID = windowId;
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.xrel = x - pointer.x;
+        event.motion.yrel = y - pointer.y;
+        pointer.x = x;
+        pointer.y = y;
+        Post(event);
+        break;
     }
+    case EScriptInput::ButtonDown:
+    case EScriptInput::ButtonUp:
+    {
+        SScriptInput at = entry;
+        ToWindowPixels(nativeWindow, bufferWidth, bufferHeight, entry.x, entry.y, at.x, at.y);
+        PostButton(windowId, at);
+        break;
+    }
+    }
+}
+
+void CInputScript::PostFrame(uint32_t frame, void* nativeWindow, int bufferWidth, int bufferHeight)
+{
+    for (; m_next < m_entries.size() && m_entries[m_next].frame <= frame; ++m_next)
+        PostScriptInput(m_entries[m_next], nativeWindow, bufferWidth, bufferHeight, m_pointer);
 }

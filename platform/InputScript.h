@@ -42,9 +42,25 @@ struct SScriptInput
     int x = 0, y = 0;
 };
 
+// The key code of a key's name as a script names it (SDL's names, any letter case,
+// "Grave" for the console key), or -1 for a name that is no key.
+int FindScriptKey(const std::string& name);
+
 // Parses a whole script into entries in frame order (entries of one frame keep the
 // order of their lines). False, with the line and reason, on anything it cannot read.
 bool ParseInputScript(const std::string& text, std::vector<SScriptInput>& entries, std::string& reason);
+
+// Where the last pointer move left the pointer (window pixels), for the next move's
+// relative motion.
+struct SScriptPointer
+{
+    int x = 0, y = 0;
+};
+
+// Posts one entry to the event queue of the window (the renderer's window handle,
+// showing a back buffer of the given size) at once, as PostFrame posts the script's.
+void PostScriptInput(const SScriptInput& entry, void* nativeWindow, int bufferWidth, int bufferHeight,
+                     SScriptPointer& pointer);
 
 class CInputScript
 {
@@ -62,6 +78,5 @@ public:
 private:
     std::vector<SScriptInput> m_entries;
     size_t m_next = 0;
-    int m_pointerX = 0; // where the last move left the pointer (window pixels)
-    int m_pointerY = 0;
+    SScriptPointer m_pointer;
 };

@@ -70,3 +70,43 @@ TEST(InputScript, UnreadableLinesAreRefusedWithTheirNumber)
         EXPECT_TRUE(entries.empty()) << line;
     }
 }
+
+// A frame may be any that the frame counter (32 bits) holds; a line beyond a limit is
+// refused with the limit it broke.
+TEST(InputScript, FramesRunToTheLastTheCounterHolds)
+{
+    struct SCase
+    {
+        const char* line;
+        bool reads;
+        uint32_t frame;        // the first entry's frame, when it reads
+        const char* inReason;  // a part of the reason, when it does not
+    };
+    const SCase cases[] = {
+        {"100001 key A", true, 100001, ""},
+        {"4294967294 key A", true, 4294967294u, ""},
+        {"4294967295 down A", true, 4294967295u, ""},
+        {"004294967295 up A", true, 4294967295u, ""},
+        {"4294967295 key A", false, 0, "beyond the last that the frame counter holds"},
+        {"4294967295 click left 1 1", false, 0, "would release in frame 4294967296"},
+        {"4294967296 down A", false, 0, "beyond frame 4294967295"},
+        {"99999999999999999999999 down A", false, 0, "beyond frame 4294967295"},
+        {"-1 key A", false, 0, "before frame 0"},
+        {"1 move 100001 0", false, 0, "beyond 100000 pixels"},
+        {"1 click left 0 -100001", false, 0, "beyond 100000 pixels"},
+        {"1 move 100000 -100000", true, 1, ""},
+    };
+    for (const SCase& c : cases)
+    {
+        std::vector<SScriptInput> entries;
+        std::string reason;
+        EXPECT_EQ(ParseInputScript(std::string(c.line) + "\n", entries, reason), c.reads) << c.line;
+        if (c.reads)
+        {
+            ASSERT_FALSE(entries.empty()) << c.line;
+            EXPECT_EQ(entries[0].frame, c.frame) << c.line;
+        }
+        else
+            EXPECT_NE(reason.find(c.inReason), std::string::npos) << c.line << ": " << reason;
+    }
+}
