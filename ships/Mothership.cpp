@@ -311,8 +311,16 @@ int32_t CEnemyMothership::MakeLoadedBargeWord(int32_t zone)
     return static_cast<int32_t>(1u | (0xFFFu << 8) | (reserve << 20));
 }
 
+// Only a mining mothership has a word to keep: the zone state takes a parked entry
+// whose word has the valid bit for a mining barge, so a carrier that was met and left
+// again must not come back as one (its group would mine and show as a barge's).
 void CEnemyMothership::SaveStateWord(int32_t& word)
 {
+    if (m_config != MOTHERSHIP_MINING)
+    {
+        word = 0;
+        return;
+    }
     uint32_t value = 1;
     const int parts = std::min(STATE_PARTS, GetPartCount());
     for (int i = 0; i < parts; ++i)

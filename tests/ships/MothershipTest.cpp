@@ -369,6 +369,15 @@ TEST(Mothership, StateWordRoundTrip)
     // A word without its valid bit changes nothing; nor does any word for another config.
     second->RestoreStateWord(0x00000000);
     EXPECT_TRUE(second->IsPartAlive(0));
+
+    // A carrier keeps no word: stored back into its parked entry it must not pass for
+    // a mining barge (the valid bit is what marks one).
+    CEnemyMothership* carrier = scene.SpawnEnemy<CEnemyMothership>(
+        OBJECT_ENEMY_MOTHERSHIP, 5000, 2000, CarrierSection("ENEMY_MOTHERSHIP", "config drone", 100, 60, parts));
+    ASSERT_NE(carrier, nullptr);
+    word = -1;
+    carrier->SaveStateWord(word);
+    EXPECT_EQ(word, 0);
 }
 
 // Mining difficulty: part health x (1 + zone / 2) and, up to zone 2, ports 0 and 1 go.
