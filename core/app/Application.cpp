@@ -32,6 +32,8 @@ namespace
 {
 SAppState s_state;
 CStartupSequence s_startup;
+BetweenFramesHook s_betweenFrames = nullptr;
+void* s_betweenFramesData = nullptr;
 
 // The program folder is where the executable lives, whatever the current folder
 // or argv[0] say; every relative data path starts there.
@@ -224,6 +226,12 @@ private:
 CShellFrameHost s_frameHost;
 } // namespace
 
+void SetBetweenFramesHook(BetweenFramesHook hook, void* data)
+{
+    s_betweenFrames = hook;
+    s_betweenFramesData = data;
+}
+
 // One frame, in the game's order (RunGameFrame); the game exists from start-up on.
 bool RunFrame()
 {
@@ -282,13 +290,19 @@ int TessavarMain(int argc, char** argv)
         return s_state.startupFailed ? 1 : 0;
 
     // The main loop: window messages first, a frame whenever none waits.
+    if (s_betweenFrames)
+        s_betweenFrames(s_betweenFramesData, s_state.framesRun);
     for (;;)
     {
         EPumpResult message = PumpWindowMessage();
         if (message == EPumpResult::Quit)
             break;
-        if (message == EPumpResult::Idle && !RunFrame())
+        if (message != EPumpResult::Idle)
+            continue;
+        if (!RunFrame())
             break;
+        if (s_betweenFrames)
+            s_betweenFrames(s_betweenFramesData, s_state.framesRun);
     }
 
     // Orderly end (also after a failure the game could not go on from, which ends

@@ -14,6 +14,12 @@ constexpr const char* TESSAVAR_UPDATE_PAGE = "https://tessavar.invalid/update";
 // The whole process; gives the exit status (0 for an orderly or silent end).
 int TessavarMain(int argc, char** argv);
 
+// Called by the main loop between two frames: once after start-up and after every
+// frame, before the window's messages are pumped, with the number of the frame to
+// come. A test pilot watches the game there and posts its keys (PostPlayerInput).
+using BetweenFramesHook = void (*)(void* data, uint32_t nextFrame);
+void SetBetweenFramesHook(BetweenFramesHook hook, void* data);
+
 // Runs the start-up steps (StartupSteps.cpp); false when the program ends there, with
 // everything that start-up made taken down again.
 bool InitApplication();

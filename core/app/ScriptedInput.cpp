@@ -13,6 +13,7 @@ CInputScript s_script;
 // Starts well clear of 0, which some timers take for "not running".
 constexpr uint32_t FIXED_CLOCK_START_MS = 100000;
 CManualClock s_fixedClock;
+SScriptPointer s_pilotPointer;
 } // namespace
 
 void InstallFixedClock()
@@ -37,4 +38,14 @@ void PostScriptedInput(uint32_t frame)
     g_renderer->GetWindowHandle(&window);
     const SDisplaySettings& display = g_renderer->GetSettings();
     s_script.PostFrame(frame, window, display.width, display.height);
+}
+
+void PostPlayerInput(const SScriptInput& entry)
+{
+    if (!g_renderer)
+        return;
+    void* window = nullptr;
+    g_renderer->GetWindowHandle(&window);
+    const SDisplaySettings& display = g_renderer->GetSettings();
+    PostScriptInput(entry, window, display.width, display.height, s_pilotPointer);
 }

@@ -16,3 +16,8 @@ void InstallFixedClock();
 bool LoadInputScript();
 // Posts the input of frames up to this one (nothing without a script).
 void PostScriptedInput(uint32_t frame);
+
+struct SScriptInput;
+// Posts one input at once, as the script's are posted (a test pilot's keys, between
+// two frames); nothing before the renderer exists.
+void PostPlayerInput(const SScriptInput& entry);

@@ -1,0 +1,189 @@
+#include "tests/support/pilot/PilotFlight.h"
+
+#include "world/asteroids/AsteroidKinds.h"
+#include "world/objects/ObjectTypes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The boss node and the boss states of a fight's end.
+constexpr int FLIGHT_BOSS_NODE = 1;
+constexpr int BOSS_DELIVERED = 1, BOSS_STATION_AWAY = 2, BOSS_STATION_BACK = 3;
+} // namespace
+
+void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
+{
+    if (view.mode != 0)
+    {
+        m_lastMode = view.mode;
+        return;
+    }
+    if (view.textPage || view.covering)
+    {
+        if (view.frame >= m_nextReturn)
+        {
+            keys.Tap(PILOT_KEY_RETURN);
+            m_nextReturn = view.frame + (view.textPage ? 4 : 12);
+        }
+        return;
+    }
+    if (!view.hasShip || !view.ship.collidable || view.ship.warping || view.stationHoldsShip)
+        return;
+    if (view.frame % 250 == 0)
+        for (const SPilotObject& object : view.objects)
+            if (IsBigShip(object))
+                m_plan.Log(view.frame, "big ship type %d config %d health %d at (%.0f, %.0f) spots %d warping %d shown %d",
+                           object.type, object.config, object.health, object.position.x, object.position.y,
+                           static_cast<int>(object.spots.size()), object.warping ? 1 : 0, object.shown ? 1 : 0);
+    m_steer.Observe(view.ship.angle);
+
+    const bool bossNode = view.node == FLIGHT_BOSS_NODE;
+    if (view.shipFull > 0 && view.ship.health < view.shipFull * m_fight.RetreatShare(view) && view.hasStation &&
+        !m_plan.repairWanted)
+    {
+        m_plan.repairWanted = true;
+        m_plan.Log(view.frame, "home for repairs: health %d of %d", view.ship.health, view.shipFull);
+    }
+
+    if (bossNode)
+    {
+        if (view.bossState == BOSS_STATION_AWAY)
+        {
+            CallStation(view, keys);
+            Hold(view, keys, view.ship.position);
+            return;
+        }
+        if (view.bossState == BOSS_STATION_BACK)
+        {
+            m_plan.leaveNode = true;
+            Dock(view, keys);
+            return;
+        }
+        if (view.bossState == BOSS_DELIVERED)
+        {
+            // The station leaves alone once the ship is out and its ports have closed.
+            if (view.hasStation)
+            {
+                const CVector2D away = view.ship.position - view.station.position;
+                Hold(view, keys, view.station.position + UnitOf(away) * 700.0f);
+            }
+            return;
+        }
+        if (view.podInHold)
+        {
+            Dock(view, keys);
+            return;
+        }
+        if (const SPilotObject* pod = FindDrivePod(view))
+        {
+            FetchPod(view, keys, *pod);
+            return;
+        }
+    }
+    else if (view.stationAttention && view.hasStation && !m_fight.FindBarge(view))
+        m_plan.leaveNode = true;
+
+    if (m_plan.repairWanted || (m_plan.leaveNode && !bossNode))
+    {
+        Dock(view, keys);
+        return;
+    }
+    const SPilotTarget target = m_fight.ChooseTarget(view);
+    if (view.frame % 50 == 0)
+        m_plan.Log(view.frame, "ship (%.0f, %.0f) v (%.1f, %.1f) health %d; station (%.0f, %.0f) mode %d; target type %d "
+                   "at (%.0f, %.0f) aim (%.0f, %.0f)",
+                   view.ship.position.x, view.ship.position.y, view.ship.velocity.x, view.ship.velocity.y,
+                   view.ship.health, view.station.position.x, view.station.position.y, view.stationMode,
+                   target.object ? target.object->type : -1, target.object ? target.object->position.x : 0.0f,
+                   target.object ? target.object->position.y : 0.0f, target.aim.x, target.aim.y);
+    if (target.object)
+        m_fight.Fly(view, keys, m_steer, target);
+    else if (view.hasStation)
+        Hold(view, keys, view.station.position + CVector2D(0.0f, 250.0f));
+    else
+        Hold(view, keys, view.ship.position);
+}
+
+const SPilotObject* CPilotFlight::FindDrivePod(const SPilotView& view) const
+{
+    for (const SPilotObject& object : view.objects)
+        if (object.type == OBJECT_ASTEROID && object.kind == ASTEROID_DRIVE_POD && object.shown)
+            return &object;
+    return nullptr;
+}
+
+void CPilotFlight::CallStation(const SPilotView& view, CPilotKeys& keys)
+{
+    if (view.frame < m_lastCall + 90)
+        return;
+    keys.Tap(PILOT_KEY_CALL);
+    m_lastCall = view.frame;
+    m_plan.Log(view.frame, "R: station mode %d", view.stationMode);
+}
+
+void CPilotFlight::Dock(const SPilotView& view, CPilotKeys& keys)
+{
+    if (!view.hasStation)
+    {
+        CallStation(view, keys);
+        Hold(view, keys, view.ship.position);
+        return;
+    }
+    const SPilotObject& ship = view.ship;
+    const float distance = (view.station.position - ship.position).Length();
+    // An open port near the ship takes it in within 75 units of its entrance.
+    const SPilotView::SPort* best = nullptr;
+    float bestDistance = 1e9f;
+    for (const SPilotView::SPort& port : view.ports)
+    {
+        const float to = (port.entrance - ship.position).Length();
+        if (port.open && to < bestDistance)
+        {
+            bestDistance = to;
+            best = &port;
+        }
+    }
+    if (best)
+    {
+        CVector2D wanted = CPilotSteer::Approach(ship.position, best->entrance, 6.0f, 0.05f) + view.station.velocity;
+        if (bestDistance > 150.0f)
+            wanted += m_fight.Avoid(view) * 0.5f;
+        m_steer.Drive(keys, ship.velocity, wanted, ship.angle, false);
+        return;
+    }
+    // Near the station a call opens its ports; far off two calls bring it over.
+    if (view.stationMode == 0 || view.stationMode == 1)
+        if (distance < 280.0f || distance > 900.0f)
+            CallStation(view, keys);
+    const CVector2D goal = view.station.position + UnitOf(ship.position - view.station.position) * 200.0f;
+    const CVector2D wanted =
+        CPilotSteer::Approach(ship.position, goal, 7.0f) + view.station.velocity + m_fight.Avoid(view) * 0.5f;
+    m_steer.Drive(keys, ship.velocity, wanted, ship.angle, false);
+}
+
+void CPilotFlight::FetchPod(const SPilotView& view, CPilotKeys& keys, const SPilotObject& pod)
+{
+    const SPilotObject& ship = view.ship;
+    const CVector2D to = pod.position - ship.position;
+    const float distance = to.Length();
+    // The beam reaches out ahead of the nose: face the pod from a little way off.
+    const CVector2D goal = pod.position - UnitOf(to) * 60.0f;
+    const CVector2D wanted = CPilotSteer::Approach(ship.position, goal, 6.0f) + pod.velocity;
+    if (distance < 180.0f)
+    {
+        m_steer.Turn(keys, HeadingOf(to));
+        m_steer.Drive(keys, ship.velocity, wanted, ship.angle, true);
+        keys.Hold(PILOT_KEY_BEAM);
+    }
+    else
+        m_steer.Drive(keys, ship.velocity, wanted, ship.angle, false);
+}
+
+void CPilotFlight::Hold(const SPilotView& view, CPilotKeys& keys, const CVector2D& point)
+{
+    const SPilotObject& ship = view.ship;
+    const CVector2D wanted = CPilotSteer::Approach(ship.position, point, 5.0f) + m_fight.Avoid(view);
+    m_steer.Drive(keys, ship.velocity, wanted, ship.angle, false);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The pilot in flight: what it makes of the node it is at (enemies to fight, a boss,
+// the drive pod to beam in, the station calling or gone) and how it flies there.
+
+#include "tests/support/pilot/PilotFight.h"
+#include "tests/support/pilot/PilotKeys.h"
+#include "tests/support/pilot/PilotPlan.h"
+#include "tests/support/pilot/PilotSteer.h"
+#include "tests/support/pilot/PilotView.h"
+
+class CPilotFlight
+{
+public:
+    explicit CPilotFlight(SPilotPlan& plan) : m_plan(plan) {}
+    void Step(const SPilotView& view, CPilotKeys& keys);
+
+private:
+    // To the station, calling it when near, and into an open port.
+    void Dock(const SPilotView& view, CPilotKeys& keys);
+    void FetchPod(const SPilotView& view, CPilotKeys& keys, const SPilotObject& pod);
+    // Hovers near a point, the nose on the nearest enemy.
+    void Hold(const SPilotView& view, CPilotKeys& keys, const CVector2D& point);
+    void CallStation(const SPilotView& view, CPilotKeys& keys);
+    const SPilotObject* FindDrivePod(const SPilotView& view) const;
+
+    SPilotPlan& m_plan;
+    CPilotSteer m_steer;
+    CPilotFight m_fight;
+    uint32_t m_lastCall = 0;   // the frame R was last pressed
+    uint32_t m_nextReturn = 0; // the frame a page may be turned again
+    int m_lastMode = -1;
+};
