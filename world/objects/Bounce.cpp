@@ -2,6 +2,7 @@
 #include "world/session/GameServices.h"
 #include "world/links/GameFlowLink.h"
 #include "world/objects/GameObject.h"
+#include "world/objects/ObjectTypes.h"
 
 namespace
 {
@@ -13,6 +14,30 @@ int32_t BounceMass(const CGameObject& object)
     if (object.GetType() == OBJECT_PLAYER_SHIP && mass > 10)
         mass = 10;
     return mass < 1 ? 1 : mass;
+}
+
+// The station, a mothership and the bosses built on one weigh thousands: bounced by the
+// momentum of such a mass, a player ship counted as 10 would fly off at hundreds of
+// units a tick and take hundreds of damage from the gentlest touch. What such a body
+// gives a player ship is held to the most that a wall moving at the speed they close
+// could give it: twice the ship's counted mass times that speed.
+bool IsHeavyBody(const CGameObject& object)
+{
+    const int32_t type = object.GetType();
+    return type == OBJECT_STATION || (type >= OBJECT_ENEMY_MOTHERSHIP && type <= OBJECT_DISC_BOSS);
+}
+
+// The impulse `giver` hands `ship` (along `normal`, from the giver to the ship), held to
+// the most a wall closing at their closing speed gives it.
+CVector2D CapShipImpulse(const CGameObject& ship, const CGameObject& giver, const CVector2D& impulse,
+                         const CVector2D& normal, int32_t shipMass)
+{
+    if (ship.GetType() != OBJECT_PLAYER_SHIP || !IsHeavyBody(giver))
+        return impulse;
+    const float closing = (giver.GetBody().velocity - ship.GetBody().velocity).Dot(normal);
+    const float most = 2.0f * static_cast<float>(shipMass) * (closing > 0.0f ? closing : 0.0f);
+    const float size = impulse.Length();
+    return size > most ? impulse * (most / size) : impulse;
 }
 
 struct SMotion
@@ -100,6 +125,9 @@ void BounceObjects(CGameObject& a, CGameObject& b)
         impulseToA = minusN * (e * q);
         keptByB = motionB.direction * (q - e * q);
     }
+
+    impulseToB = CapShipImpulse(b, a, impulseToB, n, mb);
+    impulseToA = CapShipImpulse(a, b, impulseToA, minusN, ma);
 
     SetBounceVelocity(a, keptByA + impulseToA, ma);
     SetBounceVelocity(b, keptByB + impulseToB, mb);

@@ -811,4 +811,59 @@ TEST_F(StationCampaignTest, TurretsComeFromTheRecordsMounts)
     EXPECT_EQ(turrets.GetTurret(3)->health, 0) << "no vacuum is defined";
     EXPECT_FLOAT_EQ(turrets.GetTurret(4)->offset.x, 40.0f);
 }
+// A slow touch of the sample station, or of a sample mining barge, drifting into a ship
+// that waits: what a body of thousands gives the ship is held to what a wall closing at
+// their speed would give it, twice the ship's counted mass (10) times the closing speed,
+// so at 1.4 units a tick at most 28: 28 / 10 = 2 damage, doubled as every hit on the
+// ship is, and the ship sent off at 28 / 10 x 0.95 = 2.66 units a tick at the most. The
+// full momentum of the station (5000 x 1.4) would hit for 7000 / 10 = 700, twice over.
+TEST_F(StationCampaignTest, ASlowTouchOfTheStationOrABargeCostsTheShipLittle)
+{
+    const struct
+    {
+        const char* file;
+        int32_t type;
+        const char* section;
+    } bodies[] = {{"data-src/station/station.txt", OBJECT_STATION, "STATION"},
+                  {"data-src/enemies/barge.txt", OBJECT_ENEMY_MOTHERSHIP, "ENEMY_MOTHERSHIP"}};
+    float y = 1000.0f;
+    for (const auto& body : bodies)
+    {
+        std::ifstream in(std::string(TestSourceDir()) + "/" + body.file, std::ios::binary);
+        std::ostringstream source;
+        source << in.rdbuf();
+        const std::string text =
+            std::regex_replace(source.str(), std::regex("spriteFile\\t[^\\r\\n]*"), "spriteFile\tdummy");
+        ASSERT_NE(text.find(body.section), std::string::npos) << body.file;
+        const int32_t handle = m_harness.Spawn(body.type, 1000.0f, y);
+        CGameObject* heavy = m_harness.Find(handle);
+        ASSERT_NE(heavy, nullptr);
+        heavy->ParseDefinition(*ParseBlock(text.substr(text.find(body.section))));
+        if (body.type == OBJECT_STATION)
+            m_harness.GetGame().SetStationHandle(handle);
+        // The ship waits just clear of the body's rim, on the line of its drift.
+        CPlayerShip* ship = SpawnShip(3000.0f, y);
+        ASSERT_NE(ship, nullptr);
+        const CVector2D wait(1000.0f + heavy->GetBody().radius + ship->GetBody().radius + 6.0f, y);
+        ship->SetPosition(wait);
+        ship->GetBody().previousPosition = wait;
+        ship->PlaceShape();
+        const int32_t before = ship->GetBody().health;
+        ASSERT_GT(before, 4);
+        // It drifts at 1.4 units a tick (held there, as its keep-clear push holds it).
+        for (int frame = 0; frame < 100 && ship->GetBody().health == before; ++frame)
+        {
+            heavy->GetBody().velocity = CVector2D(1.4f, 0.0f);
+            m_harness.RunFrame();
+        }
+        ASSERT_NE(Ship(), nullptr) << body.file;
+        EXPECT_LT(ship->GetBody().health, before) << body.file << ": the two touched";
+        EXPECT_GE(ship->GetBody().health, before - 4) << body.file;
+        EXPECT_LE(ship->GetBody().velocity.Length(), 2.67f) << body.file;
+        m_harness.GetWorld().RemoveObject(handle);
+        m_harness.GetWorld().RemoveObject(ship->GetHandle());
+        m_harness.RunFrame();
+        y += 1500.0f;
+    }
+}
 } // namespace
