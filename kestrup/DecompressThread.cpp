@@ -6,8 +6,10 @@
 #include "utility/source/QelMemoryTracker.h"
 #include "utility/source/QelPathResolve.h"
 #include "utility/source/QelPlainFile.h"
+#include "utility/source/QelTempFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +19,8 @@
 namespace
 {
 CKestrupDlg* s_logDialog = nullptr;
+// The output is written under this name beside its own until it is complete.
+const char* const PART_SUFFIX = ".part";
 
 // Reasons the utility library reports (a malformed pack, say) go to the log box.
 void LogError(const char* text, uint32_t)
@@ -77,6 +81,24 @@ private:
     size_t m_size = 0;
 };
 
+// A run killed part way left its unfinished output beside the folder's files: the
+// part file, or the file layer's temporary file of it (as large as the pack). Those go,
+// and nothing else of the folder.
+size_t RemoveUnfinishedOutput(const SKestrupOptions& options)
+{
+    std::string part = options.m_outputName + PART_SUFFIX;
+    for (char& c : part)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    size_t removed =
+        RemoveTemporaryFiles(options.m_folder.c_str(), [&](const std::string& name) { return name == part; });
+    const std::string partPath = InFolder(options, options.m_outputName + PART_SUFFIX);
+    struct stat info;
+    if (lstat(partPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(partPath.c_str()) == 0)
+        ++removed;
+    return removed;
+}
+
 void ShowFatal(CKestrupDlg& dialog, const char* text)
 {
     SKestrupMessage message;
@@ -114,6 +136,8 @@ void DecompressThread(CKestrupDlg* dialog)
     };
 
     dlg.Log("Initializing...\r\r\n");
+    if (const size_t removed = RemoveUnfinishedOutput(options))
+        dlg.Log("Removed %d unfinished file(s) of an earlier run\r\r\n", static_cast<int>(removed));
     dlg.Log("Opening compressed pak file...\r\r\n");
     dlg.m_pakFile = QEL_NEW(CQelPakFile);
     if (!dlg.m_pakFile)
@@ -138,7 +162,7 @@ void DecompressThread(CKestrupDlg* dialog)
     // The new output is written beside the old one and replaces it only once it
     // is complete and reads back.
     const std::string outputPath = InFolder(options, options.m_outputName);
-    const std::string partPath = outputPath + ".part";
+    const std::string partPath = outputPath + PART_SUFFIX;
     SDataFileWriter writer;
     if (!OpenDataFile(writer, partPath.c_str()))
     {

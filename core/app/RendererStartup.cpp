@@ -145,6 +145,18 @@ bool SaveScreenshot()
     return false;
 }
 
+bool IsScreenshotFileName(const std::string& lowerName)
+{
+    const std::string start = "tessavar_", end = ".tga";
+    if (lowerName.size() != start.size() + 5 + end.size() || lowerName.compare(0, start.size(), start) != 0 ||
+        lowerName.compare(lowerName.size() - end.size(), end.size(), end) != 0)
+        return false;
+    for (size_t i = start.size(); i < start.size() + 5; ++i)
+        if (lowerName[i] < '0' || lowerName[i] > '9')
+            return false;
+    return true;
+}
+
 void RegisterRendererConsoleCommands()
 {
     if (!g_console || !g_renderer)

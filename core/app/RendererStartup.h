@@ -2,6 +2,8 @@
 // The renderer's part of start-up, the frame and shutdown: choosing and opening it
 // with its fallbacks, the first frames, screenshots and its console commands.
 
+#include <string>
+
 class CDataTree;
 
 // Kind 0 unless the settings name "ogl" (first three characters, any case).
@@ -22,6 +24,8 @@ void ClearBothBuffers();
 
 // The next free "%s/tessavar/screengrabs/Tessavar_%05u.tga" in the user folder.
 bool SaveScreenshot();
+// Whether a name in lower case is one SaveScreenshot writes ("tessavar_00012.tga").
+bool IsScreenshotFileName(const std::string& lowerName);
 
 // "/showtiming", "/showpolycount", "/showtextureusage", "/showperframetextureusage" and the
 // variable "textureusage".

@@ -27,7 +27,7 @@
 #include "core/app/SingleInstance.h"
 #include "core/app/SpriteBankStartup.h"
 #include "core/app/TextPageStartup.h"
-#include "frontend/files/UserFiles.h"
+#include "core/app/UnfinishedWrites.h"
 #include "platform/AudioSystem.h"
 #include "platform/Renderer.h"
 #include "platform/SdlClipboard.h"
@@ -200,12 +200,12 @@ EStepResult CheckGameData()
     return FailStartup(s_message.c_str());
 }
 
-// A game killed while it saved left its unfinished files beside the saves and records;
-// the one running copy (the lock above) clears them before anything is written there.
-EStepResult RemoveUnfinishedWrites()
+// A game killed while it wrote the player's files left its unfinished files beside
+// them; the one running copy (the lock above) clears them before anything is written.
+EStepResult ClearUnfinishedWrites()
 {
-    if (const size_t removed = RemoveUnfinishedUserFiles())
-        g_console->Printf("Removed %zu unfinished file(s) of an interrupted save", removed);
+    if (const size_t removed = RemoveUnfinishedWrites())
+        g_console->Printf("Removed %zu unfinished file(s) of an interrupted write", removed);
     return EStepResult::Continue;
 }
 
@@ -478,7 +478,7 @@ const SStartupStep STARTUP_STEPS[] = {
     {"string table", &LoadStringTable, &DeleteStringTable},
     {"console", &MakeConsole, &DeleteConsole},
     {"game data", &CheckGameData, nullptr},
-    {"unfinished writes", &RemoveUnfinishedWrites, nullptr},
+    {"unfinished writes", &ClearUnfinishedWrites, nullptr},
     {"settings", &LoadSettingsAndAsk, &FreeSettingsTree},
     {"language", &SelectLanguage, nullptr},
     {"renderer", &OpenRenderer, &DeleteRenderer},

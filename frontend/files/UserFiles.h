@@ -8,8 +8,3 @@
 // The folder with its trailing "/"; false when there is no user folder.
 bool GetUserDataFolder(std::string& folder);
 bool GetSaveFolder(std::string& folder);
-
-// Removes what writes cut short by a killed game left in those two folders: the file
-// layer's temporary files there and nothing else. For start-up, once this copy of the
-// game is the only one. The number removed.
-size_t RemoveUnfinishedUserFiles();

@@ -86,6 +86,15 @@ std::string GetSlotShipsPath(const std::string& folder, int slot)
     return folder + "save" + std::to_string(slot) + "ships.txt";
 }
 
+bool IsSlotFileName(const std::string& lowerName)
+{
+    for (int slot = 0; slot < SAVE_SLOT_COUNT; ++slot)
+        if (lowerName == GetSlotZonePath("", slot) || lowerName == GetSlotShipsPath("", slot) ||
+            lowerName == GetKeptShipsPath(GetSlotShipsPath("", slot)))
+            return true;
+    return false;
+}
+
 bool ReadSaveHead(CFileInterface& file, SSaveHead& head, std::string& why)
 {
     head = SSaveHead();

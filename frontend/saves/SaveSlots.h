@@ -48,6 +48,9 @@ bool IsSaveSlot(int slot);
 // The files of a slot in a folder given with its trailing "/".
 std::string GetSlotZonePath(const std::string& folder, int slot);
 std::string GetSlotShipsPath(const std::string& folder, int slot);
+// Whether a name in lower case is one of the files a save writes: a slot's zone file,
+// its ships file, or the old ships file a save keeps until its zone file is in.
+bool IsSlotFileName(const std::string& lowerName);
 
 // The head of a zone file: the file stands after the slot name. The names are cut to
 // their fields as the zone block cuts them (SAVE_NAME_LENGTH_LIMIT); false, with the

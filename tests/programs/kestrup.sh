@@ -28,7 +28,15 @@ for argument in --help TessavarSprites.pak; do
 done
 rm out.txt
 
+# What a run killed part way left (the part file, the file layer's temporary file of it)
+# goes; a file of the user's with a name of the same ending stays.
+head -c 3000000 /dev/zero > tessavar.001.part.tmpK1ll3d
+echo "half" > tessavar.001.part
+echo "mine" > notes.part.tmpA1b2C3
 KESTRUP_HEADLESS=1 "$bin/kestrup" > log.txt 2> err.txt || fail "kestrup failed: $(cat log.txt err.txt)"
+[ ! -e tessavar.001.part.tmpK1ll3d ] && [ ! -e tessavar.001.part ] || fail "an earlier run's unfinished output stayed: $(ls)"
+[ -f notes.part.tmpA1b2C3 ] || fail "a file of the user's was removed"
+grep -q "^Removed 2 unfinished file(s) of an earlier run$" log.txt || fail "the clean-up is not said: $(cat log.txt)"
 grep -q "^Extracting file - 3/3 - ok!$" log.txt || fail "log: $(cat log.txt)"
 grep -q "File decompression completed successfully." log.txt || fail "no success line"
 grep -q $'\r' log.txt && fail "log keeps carriage returns"

@@ -46,11 +46,15 @@ for moment in "${moments[@]}"; do
   check_files "killed at $moment"
 done
 
-# The next start removes the temporary files a kill left beside the records and the key
-# map (one more is put there to be sure of one), and nothing else of that folder.
-touch "$data/keymap.dat.tmpK1ll3d"
-kept=$(ls "$data" | grep -v '\.tmp[A-Za-z0-9]\{6\}$')
+# The next start removes the temporary files a kill left beside the records, the key map
+# and the settings (one more of each is put there to be sure of one), and nothing else:
+# a file of the user's whose name has the same ending stays.
+user=$(dirname "$cfg")
+touch "$data/keymap.dat.tmpK1ll3d" "$user/Tessavar.cfg.tmpK1ll3d" "$data/notes.txt.tmpA1b2C3" "$user/notes.tmpA1b2C3"
+kept=$(ls "$data" | grep -v '^\(keymap\.dat\|records\.bin\)\.tmp[A-Za-z0-9]\{6\}$')
 TESSAVAR_FRAMES=5 "$bin/tessavar" >/dev/null 2>&1 || fail "the run after the kills failed"
 [ "$(ls "$data")" = "$kept" ] || fail "after the next start the folder holds: $(ls "$data" | tr '\n' ' ')"
+[ -z "$(ls "$user" | grep -i '^tessavar\.cfg\.tmp')" ] || fail "the settings' temporary files stayed: $(ls "$user")"
+[ -f "$user/notes.tmpA1b2C3" ] || fail "a file of the user's was removed with the temporary files"
 check_files "after the next start"
 echo "1 passed, 0 failed (killed at ${#moments[@]} moments of the writes, each file read after every one)"

@@ -64,28 +64,48 @@ TEST(TempFiles, AnUnfinishedWritesFileIsATemporaryName)
     file.Abandon();
 }
 
-TEST(TempFiles, RemovingTakesOnlyTemporaryFilesOfTheFolderItself)
+TEST(TempFiles, TheTargetOfATemporaryNameIsTheNameBeforeItsSuffix)
+{
+    EXPECT_EQ(GetTemporaryFileTarget("keymap.dat.tmpA1b2C3"), "keymap.dat");
+    EXPECT_EQ(GetTemporaryFileTarget("tessavar.001.part.tmpzzzzzz"), "tessavar.001.part");
+    EXPECT_EQ(GetTemporaryFileTarget("keymap.dat"), "");
+    EXPECT_EQ(GetTemporaryFileTarget(".tmpAbCdEf"), "");
+    EXPECT_EQ(GetTemporaryFileTarget(nullptr), "");
+}
+
+namespace
+{
+bool IsOwnSaveFile(const std::string& lowerName)
+{
+    return lowerName == "save0zone.bin" || lowerName == "save0ships.txt" || lowerName == "link.bin" ||
+           lowerName == "folder";
+}
+} // namespace
+
+TEST(TempFiles, RemovingTakesOnlyTemporaryFilesOfTheProgramsOwnFiles)
 {
     CTempDir dir;
     ASSERT_TRUE(dir.WriteFile("Saves/save0zone.bin", "slot"));
     ASSERT_TRUE(dir.WriteFile("Saves/save0zone.bin.tmpA1b2C3", "stray"));
-    ASSERT_TRUE(dir.WriteFile("Saves/save0ships.txt.tmpQ9w8E7", "stray"));
+    ASSERT_TRUE(dir.WriteFile("Saves/SAVE0SHIPS.TXT.tmpQ9w8E7", "stray")); // any letter case
     ASSERT_TRUE(dir.WriteFile("Saves/notes.txt", "mine"));
+    ASSERT_TRUE(dir.WriteFile("Saves/notes.txt.tmpA1b2C3", "mine, named so by chance"));
     ASSERT_TRUE(dir.WriteFile("Saves/notes.txt.tmpA1b2C", "mine"));
-    ASSERT_TRUE(dir.WriteFile("Saves/old/save1zone.bin.tmpZZZZZZ", "below"));
+    ASSERT_TRUE(dir.WriteFile("Saves/old/save0zone.bin.tmpZZZZZZ", "below"));
     ASSERT_TRUE(dir.WriteFile("Saves/folder.tmpABCDEF/inside", "a folder"));
     ASSERT_TRUE(dir.WriteFile("elsewhere.bin", "linked"));
     ASSERT_EQ(symlink("../elsewhere.bin", dir.Join("Saves/link.bin.tmpLINK00").c_str()), 0);
 
     // The folder is found in any letter case, as the game names it.
-    EXPECT_EQ(RemoveTemporaryFiles((dir.GetPath() + "/saves/").c_str()), 2u);
-    const std::set<std::string> left = {"save0zone.bin", "notes.txt",        "notes.txt.tmpA1b2C",
-                                        "old",           "folder.tmpABCDEF", "link.bin.tmpLINK00"};
+    EXPECT_EQ(RemoveTemporaryFiles((dir.GetPath() + "/saves/").c_str(), &IsOwnSaveFile), 2u);
+    const std::set<std::string> left = {"save0zone.bin",      "notes.txt", "notes.txt.tmpA1b2C3",
+                                        "notes.txt.tmpA1b2C", "old",       "folder.tmpABCDEF",
+                                        "link.bin.tmpLINK00"};
     EXPECT_EQ(ListFolder(dir.Join("Saves")), left);
     struct stat info;
-    EXPECT_EQ(stat(dir.Join("Saves/old/save1zone.bin.tmpZZZZZZ").c_str(), &info), 0);
+    EXPECT_EQ(stat(dir.Join("Saves/old/save0zone.bin.tmpZZZZZZ").c_str(), &info), 0);
     EXPECT_EQ(stat(dir.Join("elsewhere.bin").c_str(), &info), 0);
 
-    EXPECT_EQ(RemoveTemporaryFiles(dir.Join("missing").c_str()), 0u);
-    EXPECT_EQ(RemoveTemporaryFiles(""), 0u);
+    EXPECT_EQ(RemoveTemporaryFiles(dir.Join("missing").c_str(), &IsOwnSaveFile), 0u);
+    EXPECT_EQ(RemoveTemporaryFiles("", &IsOwnSaveFile), 0u);
 }

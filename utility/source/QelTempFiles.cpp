@@ -35,9 +35,16 @@ bool IsTemporaryFileName(const char* name)
     return true;
 }
 
-size_t RemoveTemporaryFiles(const char* folder)
+std::string GetTemporaryFileTarget(const char* name)
 {
-    if (!folder || !*folder)
+    if (!IsTemporaryFileName(name))
+        return std::string();
+    return std::string(name, std::strlen(name) - std::strlen(FILE_TEMP_SUFFIX) - FILE_TEMP_UNIQUE_LENGTH);
+}
+
+size_t RemoveTemporaryFiles(const char* folder, const OwnFileTest& isOwnFile)
+{
+    if (!folder || !*folder || !isOwnFile)
         return 0;
     const std::string path = ResolvePathNoCase(folder);
     DIR* listing = opendir(path.c_str());
@@ -47,7 +54,11 @@ size_t RemoveTemporaryFiles(const char* folder)
     size_t removed = 0;
     while (const dirent* entry = readdir(listing))
     {
-        if (!IsTemporaryFileName(entry->d_name))
+        std::string target = GetTemporaryFileTarget(entry->d_name);
+        for (char& c : target)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (target.empty() || !isOwnFile(target))
             continue;
         const std::string file = prefix + entry->d_name;
         struct stat info;
