@@ -118,7 +118,9 @@ int CConsole::UnregisterOwner(const void* owner)
 
 void CConsole::Printf(const char* format, ...)
 {
-    char text[LINE_SIZE];
+    // Formatted whole: the ring keeps LINE_SIZE of it, standard error all of it (a path
+    // in a message can be long).
+    char text[4 * LINE_SIZE];
     va_list args;
     va_start(args, format);
     int written = std::vsnprintf(text, sizeof(text), format, args);
@@ -143,7 +145,7 @@ void CConsole::AddLine(const char* text)
     }
     std::snprintf(m_lines[slot], LINE_SIZE, "%s", text);
     if (m_echo)
-        std::fprintf(stderr, "%s\n", m_lines[slot]);
+        std::fprintf(stderr, "%s\n", text);
 }
 
 const char* CConsole::GetLine(int index) const

@@ -2,10 +2,30 @@
 
 #include "core/Console.h"
 
+namespace
+{
+std::vector<SKeptPlayerFile> s_kept;
+
+std::string FileName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+} // namespace
+
+std::vector<SKeptPlayerFile> TakeKeptPlayerFiles()
+{
+    std::vector<SKeptPlayerFile> kept;
+    kept.swap(s_kept);
+    return kept;
+}
+
 std::string ReportUnreadPlayerFile(const char* what, const std::string& path, const std::string& why,
                                    const char* outcome)
 {
     const std::string kept = KeepDamagedFile(path);
+    if (!kept.empty())
+        s_kept.push_back({FileName(path), FileName(kept)});
     if (!g_console)
         return kept;
     if (kept.empty())

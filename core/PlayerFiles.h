@@ -7,6 +7,7 @@
 #include "utility/source/QelPlainFile.h"
 
 #include <string>
+#include <vector>
 
 // `what` names the file's kind ("The key map"), `why` follows the path ("is too
 // short"), `outcome` what the game does instead ("the defaults stand in"). A missing
@@ -17,3 +18,13 @@ std::string ReportUnreadPlayerFile(const char* what, const std::string& path, co
 // The same for a refusal of the file layer (a pipe, a device, an oversized file...).
 std::string ReportRefusedPlayerFile(const char* what, const std::string& path, EFileRefusal refusal,
                                     const char* outcome);
+
+// A file kept aside by the reports above, by its name and its copy's ("records.bin",
+// "records.bin.damaged.2"), without their folder.
+struct SKeptPlayerFile
+{
+    std::string file;
+    std::string keptAs;
+};
+// The files kept aside since the last call: the front end says each on screen once.
+std::vector<SKeptPlayerFile> TakeKeptPlayerFiles();

@@ -23,6 +23,7 @@
 #include "frontend/flow/DirectorFlowLink.h"
 #include "frontend/flow/ExitWarning.h"
 #include "frontend/flow/FlightWatch.h"
+#include "frontend/flow/KeptFilesNotice.h"
 #include "frontend/flow/ScreenIds.h"
 #include "frontend/flow/ScreenTable.h"
 #include "frontend/flow/SurvivalRules.h"
@@ -233,6 +234,9 @@ public:
     // The world's object of the handle (null without a world or object).
     CGameObject* FindObject(int32_t handle) const;
 
+    // The lines that say which of the player's files were kept aside.
+    const CKeptFilesNotice& GetKeptFilesNotice() const { return m_keptFiles; }
+
     // A message with the pilot's name until the game clock reaches `until`.
     void ShowTimedMessage(uint32_t until) { m_messageUntil = until; }
     // A line of its own, centred low on the screen, for a few seconds of real time
@@ -290,6 +294,7 @@ private:
     uint32_t m_messageUntil = 0;
     std::u16string m_notice;
     uint32_t m_noticeUntil = 0; // real time
+    CKeptFilesNotice m_keptFiles;
     CSurvivalGame m_survival;
     CSoundEffect m_alarmEffects[ALARM_COUNT];
     CSoundEmitter m_alarmEmitters[ALARM_COUNT];

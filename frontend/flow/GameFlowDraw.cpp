@@ -105,7 +105,12 @@ void CGameFlow::DrawTexts()
         font.DrawDataTextWide(320.0f - width / 2.0f, NOTICE_Y, 0.0f, notice.c_str(), WHITE);
     }
     GetDirector().DrawHintLine();
-    if (m_mode == GAME_MODE_FRONT_END && GetCurrentScreenId() == SCREEN_MAIN_MENU && !GetDirector().IsSequencePlaying())
+    const bool onMainMenu = m_mode == GAME_MODE_FRONT_END && GetCurrentScreenId() == SCREEN_MAIN_MENU;
+    m_keptFiles.Update(onMainMenu);
+    // The notice of the moment stands where the kept files' lines do: they wait under it.
+    if (onMainMenu && notice.empty())
+        m_keptFiles.Draw(font);
+    if (onMainMenu && !GetDirector().IsSequencePlaying())
         g_gui->GetSystemFont().DrawDataText(VERSION_X, VERSION_Y, 0.0f, TESSAVAR_VERSION, WHITE);
     if (m_mode != GAME_MODE_FLIGHT)
         return;

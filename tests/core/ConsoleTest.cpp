@@ -69,7 +69,7 @@ TEST(Console, RingKeepsTheLastThirteenLinesOldestFirst)
     EXPECT_EQ(console.GetLine(-1), nullptr);
 }
 
-TEST(Console, LongLineKeepsItsFirst255Characters)
+TEST(Console, LongLineKeepsItsFirst255CharactersAndIsEchoedWhole)
 {
     CConsole console;
     std::string longText(300, 'x');
@@ -79,6 +79,11 @@ TEST(Console, LongLineKeepsItsFirst255Characters)
     std::string kept = LastLine(console);
     EXPECT_EQ(kept.size(), 255u);
     EXPECT_EQ(kept.back(), 'A');
+    // Standard error has it whole: a message naming a long path is not cut there.
+    console.SetEcho(true);
+    testing::internal::CaptureStderr();
+    console.Printf("%s", longText.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), longText + "\n");
 }
 
 TEST(Console, RegistrationRefusesMissingParts)

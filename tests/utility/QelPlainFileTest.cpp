@@ -59,12 +59,33 @@ TEST(PlainFile, DamagedFilesAreMovedAsideButSpecialOnesStay)
 {
     CTempDir dir;
     ASSERT_TRUE(dir.WriteFile("keymap.dat", "old map"));
-    ASSERT_TRUE(dir.WriteFile("keymap.dat.damaged", "older"));
     EXPECT_EQ(KeepDamagedFile(dir.Join("KEYMAP.DAT")), dir.Join("keymap.dat.damaged"));
     std::string kept;
     ASSERT_TRUE(dir.ReadFile("keymap.dat.damaged", kept));
     EXPECT_EQ(kept, "old map");
     EXPECT_NE(access(dir.Join("keymap.dat").c_str(), F_OK), 0);
+
+    // A copy kept earlier is never replaced: the next goes to the first free number.
+    const struct
+    {
+        const char* contents;
+        const char* keptAs;
+    } later[] = {{"second", "keymap.dat.damaged.2"}, {"third", "keymap.dat.damaged.3"}};
+    for (const auto& file : later)
+    {
+        ASSERT_TRUE(dir.WriteFile("keymap.dat", file.contents));
+        EXPECT_EQ(KeepDamagedFile(dir.Join("keymap.dat")), dir.Join(file.keptAs));
+    }
+    for (const auto& file : {std::pair<const char*, const char*>{"keymap.dat.damaged", "old map"},
+                             {"keymap.dat.damaged.2", "second"},
+                             {"keymap.dat.damaged.3", "third"}})
+    {
+        ASSERT_TRUE(dir.ReadFile(file.first, kept)) << file.first;
+        EXPECT_EQ(kept, file.second) << file.first;
+    }
+    ASSERT_EQ(unlink(dir.Join("keymap.dat.damaged.2").c_str()), 0);
+    ASSERT_TRUE(dir.WriteFile("keymap.dat", "fourth"));
+    EXPECT_EQ(KeepDamagedFile(dir.Join("keymap.dat")), dir.Join("keymap.dat.damaged.2"));
 
     for (const SOddFile& odd : GetOddFiles())
     {

@@ -151,16 +151,46 @@ bool SyncFolder(const std::string& folder)
     return synced;
 }
 
+namespace
+{
+// Renames without ever replacing what has the new name; false with EEXIST when
+// something does.
+bool RenameAside(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a link under the new name, then the old one goes.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
+}
+} // namespace
+
+std::string GetDamagedCopyName(const std::string& path, int number)
+{
+    return path + DAMAGED_FILE_SUFFIX + (number > 1 ? "." + std::to_string(number) : std::string());
+}
+
 std::string KeepDamagedFile(const std::string& path)
 {
     const std::string found = ResolvePathNoCase(path);
     struct stat entry;
     if (lstat(found.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode))
         return std::string();
-    const std::string kept = found + DAMAGED_FILE_SUFFIX;
-    if (rename(found.c_str(), kept.c_str()) != 0)
-        return std::string();
-    const size_t slash = kept.rfind('/');
-    SyncFolder(slash == std::string::npos ? std::string() : kept.substr(0, slash == 0 ? 1 : slash));
-    return kept;
+    for (int number = 1; number <= DAMAGED_COPY_LIMIT; ++number)
+    {
+        const std::string kept = GetDamagedCopyName(found, number);
+        if (RenameAside(found, kept))
+        {
+            const size_t slash = kept.rfind('/');
+            SyncFolder(slash == std::string::npos ? std::string() : kept.substr(0, slash == 0 ? 1 : slash));
+            return kept;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return std::string();
 }

@@ -36,8 +36,13 @@ bool ReadPlainFile(const std::string& path, size_t limit, std::vector<uint8_t>& 
 // Flushes a folder's list of names, so that a rename in it survives a power cut.
 bool SyncFolder(const std::string& folder);
 
-// A player's file that could not be read is moved aside to "<path>.damaged" (an older
-// one there is replaced) before defaults are written over it. Only a plain file is
-// moved. The name it now has, or empty when it was not moved.
+// A player's file that could not be read is moved aside before defaults are written
+// over it: to "<path>.damaged", or, when a copy kept earlier has that name, to the first
+// free of "<path>.damaged.2", ".3" and on, so no kept copy is ever replaced. Only a
+// plain file is moved. The name it now has, or empty when it was not moved (then too
+// when DAMAGED_COPY_LIMIT copies are kept already).
 constexpr const char* DAMAGED_FILE_SUFFIX = ".damaged";
+constexpr int DAMAGED_COPY_LIMIT = 999;
 std::string KeepDamagedFile(const std::string& path);
+// The name of the kept copy numbered `number` (1 for the first).
+std::string GetDamagedCopyName(const std::string& path, int number);
