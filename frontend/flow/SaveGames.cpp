@@ -64,6 +64,12 @@ bool CSaveGames::WriteSlot(int slot, const char* slotName)
 
 bool CSaveGames::Save(int slot, const char* slotName)
 {
+    m_keptAside.clear();
+    if (!m_folder.empty())
+        m_keptAside = KeepUnusableSlotFiles(m_folder, slot);
+    for (const std::string& kept : m_keptAside)
+        if (g_console)
+            g_console->Printf("Save slot %d: a file the game could not use is kept as %s", slot + 1, kept.c_str());
     CCampaignFlowLink& campaign = m_flow.GetCampaign();
     campaign.PrepareSave();
     campaign.AddSaveCount(1);

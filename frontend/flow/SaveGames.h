@@ -9,6 +9,7 @@
 #include "frontend/saves/SaveSlots.h"
 
 #include <string>
+#include <vector>
 
 class CGameFlow;
 
@@ -22,8 +23,12 @@ public:
 
     // Saves into slot 0 to 5 under the slot name: one more save counted in the pilot
     // record, the pair written (a failure keeps the slot's old pair and the count),
-    // then the pilot entered into the hall of fame. False when nothing was saved.
+    // then the pilot entered into the hall of fame. False when nothing was saved. Files
+    // of the slot that the game cannot use at all are kept aside first (said on the
+    // console; TakeKeptAside gives their new names to the screen).
     bool Save(int slot, const char* slotName);
+    // The files the last save kept aside, once.
+    std::vector<std::string> TakeKeptAside() { return std::move(m_keptAside); }
     // The pilot's newest slot (the same pilot name and difficulty; equal times go to
     // the later slot), then every other slot of the pilot brought to the same
     // progress, each keeping its own slot name; the save notice shows for 2000 ms.
@@ -49,4 +54,5 @@ private:
 
     CGameFlow& m_flow;
     std::string m_folder;
+    std::vector<std::string> m_keptAside;
 };

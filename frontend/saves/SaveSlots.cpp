@@ -186,6 +186,53 @@ bool CheckSlotHead(const SSlotFiles& files, SSaveHead& head, std::string& why)
     return true;
 }
 
+namespace
+{
+std::string FileName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsRefused(EFileRefusal refusal)
+{
+    return refusal != EFileRefusal::None && refusal != EFileRefusal::Missing;
+}
+} // namespace
+
+std::string DescribeUnusableSlot(const std::string& folder, int slot)
+{
+    SSlotFiles files;
+    if (!IsSaveSlot(slot))
+        return std::string();
+    if (!ReadSlotFiles(folder, slot, files))
+        return IsRefused(files.zoneRefusal)
+                   ? FileName(GetSlotZonePath(folder, slot)) + " " + DescribeFileRefusal(files.zoneRefusal)
+                   : std::string();
+    if (files.headRead && files.head.headed && !files.hasShips && IsRefused(files.shipsRefusal))
+        return FileName(GetSlotShipsPath(folder, slot)) + " " + DescribeFileRefusal(files.shipsRefusal);
+    return std::string();
+}
+
+std::vector<std::string> KeepUnusableSlotFiles(const std::string& folder, int slot)
+{
+    std::vector<std::string> kept;
+    if (!IsSaveSlot(slot))
+        return kept;
+    for (const std::string& path : {GetSlotZonePath(folder, slot), GetSlotShipsPath(folder, slot)})
+    {
+        std::vector<uint8_t> bytes;
+        EFileRefusal refusal = EFileRefusal::None;
+        if (ReadWholeUserFile(path, bytes, SAVE_FILE_LIMIT, &refusal) ||
+            (refusal != EFileRefusal::Oversized && refusal != EFileRefusal::Unreadable))
+            continue;
+        const std::string keptAs = KeepDamagedFile(path);
+        if (!keptAs.empty())
+            kept.push_back(keptAs);
+    }
+    return kept;
+}
+
 bool DoesSlotExist(const std::string& folder, int slot)
 {
     if (!IsSaveSlot(slot))

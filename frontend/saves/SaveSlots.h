@@ -88,6 +88,16 @@ std::string DescribeShipsFileRefusal(EFileRefusal refusal);
 // The head as read with the files and, for a headed file, its checksum held against the
 // ships file.
 bool CheckSlotHead(const SSlotFiles& files, SSaveHead& head, std::string& why);
+// Why a slot's files cannot be used at all, as the save and load screens say it: the
+// zone file, or the ships file its head needs, is no plain file, far larger than a save
+// or unreadable ("save2zone.bin is a named pipe, not a file"). Empty for a slot that is
+// empty, usable, or only damaged in what it holds.
+std::string DescribeUnusableSlot(const std::string& folder, int slot);
+// Before a save replaces a slot's files: those of them that are plain files the game
+// cannot use (far too large, unreadable) are kept aside (KeepDamagedFile), never lost
+// under the new save. The names they were kept under.
+std::vector<std::string> KeepUnusableSlotFiles(const std::string& folder, int slot);
+
 // Whether the slot's zone file exists, and whether its head checks out.
 bool DoesSlotExist(const std::string& folder, int slot);
 bool CheckSaveSlot(const std::string& folder, int slot, SSaveHead* head = nullptr);

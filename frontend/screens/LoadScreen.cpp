@@ -6,7 +6,7 @@
 #include "presentation/gui/GuiTypes.h"
 
 CLoadScreen::CLoadScreen(CGameFlow& flow)
-    : CSlotListScreen(flow, SCREEN_LOAD, LAYOUT, FIRST_SLOT, FIRST_NAME, FIRST_DATE)
+    : CSlotListScreen(flow, SCREEN_LOAD, LAYOUT, FIRST_SLOT, FIRST_NAME, FIRST_DATE, NOTE)
 {
 }
 

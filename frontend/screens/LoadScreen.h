@@ -20,6 +20,7 @@ public:
         FIRST_SLOT = 9003,
         FIRST_NAME = 9009,
         FIRST_DATE = 9020,
+        NOTE = 9030,
     };
 
     explicit CLoadScreen(CGameFlow& flow);

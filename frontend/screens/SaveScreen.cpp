@@ -1,7 +1,9 @@
 #include "frontend/screens/SaveScreen.h"
 
 #include "frontend/flow/GameFlow.h"
+#include "core/WideFormat.h"
 #include "frontend/flow/SaveGames.h"
+#include "frontend/layouts/ScreenLayout.h"
 #include "presentation/gui/GuiTypes.h"
 #include "world/game/Game.h"
 #include "world/session/Controls.h"
@@ -21,6 +23,12 @@ std::string TrimSpaces(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::string FileName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::u16string Widen(const char* text)
 {
     std::u16string wide;
@@ -31,8 +39,9 @@ std::u16string Widen(const char* text)
 } // namespace
 
 CSlotListScreen::CSlotListScreen(CGameFlow& flow, int id, const char* layout, int firstSlot, int firstName,
-                                 int firstDate)
-    : CFrontEndScreen(flow, id, layout), m_firstSlot(firstSlot), m_firstName(firstName), m_firstDate(firstDate)
+                                 int firstDate, int note)
+    : CFrontEndScreen(flow, id, layout), m_firstSlot(firstSlot), m_firstName(firstName), m_firstDate(firstDate),
+      m_note(note)
 {
 }
 
@@ -71,6 +80,50 @@ void CSlotListScreen::RefreshSlotList() const
         m_page.SetText(m_firstName + slot, Widen(head.slotName));
         m_page.SetText(m_firstDate + slot, date.GetText());
     }
+    RefreshNote();
+}
+
+void CSlotListScreen::RefreshNote() const
+{
+    CWString note;
+    const std::vector<std::string> kept = m_flow.GetSaves().TakeKeptAside();
+    if (!kept.empty())
+    {
+        const std::string keptAs = FileName(kept.front());
+        const std::string file = keptAs.substr(0, keptAs.rfind(DAMAGED_FILE_SUFFIX));
+        FormatWide(note, LookUpKeyedText(TEXT_KEPT_ASIDE).c_str(), Widen(file.c_str()).c_str(),
+                   Widen(keptAs.c_str()).c_str());
+        m_page.SetText(m_note, note.GetText());
+        return;
+    }
+    const std::string& folder = m_flow.GetSaves().GetFolder();
+    int first = -1, more = 0;
+    std::string why;
+    for (int slot = 0; slot < SAVE_SLOT_COUNT && !folder.empty(); ++slot)
+    {
+        const std::string reason = DescribeUnusableSlot(folder, slot);
+        if (reason.empty())
+            continue;
+        if (first < 0)
+        {
+            first = slot;
+            why = reason;
+        }
+        else
+            ++more;
+    }
+    if (first >= 0)
+    {
+        // The screens number the slots from 1.
+        FormatWide(note, LookUpKeyedText(TEXT_SLOT_UNUSABLE).c_str(), first + 1, Widen(why.c_str()).c_str());
+        if (more > 0)
+        {
+            CWString rest;
+            FormatWide(rest, LookUpKeyedText(TEXT_MORE_UNUSABLE).c_str(), more);
+            FormatWide(note, u"%s %s", std::u16string(note.GetText()).c_str(), rest.GetText());
+        }
+    }
+    m_page.SetText(m_note, note.GetText());
 }
 
 int CSlotListScreen::GetSlotOfButton(int32_t controlId) const
@@ -79,7 +132,7 @@ int CSlotListScreen::GetSlotOfButton(int32_t controlId) const
 }
 
 CSaveScreen::CSaveScreen(CGameFlow& flow)
-    : CSlotListScreen(flow, SCREEN_SAVE, LAYOUT, FIRST_SLOT, FIRST_NAME, FIRST_DATE)
+    : CSlotListScreen(flow, SCREEN_SAVE, LAYOUT, FIRST_SLOT, FIRST_NAME, FIRST_DATE, NOTE)
 {
 }
 

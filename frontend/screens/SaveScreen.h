@@ -16,11 +16,18 @@ constexpr const char* SLOT_WARNING_POPUP = "data/frontend/warning.txt";
 constexpr uint32_t SLOT_MESSAGE_MS = 2000;
 
 // What the save and load screens share: the six slots' buttons, their names and dates
-// (controls from the ids given, one a slot), shown over the screens' backdrop.
+// (controls from the ids given, one a slot), shown over the screens' backdrop, and a
+// note line under them.
 class CSlotListScreen : public CFrontEndScreen
 {
+public:
+    // The note's texts, from the string table.
+    static constexpr const char16_t* TEXT_SLOT_UNUSABLE = u"Save_SlotUnusable";
+    static constexpr const char16_t* TEXT_MORE_UNUSABLE = u"Save_MoreUnusable";
+    static constexpr const char16_t* TEXT_KEPT_ASIDE = u"Files_KeptAside";
+
 protected:
-    CSlotListScreen(CGameFlow& flow, int id, const char* layout, int firstSlot, int firstName, int firstDate);
+    CSlotListScreen(CGameFlow& flow, int id, const char* layout, int firstSlot, int firstName, int firstDate, int note);
 
     // Shows the page with the first slot's button focused, the slots listed and the
     // backdrop playing, and arms the input gate.
@@ -28,15 +35,19 @@ protected:
     // Hides the page and stops the backdrop.
     void HideSlotList();
     // The names (or, for a damaged slot, "...") and dates of the slots; a slot without
-    // a file keeps its texts.
+    // a file keeps its texts. The note says which files a save just kept aside, else
+    // why a slot cannot be used at all (the first such slot, and how many more).
     void RefreshSlotList() const;
     // The slot (0 to 5) of a slot button's control, -1 for any other control.
     int GetSlotOfButton(int32_t controlId) const;
 
 private:
+    void RefreshNote() const;
+
     const int m_firstSlot;
     const int m_firstName;
     const int m_firstDate;
+    const int m_note;
 };
 
 class CSaveScreen : public CSlotListScreen
@@ -54,6 +65,7 @@ public:
         FIRST_SLOT = 8003,
         FIRST_NAME = 8009,
         FIRST_DATE = 8020,
+        NOTE = 8030,
     };
     enum EStep : int
     {

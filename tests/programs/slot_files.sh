@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The save slots' files as a player meets them in the running game, saved from the save
 # screen with the keys a player presses: a slot whose old files had a mode no one could
-# use is saved with files of the user's normal mode; a save whose folder cannot be
+# use is saved with files of the user's normal mode; a slot whose zone file is far larger
+# than a save is kept aside before a save takes its place; a save whose folder cannot be
 # flushed after a rename (strace makes the game's Nth fsync fail with EIO) is said to
 # have failed, and so are the records written after it.
 . "$(dirname "$0")/lib/preamble.bash" "$1"
@@ -33,6 +34,16 @@ for file in save0zone.bin save0ships.txt; do
   [ "$(stat -c %a "$saves/$file")" = 644 ] || fail "$file was saved with mode $(stat -c %a "$saves/$file"), not 644"
 done
 [ "$(slot_name 1)" = BRAVO ] || fail "slot 1 does not read BRAVO after the save over mode 000"
+# Slot 2's zone file far larger than any save (a sparse file of 65 MiB): the save into
+# slot 2 keeps it aside, says so, and the slot then holds the new save.
+truncate -s $((65 << 20)) "$saves/save1zone.bin"
+save_run 3 2 ECHO || fail "the save over a file far larger than a save failed: $(tail -3 "$home/log")"
+[ "$(stat -c %s "$saves/save1zone.bin.damaged" 2>/dev/null)" = $((65 << 20)) ] ||
+  fail "the file far larger than a save was not kept aside: $(ls -l "$saves")"
+grep -qx "Save slot 2: a file the game could not use is kept as $saves/save1zone.bin.damaged" "$home/log" ||
+  fail "the file kept aside is not said: $(grep -i "slot" "$home/log")"
+[ "$(slot_name 2)" = ECHO ] || fail "slot 2 does not read ECHO"
+
 # The save's flushes: the ships file, the zone file, then each one's folder after its
 # rename (fsync 2 and 4); the records' file and folder after them (fsync 5 and 6).
 save_run_failing() { # DOWNS SLOT NAME FSYNC

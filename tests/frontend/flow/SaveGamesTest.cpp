@@ -4,6 +4,7 @@
 #include "frontend/flow/CampaignServices.h"
 #include "frontend/saves/DirectorBlock.h"
 #include "frontend/saves/SaveSlots.h"
+#include "frontend/screens/LoadScreen.h"
 #include "frontend/screens/SaveScreen.h"
 #include "platform/input/DikCodes.h"
 #include "ships/ShipComponentDatabase.h"
@@ -320,6 +321,63 @@ TEST_F(SaveGamesTest, OddFilesInASlotAreRefusedAtOnceNamingTheFileAndTheSlotAsSh
     ASSERT_TRUE(Saves().Save(1, "BRAVO"));
     EXPECT_TRUE(CheckSaveSlot(m_folder, 1));
     EXPECT_FALSE(std::filesystem::exists(ShipsPath(1) + ".nowhere"));
+}
+
+// A slot whose file the game cannot use at all is said on the save and load screens, in
+// their note line, with the slot and the reason; before a save replaces it, a plain file
+// (far too large) is kept aside, and the note then says where.
+TEST_F(SaveGamesTest, AnUnusableSlotIsSaidOnTheScreensAndKeptAsideBeforeASave)
+{
+    ASSERT_TRUE(Saves().Save(0, "ALPHA"));
+    std::vector<SOddFile> odds = GetOddFiles();
+    odds.push_back({"oversized", EFileRefusal::Oversized});
+    const auto note = [&](int screen) {
+        const CScreenLayout& page = m_fixture.GetPage(screen);
+        const std::u16string text =
+            page.GetText(screen == SCREEN_SAVE ? int(CSaveScreen::NOTE) : int(CLoadScreen::NOTE));
+        return std::string(text.begin(), text.end());
+    };
+    for (const SOddFile& odd : odds)
+    {
+        SCOPED_TRACE(odd.what);
+        std::filesystem::remove_all(ZonePath(1));
+        std::filesystem::remove_all(ZonePath(1) + ".back");
+        const bool oversized = odd.refusal == EFileRefusal::Oversized;
+        ASSERT_TRUE(oversized ? MakeSparseFile(ZonePath(1), SAVE_FILE_LIMIT + 1) : MakeOddFile(ZonePath(1), odd.what));
+        // The screens number the slots from 1: save1zone.bin is slot 2's.
+        const std::string said =
+            std::string("Slot 2 cannot be used: save1zone.bin ") + DescribeFileRefusal(odd.refusal) + ".";
+        for (int screen : {SCREEN_SAVE, SCREEN_LOAD})
+        {
+            m_fixture.ShowScreen(screen);
+            EXPECT_EQ(note(screen), said);
+        }
+        if (odd.refusal == EFileRefusal::Folder)
+            continue; // no save can take a folder's place
+        CScopedConsole console;
+        ASSERT_TRUE(Saves().Save(1, "BRAVO"));
+        EXPECT_TRUE(CheckSaveSlot(m_folder, 1));
+        m_fixture.ShowScreen(SCREEN_SAVE);
+        if (oversized)
+        {
+            EXPECT_TRUE(console.Holds(
+                ("Save slot 2: a file the game could not use is kept as " + ZonePath(1) + ".damaged").c_str()));
+            EXPECT_EQ(note(SCREEN_SAVE), "save1zone.bin could not be read and is kept as save1zone.bin.damaged.");
+            struct stat info;
+            ASSERT_EQ(stat((ZonePath(1) + ".damaged").c_str(), &info), 0);
+            EXPECT_EQ(static_cast<size_t>(info.st_size), SAVE_FILE_LIMIT + 1);
+        }
+        else
+            EXPECT_EQ(note(SCREEN_SAVE), "");
+        std::filesystem::remove(ZonePath(1) + ".nowhere");
+    }
+    // Two slots at once: the first is named, and how many more.
+    std::filesystem::remove_all(ZonePath(1));
+    ASSERT_TRUE(MakeOddFile(ZonePath(3), "fifo"));
+    ASSERT_TRUE(MakeOddFile(ZonePath(4), "folder"));
+    m_fixture.ShowScreen(SCREEN_LOAD);
+    EXPECT_EQ(note(SCREEN_LOAD), "Slot 4 cannot be used: save3zone.bin is a named pipe, not a file. 1 more cannot be "
+                                 "used either.");
 }
 
 TEST_F(SaveGamesTest, AWriteThatFailsPartWayLeavesThePreviousSaveReadable)
