@@ -10,7 +10,7 @@ out=$(cd "$2" && pwd)
 tool="$bin/tesstool"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for harness in pack_archive data_tree string_table text_format tga wave sprite_file font_glyph_table jpeg2000 resource_pack definitions effects ship_data station enemies cas gui_skin gui_layout hud text_page records key_map zone_block zone_definitions save_slot ships_file png; do
+for harness in pack_archive data_tree string_table text_format tga wave ogg_stream sprite_file font_glyph_table jpeg2000 resource_pack definitions effects ship_data station enemies cas gui_skin gui_layout hud text_page records key_map zone_block zone_definitions save_slot ships_file png; do
   mkdir -p "$out/$harness"
 done
 quiet() {
@@ -54,6 +54,10 @@ for channels in 1 2; do
     quiet "$tool" sound tone "$out/wave/tone-$channels-$bits.wav" 8000 $channels $bits 440 0.005
   done
 done
+
+# Music: one short bar synthesised as the sample music is, and the same cut short.
+quiet "$tool" music build "$src/seeds/music.txt" "$out/ogg_stream/bar.ogg"
+head -c 3000 "$out/ogg_stream/bar.ogg" >"$out/ogg_stream/bar-cut.ogg"
 
 # Sequences: the sample logo, and a small one with a track of every kind in groups.
 quiet "$tool" cas build "$src/../data-src/animations/logo/logo.txt" "$out/cas/logo.cas"
