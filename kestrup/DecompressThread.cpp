@@ -14,6 +14,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace
@@ -32,6 +34,19 @@ void LogError(const char* text, uint32_t)
 std::string InFolder(const SKestrupOptions& options, const std::string& name)
 {
     return ResolvePathNoCase(options.m_folder + "/" + name);
+}
+
+// A path of the folder as the user would find it: from the root, "./" gone.
+std::string AbsolutePath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string whole = std::string(real) + (std::string(real) == "/" ? "" : "/") + path.substr(slash + 1);
+    std::free(real);
+    return whole;
 }
 
 void PostKind(CKestrupDlg& dialog, SKestrupMessage::EKind kind, uint32_t value = 0)
@@ -115,13 +130,14 @@ void DecompressThread(CKestrupDlg* dialog)
     const SKestrupOptions& options = dlg.GetOptions();
     std::unique_lock<std::mutex> section(dlg.m_lock);
     s_logDialog = &dlg;
-    g_errorLog.AddListener(&LogError, 0);
 
-    // Ends a run that could not start: the box is shown, the finished flag set.
-    auto endFatal = [&](const char* logText, const char* boxText) {
+    // Ends a run that could not start: the box is shown, the finished flag set. The
+    // failure is said once, in the box: its fixed text, then what went wrong with which
+    // file in plain words (on a terminal the log and the box are one screen, so the
+    // log does not say it again).
+    auto endFatal = [&](const char* boxText, const std::string& cause) {
         PostKind(dlg, SKestrupMessage::ENABLE_OK);
-        dlg.Log("%s", logText);
-        ShowFatal(dlg, boxText);
+        ShowFatal(dlg, (std::string(boxText) + "\n" + cause).c_str());
         if (dlg.m_pakFile)
         {
             dlg.m_pakFile->Close();
@@ -142,17 +158,20 @@ void DecompressThread(CKestrupDlg* dialog)
     dlg.m_pakFile = QEL_NEW(CQelPakFile);
     if (!dlg.m_pakFile)
     {
-        endFatal("A memory allocation error occurred!\r\r\n",
-                 "A memory allocation error occurred, please ensure you have free memory and disk space");
+        endFatal("A memory allocation error occurred, please ensure you have free memory and disk space",
+                 "The resource pack's reader could not be made: out of memory.");
         return;
     }
     const std::string pakPath = InFolder(options, options.m_pakName);
     if (!dlg.m_pakFile->Open(pakPath.c_str()) || !dlg.m_pakFile->GetRootFolder(dlg.m_rootFolder))
     {
-        endFatal("Failed to open compressed data pak file!\r\r\n",
-                 "Failed to open compressed data pak file! Installation Failed");
+        endFatal("Failed to open compressed data pak file! Installation Failed",
+                 "The resource pack " + AbsolutePath(pakPath) + " " + dlg.m_pakFile->GetLastReason() + ".");
         return;
     }
+    // From here on the utility library's reasons (a picture that does not decode, say)
+    // go to the log.
+    g_errorLog.AddListener(&LogError, 0);
     dlg.m_fileCount = dlg.m_rootFolder->CountFiles();
     dlg.Log("Found %d files in pak file...\r\r\n", static_cast<int>(dlg.m_fileCount));
     PostKind(dlg, SKestrupMessage::PROGRESS_POSITION, 0);
@@ -164,11 +183,14 @@ void DecompressThread(CKestrupDlg* dialog)
     const std::string outputPath = InFolder(options, options.m_outputName);
     const std::string partPath = outputPath + PART_SUFFIX;
     SDataFileWriter writer;
+    errno = 0;
     if (!OpenDataFile(writer, partPath.c_str()))
     {
-        endFatal("Failed to create the output data file!\r\r\n",
-                 "Failed to create the output data file.\nPlease ensure you have at least 120MB free disk space\nand "
-                 "try installing Tessavar again");
+        const int error = errno;
+        endFatal("Failed to create the output data file.\nPlease ensure you have at least 120MB free disk space\nand "
+                 "try installing Tessavar again",
+                 "The output file " + AbsolutePath(partPath) + " could not be created" +
+                     (error ? std::string(": ") + std::strerror(error) : std::string()) + ".");
         return;
     }
 

@@ -65,6 +65,9 @@ private:
 
 // Log lines scroll above one status line that is redrawn in place:
 //   [##########..........]  12/40  stage [####......]
+// It shows only while files are being unpacked: none before the pack's files are
+// counted, and none once the work has ended or failed, so a failure is never followed
+// by a bar.
 class CTerminalView : public IKestrupView
 {
 public:
@@ -95,9 +98,15 @@ public:
             break;
         case SKestrupMessage::FATAL_BOX:
             ClearStatus();
+            std::fflush(m_out);
             ShowBox(m_errors, message);
+            m_ended = true;
             break;
         case SKestrupMessage::ENABLE_OK:
+            // The work has ended: what follows is its last words, without a bar.
+            ClearStatus();
+            m_ended = true;
+            break;
         case SKestrupMessage::COMMAND_OK:
             break;
         }
@@ -115,7 +124,8 @@ public:
     {
         if (!m_dirty)
             return;
-        DrawStatus();
+        if (m_range > 0 && !m_ended)
+            DrawStatus();
         m_dirty = false;
     }
 
@@ -170,6 +180,7 @@ private:
     int m_picture = -1;
     bool m_statusShown = false;
     bool m_dirty = true;
+    bool m_ended = false;
 };
 } // namespace
 

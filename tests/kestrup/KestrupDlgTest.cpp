@@ -185,13 +185,19 @@ TEST_F(KestrupRun, AMissingOrMalformedPackEndsWithTheFatalMessage)
             ASSERT_TRUE(m_dir.WriteFile("TessavarSprites.pak", BuildPack(SmallTree()).substr(0, 200)));
         }
         EXPECT_EQ(RunKestrup(m_dir.GetPath(), view), 1);
-        EXPECT_NE(view.GetLog().find("Failed to open compressed data pak file!\r\r\n"), std::string::npos);
+        // Said once, in the box: its fixed text, then the file and what is wrong with it.
         auto boxes = view.GetMessages(SKestrupMessage::FATAL_BOX);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].m_caption, "Fatal Error");
-        EXPECT_EQ(boxes[0].m_text, "Failed to open compressed data pak file! Installation Failed");
-        // The reason the reader found is logged too.
-        EXPECT_NE(view.GetLog().find("Error:   "), std::string::npos);
+        const std::string cause = "Failed to open compressed data pak file! Installation Failed\nThe resource pack " +
+                                  m_dir.Join("TessavarSprites.pak") + " ";
+        EXPECT_EQ(boxes[0].m_text.rfind(cause, 0), 0u) << boxes[0].m_text;
+        if (!present)
+        {
+            EXPECT_EQ(boxes[0].m_text, cause + "was not found.");
+        }
+        EXPECT_EQ(view.GetLog().find("pak file!"), std::string::npos) << view.GetLog();
+        EXPECT_EQ(view.GetLog().find("Error:"), std::string::npos) << view.GetLog();
     }
     EXPECT_EQ(Read("Tessavar.002"), "old patch");
     EXPECT_TRUE(Exists(m_dir.Join("TessavarSprites.pak")));
@@ -393,11 +399,15 @@ TEST_F(KestrupRun, AnOutputThatCannotBeCreatedEndsWithTheFatalMessage)
     CKestrupDlg dialog(m_view, options);
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_EQ(dialog.RunModal(nullptr), 1);
-    EXPECT_NE(m_view.GetLog().find("Failed to create the output data file!\r\r\n"), std::string::npos);
+    EXPECT_EQ(m_view.GetLog().find("output data file"), std::string::npos) << m_view.GetLog();
     auto boxes = m_view.GetMessages(SKestrupMessage::FATAL_BOX);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].m_text, "Failed to create the output data file.\nPlease ensure you have at least 120MB free "
-                               "disk space\nand try installing Tessavar again");
+    EXPECT_EQ(boxes[0].m_text.rfind("Failed to create the output data file.\nPlease ensure you have at least 120MB "
+                                    "free disk space\nand try installing Tessavar again\nThe output file " +
+                                        m_dir.Join("missing/folders/tessavar.001.part") + " could not be created",
+                                    0),
+              0u)
+        << boxes[0].m_text;
     EXPECT_TRUE(Exists(m_dir.Join("TessavarSprites.pak")));
     EXPECT_FALSE(m_view.GetMessages(SKestrupMessage::ENABLE_OK).empty());
 }

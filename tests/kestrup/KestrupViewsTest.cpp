@@ -92,3 +92,40 @@ TEST(KestrupViews, TerminalViewKeepsTheLogAboveTheProgressBar)
     std::fclose(out);
     std::fclose(errors);
 }
+
+// No bar before the pack's files are counted, none after a failure or once the work
+// has ended: a failed run's last line is never a bar, empty or not.
+TEST(KestrupViews, TerminalViewShowsNoBarBeforeTheCountOrAfterTheEnd)
+{
+    FILE* out = std::tmpfile();
+    FILE* errors = std::tmpfile();
+    {
+        auto view = CreateTerminalView(out, errors);
+        view->Show(Message(SKestrupMessage::LOG, "Initializing...\r\r\n"));
+        view->Tick();
+        view->Show(Message(SKestrupMessage::ENABLE_OK));
+        view->Show(Message(SKestrupMessage::FATAL_BOX, "Failed to open compressed data pak file!"));
+        view->ShowCancelRefused();
+        view->Tick();
+    }
+    EXPECT_EQ(ReadAll(out), "Initializing...\n");
+    out = std::freopen(nullptr, "w+", out);
+    {
+        auto view = CreateTerminalView(out, errors);
+        view->Show(Message(SKestrupMessage::PROGRESS_RANGE, "", 2));
+        view->Show(Message(SKestrupMessage::LOG, "Extracting file - 1/2 - "));
+        view->Tick();
+        view->Show(Message(SKestrupMessage::LOG, "failed! (a.jp2: not a picture)\r\r\n"));
+        view->Show(Message(SKestrupMessage::ENABLE_OK));
+        view->Tick();
+        view->Show(Message(SKestrupMessage::LOG, "\r\r\nFile decompression failed.\r\r\n"));
+        view->Tick();
+    }
+    const std::string text = ReadAll(out);
+    EXPECT_NE(text.find("0/2  stage [..........] Extracting file - 1/2 - "), std::string::npos) << text;
+    const std::string end = "Extracting file - 1/2 - failed! (a.jp2: not a picture)\n\nFile decompression failed.\n";
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+    std::fclose(out);
+    std::fclose(errors);
+}

@@ -65,8 +65,47 @@ grep -q "failed! (broken.jp2" log.txt || fail "no failure line: $(cat log.txt)"
 [ -e TessavarSprites.pak ] || fail "pack removed after a failure"
 cmp -s tessavar.001 before.001 || fail "output changed by a failed run"
 
-# A missing pack: the fatal box's text on standard error, non-zero status.
+# A missing pack, then a named pipe under its name (which must not block): the failure is
+# said once, in the fatal box's text on standard error followed by the file and the
+# cause in plain words, with a failure status; the log does not say it again.
 rm TessavarSprites.pak
-KESTRUP_HEADLESS=1 "$bin/kestrup" > log.txt 2> err.txt && fail "missing pack reported as success"
-grep -q "^Fatal Error: Failed to open compressed data pak file! Installation Failed$" err.txt || fail "stderr: $(cat err.txt)"
+for kind in "missing|was not found" "pipe|is a named pipe, not a file"; do
+  [ "${kind%%|*}" = pipe ] && mkfifo TessavarSprites.pak
+  timeout 60 env KESTRUP_HEADLESS=1 "$bin/kestrup" > log.txt 2> err.txt
+  [ $? -eq 1 ] || fail "a ${kind%%|*} pack did not end with status 1"
+  printf 'Fatal Error: Failed to open compressed data pak file! Installation Failed\nThe resource pack %s %s.\n' \
+    "$work/TessavarSprites.pak" "${kind#*|}" | cmp -s - err.txt || fail "a ${kind%%|*} pack: stderr: $(cat err.txt)"
+  grep -qi "pak file!\|error" log.txt && fail "a ${kind%%|*} pack is said again in the log: $(cat log.txt)"
+done
+rm TessavarSprites.pak
+
+# On a terminal no progress bar is drawn before the pack's files are counted, and none
+# is left as the last line after a failure: the screen a user is left with, the bar's
+# redraws ("\r" and erasing to the line's end) played out, ends with the failure.
+script -qc "\"$bin/kestrup\" 2>&1" /dev/null >tty.txt
+python3 - tty.txt <<'PY' || fail "a bar is left on the terminal after the failure: $(cat -A tty.txt)"
+import sys
+text = open(sys.argv[1], "rb").read().decode("utf-8", "replace")
+lines, line, column, at = [], [], 0, 0
+while at < len(text):
+    if text.startswith("\x1b[K", at):  # erase to the line's end
+        del line[column:]
+        at += 3
+        continue
+    c = text[at]
+    at += 1
+    if c == "\n":
+        lines.append("".join(line))
+        line, column = [], 0
+    elif c == "\r":
+        column = 0
+    else:
+        line[column:column + 1] = [c]
+        column += 1
+lines.append("".join(line))
+shown = [l for l in lines if l.strip()]
+assert "0/0" not in text, "an empty bar was drawn"
+assert shown and shown[-1].startswith("The resource pack "), shown[-3:]
+assert not any(l.startswith("[") for l in shown), shown
+PY
 echo "1 passed, 0 failed"

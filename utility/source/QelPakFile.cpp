@@ -155,6 +155,7 @@ uint32_t CQelPakFileFolder::CountFiles() const
 
 bool CQelPakFile::Fail(const char* fileName, const std::string& reason)
 {
+    m_lastReason = reason;
     m_lastError = std::string(fileName) + ": " + reason;
     g_errorLog.Report(m_lastError.c_str());
     return false;
@@ -165,10 +166,11 @@ bool CQelPakFile::Open(const char* fileName)
     CQelMappedFile* mapping = QEL_NEW(CQelMappedFile);
     if (!mapping)
         return Fail(fileName, "out of memory");
-    if (!mapping->Map(fileName))
+    EFileRefusal refusal = EFileRefusal::None;
+    if (!mapping->Map(fileName, &refusal))
     {
         QEL_DELETE(mapping);
-        return Fail(fileName, "cannot be opened");
+        return Fail(fileName, refusal == EFileRefusal::Missing ? "was not found" : DescribeFileRefusal(refusal));
     }
     CQelMemoryReader reader;
     reader.Open(mapping->GetData(), mapping->GetSize());
@@ -195,6 +197,7 @@ bool CQelPakFile::Open(const char* fileName)
     m_pakFileRoots.push_back(root);
     m_mappings.push_back(mapping);
     m_lastError.clear();
+    m_lastReason.clear();
     return true;
 }
 

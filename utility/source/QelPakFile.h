@@ -78,7 +78,8 @@ public:
 
     // Maps a pack and reads its tree. A missing, unreadable or malformed pack
     // gives false with nothing kept; the reason goes to the error log and to
-    // GetLastError.
+    // GetLastError ("file: reason"), and in words to follow the file's name to
+    // GetLastReason ("was not found", "is a named pipe, not a file").
     bool Open(const char* fileName);
     // The root of the first opened pack; false when none is open.
     bool GetRootFolder(const CQelPakFileFolder*& root) const;
@@ -91,6 +92,7 @@ public:
     void ReleaseData(const uint8_t* data, size_t size) const;
 
     const std::string& GetLastError() const { return m_lastError; }
+    const std::string& GetLastReason() const { return m_lastReason; }
 
 private:
     bool Fail(const char* fileName, const std::string& reason);
@@ -98,6 +100,7 @@ private:
     std::vector<CQelMappedFile*> m_mappings;
     std::vector<CQelPakFileFolder*> m_pakFileRoots;
     std::string m_lastError;
+    std::string m_lastReason;
 };
 
 // True for a name that can stand as one component of a pack path: not empty,
