@@ -32,14 +32,6 @@ bool HasDefinitionExtension(const std::string& name)
     return false;
 }
 
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 void ListFolder(const std::string& folder, int depth, std::vector<std::string>& out)
 {
     DIR* listing = depth <= FOLDER_DEPTH_LIMIT ? opendir(folder.c_str()) : nullptr;

@@ -1,16 +1,11 @@
 #include "core/PlayerFiles.h"
 
 #include "core/Console.h"
+#include "utility/source/QelPathResolve.h"
 
 namespace
 {
 std::vector<SKeptPlayerFile> s_kept;
-
-std::string FileName(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 } // namespace
 
 std::vector<SKeptPlayerFile> TakeKeptPlayerFiles()
@@ -25,7 +20,7 @@ std::string ReportUnreadPlayerFile(const char* what, const std::string& path, co
 {
     const std::string kept = KeepDamagedFile(path);
     if (!kept.empty())
-        s_kept.push_back({FileName(path), FileName(kept)});
+        s_kept.push_back({GetPathName(path), GetPathName(kept)});
     if (!g_console)
         return kept;
     if (kept.empty())

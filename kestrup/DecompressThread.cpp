@@ -101,10 +101,7 @@ private:
 // and nothing else of the folder.
 size_t RemoveUnfinishedOutput(const SKestrupOptions& options)
 {
-    std::string part = options.m_outputName + PART_SUFFIX;
-    for (char& c : part)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string part = LowerAscii(options.m_outputName + PART_SUFFIX);
     size_t removed =
         RemoveTemporaryFiles(options.m_folder.c_str(), [&](const std::string& name) { return name == part; });
     const std::string partPath = InFolder(options, options.m_outputName + PART_SUFFIX);

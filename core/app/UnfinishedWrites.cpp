@@ -5,6 +5,7 @@
 #include "frontend/options/Options.h"
 #include "frontend/records/HallOfFame.h"
 #include "frontend/saves/SaveSlots.h"
+#include "utility/source/QelPathResolve.h"
 #include "utility/source/QelShellPaths.h"
 #include "utility/source/QelTempFiles.h"
 
@@ -12,22 +13,14 @@
 
 namespace
 {
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 bool IsSettingsFileName(const std::string& lowerName)
 {
-    return lowerName == Lower(SETTINGS_FILE_NAME);
+    return lowerName == LowerAscii(SETTINGS_FILE_NAME);
 }
 
 bool IsPlayerDataFileName(const std::string& lowerName)
 {
-    return lowerName == Lower(COptions::KEY_MAP_FILE) || lowerName == Lower(CHallOfFame::FILE_NAME);
+    return lowerName == LowerAscii(COptions::KEY_MAP_FILE) || lowerName == LowerAscii(CHallOfFame::FILE_NAME);
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "utility/source/QelCrc32.h"
 #include "utility/source/QelFile.h"
 #include "utility/source/QelMemoryFile.h"
+#include "utility/source/QelPathResolve.h"
 
 #include <cstdio>
 #include <cstring>
@@ -188,12 +189,6 @@ bool CheckSlotHead(const SSlotFiles& files, SSaveHead& head, std::string& why)
 
 namespace
 {
-std::string FileName(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsRefused(EFileRefusal refusal)
 {
     return refusal != EFileRefusal::None && refusal != EFileRefusal::Missing;
@@ -207,10 +202,10 @@ std::string DescribeUnusableSlot(const std::string& folder, int slot)
         return std::string();
     if (!ReadSlotFiles(folder, slot, files))
         return IsRefused(files.zoneRefusal)
-                   ? FileName(GetSlotZonePath(folder, slot)) + " " + DescribeFileRefusal(files.zoneRefusal)
+                   ? GetPathName(GetSlotZonePath(folder, slot)) + " " + DescribeFileRefusal(files.zoneRefusal)
                    : std::string();
     if (files.headRead && files.head.headed && !files.hasShips && IsRefused(files.shipsRefusal))
-        return FileName(GetSlotShipsPath(folder, slot)) + " " + DescribeFileRefusal(files.shipsRefusal);
+        return GetPathName(GetSlotShipsPath(folder, slot)) + " " + DescribeFileRefusal(files.shipsRefusal);
     return std::string();
 }
 

@@ -5,6 +5,7 @@
 #include "frontend/flow/SaveGames.h"
 #include "frontend/layouts/ScreenLayout.h"
 #include "presentation/gui/GuiTypes.h"
+#include "utility/source/QelPathResolve.h"
 #include "world/game/Game.h"
 #include "world/session/Controls.h"
 
@@ -21,12 +22,6 @@ std::string TrimSpaces(const std::string& text)
 {
     const size_t first = text.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string FileName(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::u16string Widen(const char* text)
@@ -89,7 +84,7 @@ void CSlotListScreen::RefreshNote() const
     const std::vector<std::string> kept = m_flow.GetSaves().TakeKeptAside();
     if (!kept.empty())
     {
-        const std::string keptAs = FileName(kept.front());
+        const std::string keptAs = GetPathName(kept.front());
         const std::string file = keptAs.substr(0, keptAs.rfind(DAMAGED_FILE_SUFFIX));
         FormatWide(note, LookUpKeyedText(TEXT_KEPT_ASIDE).c_str(), Widen(file.c_str()).c_str(),
                    Widen(keptAs.c_str()).c_str());

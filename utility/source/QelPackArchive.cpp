@@ -69,9 +69,7 @@ const SPackEntry* FindIn(const std::vector<SPackEntry>& bucket, const std::strin
 
 uint8_t GetPackBucket(const std::string& name)
 {
-    std::string lower(name);
-    for (char& c : lower)
-        c = LowerAscii(c);
+    const std::string lower = LowerAscii(name);
     return Crc32FoldByte(lower.data(), lower.size());
 }
 

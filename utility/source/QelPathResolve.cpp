@@ -14,6 +14,20 @@ std::string NormaliseSeparators(const std::string& path)
     return result;
 }
 
+std::string GetPathName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 namespace
 {
 bool Exists(const std::string& path)

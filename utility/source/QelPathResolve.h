@@ -8,6 +8,12 @@
 // "\" becomes "/". Nothing else changes.
 std::string NormaliseSeparators(const std::string& path);
 
+// The last part of a path ("records.bin" of "/home/ann/data/records.bin").
+std::string GetPathName(const std::string& path);
+// The ASCII letters in lower case, every other byte as it is (never the locale's rules):
+// names the game compares without regard to case.
+std::string LowerAscii(std::string text);
+
 // The path with separators normalised and each existing component replaced by the
 // entry of its folder that matches it ignoring ASCII case (an exact match wins).
 // Components that do not exist, and all after them, are kept as given, so the

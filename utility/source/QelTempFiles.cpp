@@ -54,10 +54,7 @@ size_t RemoveTemporaryFiles(const char* folder, const OwnFileTest& isOwnFile)
     size_t removed = 0;
     while (const dirent* entry = readdir(listing))
     {
-        std::string target = GetTemporaryFileTarget(entry->d_name);
-        for (char& c : target)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+        const std::string target = LowerAscii(GetTemporaryFileTarget(entry->d_name));
         if (target.empty() || !isOwnFile(target))
             continue;
         const std::string file = prefix + entry->d_name;
