@@ -19,7 +19,10 @@ out=$(run) || fail "the folder as built did not start: $out"
 echo "$out" | grep -qi "damaged\|does not parse" && fail "the folder as built is reported damaged: $out"
 
 cut() { head -c "$(($(stat -c %s "$1") / 2))" "$1" >"$1.cut" && mv "$1.cut" "$1"; }
-garble() { head -c 3000 /dev/urandom | tr -d '\000' >"$1"; }
+# Bytes of no file's kind, the same every run, on one line (no line break among them).
+garble() {
+  python3 -c 'import sys; sys.stdout.buffer.write(bytes((i * 73 + 41) % 256 for i in range(3000)).translate(None, b"\0\n\r"))' >"$1"
+}
 pipe() { rm -f "$1" && mkfifo "$1"; }
 half=$(($(stat -c %s "$prog/tessavar.001") / 2))
 
@@ -40,7 +43,7 @@ cases=(
   "cut $prog/data/chat/tutorial0.txt|data/chat/tutorial0.txt|^data/chat/tutorial0.txt:[0-9]+: block \".*\" does not parse"
   "pipe $prog/data/effect.txt|data/effect.txt|^data/effect.txt:0: is a named pipe, not a file$"
 )
-garble_after() { head -c 5000 /dev/urandom >>"$1"; }
+garble_after() { garble "$1.more" && cat "$1.more" >>"$1" && rm "$1.more"; }
 for entry in "${cases[@]}"; do
   IFS='|' read -r damage file line <<<"$entry"
   $damage || fail "could not make the damage: $damage"
