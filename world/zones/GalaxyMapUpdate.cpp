@@ -229,6 +229,7 @@ void CGalaxyMap::StartTargetJump()
         m_zones.SetCurrentZone(zone);
         if (!m_zones.GetCurrentZone()->m_nodeState)
             m_zones.InitNodeState();
+        m_zones.MarkArrival();
     }
     m_zones.SetCurrentNode(node);
     m_target = MAP_NO_TARGET;

@@ -2,6 +2,7 @@
 
 #include "core/Console.h"
 #include "core/DefinitionProblems.h"
+#include "core/MetRecord.h"
 #include "core/Random.h"
 #include "world/links/CampaignLink.h"
 #include "world/links/DirectorLink.h"
@@ -248,6 +249,19 @@ void CZoneManager::InitNodeState()
     zone->m_nodeState->Init(m_list.currentZone, *zone, *this);
     if (m_list.currentZone == 0)
         SetCurrentNode(zone->m_map.startNode);
+    MarkArrival();
+}
+
+// A zone's first alien node shows from the player's arrival in the zone: a new game's
+// zone 0, a jump into a zone, a game loaded into one. Nothing else reveals it, and the
+// zone-arrival box on the zone map waits for it.
+void CZoneManager::MarkArrival()
+{
+    CZoneNodeState* state = GetNodeState();
+    if (!state || state->m_flags[ZONE_FLAG_ALIEN_NODE_1_SHOWN])
+        return;
+    state->m_flags[ZONE_FLAG_ALIEN_NODE_1_SHOWN] = true;
+    NoteMet("alien.node1.shown");
 }
 
 void CZoneManager::ShowBoss()

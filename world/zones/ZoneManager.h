@@ -97,6 +97,8 @@ public:
     // The current zone's node state made afresh (in zone 0 the start node becomes
     // current).
     void InitNodeState() override;
+    // The player has arrived in the current zone: its first alien node shows.
+    void MarkArrival();
     // The world set up for the current node: its groups, the boss, the alien rewards,
     // the rocks flags and the worm state.
     void EnterNode() override;
@@ -174,7 +176,15 @@ public:
     {
         return m_saveBlock.Write(file, checksum, score);
     }
-    bool LoadState(CFileInterface& file, bool apply = true) { return m_saveBlock.Read(file, apply); }
+    // A game loaded into a zone has arrived there.
+    bool LoadState(CFileInterface& file, bool apply = true)
+    {
+        if (!m_saveBlock.Read(file, apply))
+            return false;
+        if (apply)
+            MarkArrival();
+        return true;
+    }
     bool WriteSaveBlock(CFileInterface& file, uint32_t checksum, uint32_t score) const override
     {
         return SaveState(file, checksum, score);

@@ -141,6 +141,9 @@ TEST_F(GalaxyMapTest, TheZoneViewDrawsTheShownNodesByKindWithVisitedMarks)
     ASSERT_TRUE(Load({MakeStartAround({{30.0f, 0.0f}})}));
     ASSERT_EQ(Zones().GetCurrentNodeIndex(), 13);
     State().m_nodes[5].visited = true;
+    // The zone's arrival showed its first alien node; hidden again here, it waits.
+    EXPECT_TRUE(State().m_flags[ZONE_FLAG_ALIEN_NODE_1_SHOWN]);
+    State().m_flags[ZONE_FLAG_ALIEN_NODE_1_SHOWN] = false;
     Map().Show();
 
     // The current node shows frame 0; the others their kind's frame.
