@@ -78,12 +78,7 @@ protected:
             const int32_t handle = target->GetHandle();
             CPlayerShip* ship = Ship();
             ASSERT_NE(ship, nullptr);
-            CVector2D nose;
-            nose.SetFromAngle(ship->GetBody().angle);
-            target->GetBody().velocity = CVector2D();
-            ship->SetPosition(target->GetPosition() - nose * 60.0f);
-            ship->GetBody().previousPosition = ship->GetPosition();
-            ship->GetBody().velocity = CVector2D();
+            PlaceShipBefore(*ship, *target);
             m_harness.PressKey(BEAM_KEY);
             RunUntil([&] { return Find(handle) == nullptr; }, 200);
             m_harness.ReleaseKey(BEAM_KEY);

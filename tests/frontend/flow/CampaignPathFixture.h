@@ -269,6 +269,16 @@ protected:
         EXPECT_NE(FindDrivePod(), nullptr) << "the queen's drive pod";
         Frame();
     }
+    // The ship comes to rest 60 units before the object, its nose on it.
+    static void PlaceShipBefore(CGameObject& ship, CGameObject& object)
+    {
+        CVector2D nose;
+        nose.SetFromAngle(ship.GetBody().angle);
+        object.GetBody().velocity = CVector2D();
+        ship.SetPosition(object.GetPosition() - nose * 60.0f);
+        ship.GetBody().previousPosition = ship.GetPosition();
+        ship.GetBody().velocity = CVector2D();
+    }
     // The ship beside the drive pod, the beam held until the pod is aboard.
     bool BeamInDrivePod()
     {
@@ -281,13 +291,7 @@ protected:
             ADD_FAILURE() << "pod " << (pod != nullptr) << " ship " << (ship != nullptr);
             return false;
         }
-        // The ship comes to rest 60 units before the pod, its nose on it.
-        CVector2D nose;
-        nose.SetFromAngle(ship->GetBody().angle);
-        pod->GetBody().velocity = CVector2D();
-        ship->SetPosition(pod->GetPosition() - nose * 60.0f);
-        ship->GetBody().previousPosition = ship->GetPosition();
-        ship->GetBody().velocity = CVector2D();
+        PlaceShipBefore(*ship, *pod);
         m_harness.PressKey(BEAM_KEY);
         const bool aboard = RunUntil([&] { return Ship() && Ship()->GetRuntime()->GetCargo().m_drive; }, 200);
         m_harness.ReleaseKey(BEAM_KEY);
