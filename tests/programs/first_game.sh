@@ -12,9 +12,10 @@
 # 2. From step 3 on the README's games start without the tutorial, which a pilot is
 #    offered once flight school has been flown to its end: a second new pilot flies the
 #    whole tutorial (the playthrough's tutorial run, playthrough/tutorial.txt), then
-#    plays steps 1 and 2 as above and goes on: step 3's campaign (the zone map's minute,
-#    its map view and jumps, the arrival box, back a node and on until the map holds,
-#    ship 1 launched from the in-game menu), step 4's fight on the spot, its mining out
+#    plays steps 1 and 2 as above and goes on: step 3's campaign (the zone map's arrival
+#    box, its minute, its map view and jumps, the box on the enemies gathering, back a
+#    node and on until the map holds, ship 1 launched from the in-game menu), step 4's
+#    fight on the spot, its mining out
 #    in the field, the flight back, the dock and the launch again, step 5's end of the run and
 #    second campaign (a cargo pod's manufacture), step 6's save and load (the slot's name
 #    read back), step 7's new ship fitted with the pod, and step 8's jumps to node 7,
@@ -117,30 +118,32 @@ step "the tutorial flown to its end" 'p["step"] == 27 && v["step"] == -1' 9000 >
 script=""
 first_steps
 # Step 3: "New game", Down three times to "Start without the tutorial", Return; Return
-# skips the intro; on the bridge Return opens the zone map: Right twice and Return on
-# "Wait a minute"; Left and Return on "Map view", then Right jumps node by node toward
-# the boss node (Return closes the arrival box); at node 7 a few drones do not hold the
+# skips the intro; on the bridge Return opens the zone map, Return closes its arrival
+# box; Right twice and Return on "Wait a minute"; Left and Return on "Map view", then
+# Right jumps node by node toward the boss node (Return closes the box on the enemies
+# gathering); at node 7 a few drones do not hold the
 # map: back a node (Left) and on again (Right) until more have joined them and it holds;
 # Return in the in-game menu launches ship 1.
 press 880 Return Down Down Down Return
 press 960 Return
 press 1000 Return
-press 1030 Right Right Return
-press 1060 Left Return
-press 1100 Right
-press 1140 Right
-press 1180 Right
-press 1220 Return
-press 1230 Right
-press 1270 Right
-press 1310 Right
-press 1350 Left
-press 1390 Right
-press 1430 Left
-press 1470 Right
-press 1510 Left
-press 1550 Right
-press 1830 Return
+press 1010 Return
+press 1040 Right Right Return
+press 1070 Left Return
+press 1110 Right
+press 1150 Right
+press 1190 Right
+press 1230 Return
+press 1240 Right
+press 1280 Right
+press 1320 Right
+press 1360 Left
+press 1400 Right
+press 1440 Left
+press 1480 Right
+press 1520 Left
+press 1560 Right
+press 1840 Return
 # Step 4: Q held and Left held turn the ship on the spot, firing, until three of the
 # drones and fighters have fallen. Mine: the field lies south-east of the station, as
 # the radar shows; Right turns the ship toward it and Up flies there (E held on the
@@ -150,70 +153,71 @@ press 1830 Return
 # station's cyan dot, Left corrects the course, and R near the station opens its bays;
 # flying on, the bay draws the ship in: the hold is unloaded one gem at a time, the
 # in-game menu opens, and its Return launches ship 1 again.
-hold 1840 2520 Q
-hold 1840 2520 Left
-hold 2522 2532 Right
-hold 2535 2895 Up
-hold 2535 2895 E
-press 2900 Right
-hold 2905 2960 Up
-hold 2965 2990 Q
-hold 2995 3040 E
-hold 2995 3040 Up
-hold 3045 3058 Left
-hold 3062 3400 Up
-hold 3402 3408 Left
-hold 3410 3600 Up
-press 3500 R
-press 3620 Return
+hold 1850 2530 Q
+hold 1850 2530 Left
+hold 2532 2542 Right
+hold 2545 2905 Up
+hold 2545 2905 E
+press 2910 Right
+hold 2915 2970 Up
+hold 2975 3000 Q
+hold 3005 3050 E
+hold 3005 3050 Up
+hold 3055 3068 Left
+hold 3072 3410 Up
+hold 3412 3418 Left
+hold 3420 3610 Up
+press 3510 R
+press 3630 Return
 offset=1740 # steps 5 to 7 keep their frames: 740, and the 1000 of step 4's mining
 # Step 5: Escape, Left, Return ends the run. A second campaign as in 3; on the bridge
 # Down three times and Return opens research and manufacture: Return on the Manufacture
 # tab, Right nine times to "Cargo", Return on the kind, the item and the units, Right
 # five times puts five crew on it, Return, Return on "Start"; Down and Return back to the
 # bridge.
-press 1900 Escape Left Return
-press 1940 Return Down Down Down Return
-press 1995 Return
-press 2040 Down Down Down Return
-press 2080 Return
-press 2100 Right Right Right Right Right Right Right Right Right
-press 2180 Return Return Return
-press 2210 Right Right Right Right Right
-press 2260 Return
-press 2275 Return
-press 2290 Down Return
+press 1910 Escape Left Return
+press 1950 Return Down Down Down Return
+press 2005 Return
+press 2050 Down Down Down Return
+press 2090 Return
+press 2110 Right Right Right Right Right Right Right Right Right
+press 2190 Return Return Return
+press 2220 Right Right Right Right Right
+press 2270 Return
+press 2285 Return
+press 2300 Down Return
 # Step 6: Up and Return to the main menu, Down twice to "Save", Return, Return on slot 1,
 # a short name typed ("AB"), Return, "OK"; Escape, Down twice to "Load", Return, Return
 # on slot 1, "OK": the bridge of the loaded game.
-press 2320 Up Return
-press 2350 Down Down Return
-press 2380 Return
-line 2395 type AB
-press 2410 Return
-press 2490 Return
-press 2510 Escape
-press 2530 Down Down Return
-press 2560 Return
-press 2640 Return
-# Step 7: the zone map's "Wait a minute"; Escape back to the bridge, Down twice to the
-# hangar, Return, Down twice to the empty bay, Return, a name typed, Return; Return on
-# "Add component", Right five times to "Cargo", Return, Return; Right, then Q places the
-# pod; "Done" clicked; Escape to the bridge.
-press 2780 Return
-press 2800 Right Right Return
-press 2860 Escape
-press 2880 Down Down Return
-press 2920 Down Down Return
-line 2950 type Kestrel
-press 2960 Return
-press 2990 Return
-press 3000 Right Right Right Right Right
-press 3050 Return Return
-press 3080 Right
-press 3100 Q
-line 3120 click left 545 448
-press 3160 Escape
+press 2330 Up Return
+press 2360 Down Down Return
+press 2390 Return
+line 2405 type AB
+press 2420 Return
+press 2500 Return
+press 2520 Escape
+press 2540 Down Down Return
+press 2570 Return
+press 2650 Return
+# Step 7: the zone map, Return on its arrival box, "Wait a minute"; Escape back to the
+# bridge, Down twice to the hangar, Return, Down twice to the empty bay, Return, a name
+# typed, Return; Return on "Add component", Right five times to "Cargo", Return, Return;
+# Right, then Q places the pod; "Done" clicked; Escape to the bridge.
+press 2790 Return
+press 2800 Return
+press 2820 Right Right Return
+press 2880 Escape
+press 2900 Down Down Return
+press 2940 Down Down Return
+line 2970 type Kestrel
+press 2980 Return
+press 3010 Return
+press 3020 Right Right Right Right Right
+press 3070 Return Return
+press 3100 Right
+press 3120 Q
+line 3140 click left 545 448
+press 3180 Escape
 # Step 8 (its frames count from the start of the run, moved on by the 1000 frames that
 # step 4's mining and flight back take): on the bridge Return opens the
 # zone map, Right and Return "Map view", Right jumps node by node to node 7, where no
@@ -224,23 +228,23 @@ press 3160 Escape
 # warps out with the ship aboard, and the zone map comes up with its box "A transfer
 # node leads on to the next zone.", which Return closes.
 offset=1000
-press 3920 Return
-press 3940 Right Return
-for at in 3970 4010 4050 4090 4130 4170; do press $at Right; done
-press 4210 Left
-press 4250 Right
-press 4290 Left
-press 4330 Right
-press 4370 Left
-press 4410 Right
-press 4690 Return
-hold 4710 6200 Q
-hold 4710 6200 Left
-press 6210 R
-hold 6220 6260 Down
-press 6300 Up
-press 6320 Return
-press 6600 Return
+press 3940 Return
+press 3960 Right Return
+for at in 3990 4030 4070 4110 4150 4190; do press $at Right; done
+press 4230 Left
+press 4270 Right
+press 4310 Left
+press 4350 Right
+press 4390 Left
+press 4430 Right
+press 4710 Return
+hold 4730 6220 Q
+hold 4730 6220 Left
+press 6230 R
+hold 6240 6280 Down
+press 6320 Up
+press 6340 Return
+press 6620 Return
 # Step 9 (its frames and step 10's count from the start of the run): Right and Return
 # "Map view", Right: the jump to node 6, where the groups formed at the boss node hold
 # the map; Return in the in-game menu launches ship 1; Q and Left held turn it on the
@@ -249,15 +253,15 @@ press 6600 Return
 # the ship into the port behind it, Up to the launch button, Return: the station warps
 # out with the ship aboard to the zone map.
 offset=0
-press 7640 Right Return
-press 7670 Right
-press 7945 Return
-hold 7960 9500 Q
-hold 7960 9500 Left
-press 9510 R
-hold 9520 9560 Down
-press 9600 Up
-press 9620 Return
+press 7660 Right Return
+press 7690 Right
+press 7965 Return
+hold 7980 9520 Q
+hold 7980 9520 Left
+press 9530 R
+hold 9540 9580 Down
+press 9620 Up
+press 9640 Return
 # Step 10: Right and Return "Map view", Right: the jump to the boss node, where the
 # flight begins beside the star boss; Return launches ship 1 and Return closes the
 # boss's chat. The ship leaves the station facing west, away from the boss in the
@@ -268,28 +272,28 @@ press 9620 Return
 # the ending plays, Return skips it to the dead screen's results, Return again takes
 # "Continue" to the main menu, Down three times (past "Load") and Return show the hall
 # of fame.
-press 9850 Right Return
-press 9880 Right
-press 10160 Return
-press 10270 Return
-hold 10330 10340 Left
-hold 10345 11180 Q
-hold 10345 10470 Up
-hold 10563 10614 Up
-hold 10665 10701 Up
-hold 10713 10743 Up
-hold 10761 10764 Left
-hold 10765 10794 Up
-hold 10813 10838 Up
-hold 10953 10986 Up
-hold 11001 11004 Right
-hold 11006 11033 Up
-hold 11051 11055 Right
-press 11270 Return
-press 11310 Return
-press 11350 Down Down Down Return
+press 9870 Right Return
+press 9900 Right
+press 10180 Return
+press 10290 Return
+hold 10350 10360 Left
+hold 10365 11200 Q
+hold 10365 10490 Up
+hold 10583 10634 Up
+hold 10685 10721 Up
+hold 10733 10763 Up
+hold 10781 10784 Left
+hold 10785 10814 Up
+hold 10833 10858 Up
+hold 10973 11006 Up
+hold 11021 11024 Right
+hold 11026 11053 Up
+hold 11071 11075 Right
+press 11290 Return
+press 11330 Return
+press 11370 Down Down Down Return
 printf '%s\n' "$script" >"$pilot/script.txt"
-TESSAVAR_HOME=$pilot play "$bin/tessavar" 11420 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
+TESSAVAR_HOME=$pilot play "$bin/tessavar" 11440 "$pilot" || fail "the campaign's run failed: $(tail -3 "$pilot/log")"
 first_steps_seen
 at=$fame
 for check in \

@@ -47,7 +47,7 @@ tutorial_expected=$here/playthrough/tutorial.trace
 tutorial_frames=9850
 script=$here/playthrough/script.txt
 expected=$here/playthrough/expected.trace
-frames=10550
+frames=10570
 # The pilots' user folders are $pilots/NAME: the game makes them and the folder that holds
 # them, and nothing else goes in there. The runs' traces and logs stay in $work.
 pilots=$work/pilots

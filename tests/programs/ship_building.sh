@@ -59,49 +59,50 @@ run "$to_hub
 265 key F11
 275 key Escape
 295 key Return
-311 key Right
-317 key Right
-323 key Return
-375 key Escape
-395 key Down
-401 key Down
-407 key Down
-413 key Down
-419 key Return
-445 key F11
-455 key Escape
-475 key Down
-481 key Down
-487 key Return
-515 key Down
-521 key Down
-527 key Return
-545 type Kestrel
-555 key Return
-585 key Return
-595 key Right
-601 key Right
-607 key Right
-613 key Right
-619 key Right
-625 key Return
+305 key Return
+321 key Right
+327 key Right
+333 key Return
+385 key Escape
+405 key Down
+411 key Down
+417 key Down
+423 key Down
+429 key Return
+455 key F11
+465 key Escape
+485 key Down
+491 key Down
+497 key Return
+525 key Down
+531 key Down
+537 key Return
+555 type Kestrel
+565 key Return
+595 key Return
+605 key Right
+611 key Right
+617 key Right
+623 key Right
+629 key Right
 635 key Return
-657 key Right
-685 key Q
-705 key F11
-715 click left 545 448
-745 key F11
-755 key Escape
-775 key Return
-791 key Right
-797 key Return
-813 key Right
-1095 key Return
-1155 key R
-1245 key F11
-1255 key Down
-1261 key Down
-1267 key Down" 1285 || fail "the run failed: $(tail -3 "$home/log")"
+645 key Return
+667 key Right
+695 key Q
+715 key F11
+725 click left 545 448
+755 key F11
+765 key Escape
+785 key Return
+801 key Right
+807 key Return
+823 key Right
+1105 key Return
+1165 key R
+1255 key F11
+1265 key Down
+1271 key Down
+1277 key Down" 1295 || fail "the run failed: $(tail -3 "$home/log")"
 
 at() { # FRAME SCREEN [FOCUS]: the trace shows that screen (and focus) at the frame
   [ "$(value "$1" screen)" = "$2" ] && { [ $# -lt 3 ] || [ "$(value "$1" focus)" = "$3" ]; } ||
@@ -113,22 +114,22 @@ at 255 $RESEARCH $MANUFACTURE_START
 at 264 $RESEARCH
 [ "$(value 264 focus)" != $MANUFACTURE_START ] || fail "the manufacture did not start: $(line 264)"
 # The wait passes one minute of zone time.
-before=$(value 315 zclock)
-after=$(value 365 zclock)
+before=$(value 325 zclock)
+after=$(value 375 zclock)
 [ "$after" -eq $((before + 60000)) ] || fail "the wait moved the zone clock from $before to $after"
-at 435 $STORES
-at 505 $HANGAR $HANGAR_FIRST_BAY
-at 565 $CONSTRUCTION
-at 710 $CONSTRUCTION
-at 735 $HANGAR
+at 445 $STORES
+at 515 $HANGAR $HANGAR_FIRST_BAY
+at 575 $CONSTRUCTION
+at 720 $CONSTRUCTION
+at 745 $HANGAR
 flight=$(first 'v["mode"] == 0 && v["covering"] == 0')
 [ -n "$flight" ] && [ "$(value "$flight" node)" = 12 ] || fail "no flight at node 12: $(tail -1 "$home/trace")"
 menu=$(first 'v["mode"] == 2')
-[ -n "$menu" ] && [ "$menu" -lt 1095 ] || fail "no in-game menu before frame 1095 (flight at $flight)"
-docked=$(first 'v["frame"] > 1096 && v["mode"] == 2')
-[ -n "$docked" ] && [ "$docked" -lt 1245 ] || fail "not docked before frame 1245: $(line 1244)"
-[ "$(value 1284 mode)" = 2 ] && [ "$(value 1284 focus)" = $FOURTH_SHIP ] ||
-  fail "the docked menu offers no fourth ship: $(line 1284)"
+[ -n "$menu" ] && [ "$menu" -lt 1105 ] || fail "no in-game menu before frame 1105 (flight at $flight)"
+docked=$(first 'v["frame"] > 1106 && v["mode"] == 2')
+[ -n "$docked" ] && [ "$docked" -lt 1255 ] || fail "not docked before frame 1255: $(line 1254)"
+[ "$(value 1294 mode)" = 2 ] && [ "$(value 1294 focus)" = $FOURTH_SHIP ] ||
+  fail "the docked menu offers no fourth ship: $(line 1294)"
 
 shots=("$home"/user/*/screengrabs/Tessavar_*.tga)
 [ ${#shots[@]} -eq 5 ] || fail "F11 wrote ${#shots[@]} screenshots, not 5"

@@ -25,33 +25,33 @@ use_zones normal
 # in-game menu (its first ship focused), R calls the station, F11 while the ship rides in, Return in the
 # docked menu.
 run "$to_zone_map
-111 key Right
-117 key Right
-123 key Return
-141 key Left
-147 key Return
-163 key Right
-370 key F11
-445 key Return
-505 key R
-535 key F11
-605 key Return" 645 || fail "the run failed: $(tail -3 "$home/log")"
+121 key Right
+127 key Right
+133 key Return
+151 key Left
+157 key Return
+173 key Right
+380 key F11
+455 key Return
+515 key R
+545 key F11
+615 key Return" 655 || fail "the run failed: $(tail -3 "$home/log")"
 
 flight=$(first 'v["mode"] == 0 && v["covering"] == 0')
 [ -n "$flight" ] || fail "no flight: $(tail -1 "$home/trace")"
 [ "$(value "$flight" node)" = 12 ] || fail "the flight is not at node 12: $(line "$flight")"
 menu=$(first 'v["mode"] == 2')
-[ -n "$menu" ] && [ "$menu" -lt 445 ] || fail "no in-game menu before frame 445 (flight at $flight): $(line 444)"
+[ -n "$menu" ] && [ "$menu" -lt 455 ] || fail "no in-game menu before frame 455 (flight at $flight): $(line 454)"
 # Until the first launch the station holds the ship: none flies.
 [ -z "$(awk -v m="$menu" '$2 < m && $18 != -1' "$home/trace")" ] ||
   fail "a ship flew before the station had it launched: $(awk -v m="$menu" '$2 < m && $18 != -1' "$home/trace" | head -1)"
-[ "$(value 446 mode)" = 0 ] && [ "$(value 446 ship)" -gt 0 ] || fail "the first launch gave no ship in flight: $(line 446)"
-docked=$(first 'v["frame"] > 446 && v["mode"] == 2')
-[ -n "$docked" ] && [ "$docked" -gt 505 ] && [ "$docked" -lt 605 ] ||
-  fail "the in-game menu came up at frame ${docked:-never} after the station was called at 505"
-[ "$(value 534 mode)" = 0 ] || fail "not in flight while the ship rides in: $(line 534)"
-[ "$(value 606 mode)" = 0 ] && [ "$(value 644 mode)" = 0 ] && [ "$(value 644 ship)" -gt 0 ] ||
-  fail "the second launch did not put the ship back in flight: $(line 644)"
+[ "$(value 456 mode)" = 0 ] && [ "$(value 456 ship)" -gt 0 ] || fail "the first launch gave no ship in flight: $(line 456)"
+docked=$(first 'v["frame"] > 456 && v["mode"] == 2')
+[ -n "$docked" ] && [ "$docked" -gt 515 ] && [ "$docked" -lt 615 ] ||
+  fail "the in-game menu came up at frame ${docked:-never} after the station was called at 515"
+[ "$(value 544 mode)" = 0 ] || fail "not in flight while the ship rides in: $(line 544)"
+[ "$(value 616 mode)" = 0 ] && [ "$(value 654 mode)" = 0 ] && [ "$(value 654 ship)" -gt 0 ] ||
+  fail "the second launch did not put the ship back in flight: $(line 654)"
 # The modes in order once the logo is over: front end, flight, the menu holding the
 # ship, flight, docked, flight.
 order=$(awk '!/ covering 1 / { print $6 }' "$home/trace" | uniq | tr '\n' ' ')
@@ -65,7 +65,7 @@ check_met "$home/met" station.docked
 # right bay played in reverse order.
 check_met_list "$home/met" station_docking
 at=$(met_frame "$home/met" station.docked)
-[ "$at" -gt 505 ] && [ "$at" -le "$docked" ] || fail "docking met at frame $at, the docked menu at $docked"
+[ "$at" -gt 515 ] && [ "$at" -le "$docked" ] || fail "docking met at frame $at, the docked menu at $docked"
 
 shots=("$home"/user/*/screengrabs/Tessavar_*.tga)
 [ ${#shots[@]} -eq 2 ] && [ -f "${shots[1]}" ] || fail "F11 wrote ${#shots[@]} screenshots"

@@ -76,10 +76,10 @@ EOF
 
 # To the zone map; Right twice to "Wait a minute", pressed twice.
 run "$to_zone_map
-111 key Right
-117 key Right
-123 key Return
-140 key Return" 400 || fail "the run failed: $(tail -3 "$home/log")"
+121 key Right
+127 key Right
+133 key Return
+150 key Return" 400 || fail "the run failed: $(tail -3 "$home/log")"
 grep -q "zones of data.game1.txt are refused" "$home/log" && fail "the test zones were refused: $(head -3 "$home/log")"
 
 # The first flight frame after the logo (the game's mode reads flight before the

@@ -34,12 +34,12 @@ use_zones normal
 grep -q "node 12 normal   (180, 100)" "$home/zones" && grep -q "node 13 normal   (140, 100) start" "$home/zones" ||
   fail "the test zone is not as it should be: $(grep 'node 1[23]' "$home/zones")"
 run "$to_zone_map
-111 key Right
-117 key Right
-123 key Return
-141 key Left
-147 key Return
-163 key Right" 345 || fail "the jumping run failed: $(tail -3 "$home/log")"
+121 key Right
+127 key Right
+133 key Return
+151 key Left
+157 key Return
+173 key Right" 355 || fail "the jumping run failed: $(tail -3 "$home/log")"
 grep -q "zones of data.game1.txt are refused" "$home/log" && fail "the test zones were refused: $(head -3 "$home/log")"
 opened=$(first 'v["screen"] == 4')
 [ -n "$opened" ] || fail "the zone map never opened: $(tail -1 "$home/trace")"
@@ -47,9 +47,9 @@ clock=$(value "$opened" zclock)
 waited=$(first "v[\"zclock\"] >= $clock + 60000")
 [ -n "$waited" ] || fail "Wait a minute passed no minute: $(tail -1 "$home/trace")"
 [ "$(value "$waited" node)" = 13 ] || fail "the wait moved the player: $(line "$waited")"
-[ "$waited" -lt 141 ] || fail "the wait came at frame $waited"
+[ "$waited" -lt 151 ] || fail "the wait came at frame $waited"
 chosen=$(first 'v["target"] == 12')
-[ -n "$chosen" ] || fail "Right chose no node 12: $(awk '$2 >= 163' "$home/trace" | head -2)"
+[ -n "$chosen" ] || fail "Right chose no node 12: $(awk '$2 >= 173' "$home/trace" | head -2)"
 jumped=$(first 'v["map"] == 1 && v["node"] == 12')
 [ -n "$jumped" ] || fail "no jump to node 12"
 # The jump starts a quarter second of game time after the choice (6 or 7 frames).
@@ -72,9 +72,8 @@ flight=$(first 'v["mode"] == 0 && v["frame"] > '"$held")
 use_zones transfer
 grep -q "node 13 transfer" "$home/zones" || fail "node 13 is no transfer node: $(grep 'node 13' "$home/zones")"
 # Zone 0 opens on the map with its arrival box (its alien station is in sight from
-# there): Return closes it, then Right to "Map view", Return.
+# there): Return closes it (in $to_zone_map), then Right to "Map view", Return.
 run "$to_zone_map
-106 key Return
 116 key Right
 122 key Return" 145 || fail "the galaxy run failed: $(tail -3 "$home/log")"
 [ "$(value 100 screen)" = 4 ] && [ "$(value 100 focus)" = 50001 ] ||
@@ -93,20 +92,20 @@ use_zones normal boss
 grep -q "node  1 boss" "$home/zones" && grep -q "zone 0: .*boss STAR_BOSS" "$home/zones" ||
   fail "no star boss at the test zones' boss node: $(head -3 "$home/zones")"
 run "$to_zone_map
-111 key Right
-117 key Return
-121 key Grave
-123 type /showboss
-124 key Return
-126 key Grave
-135 key Right
-175 key Right" 375 || fail "the boss node run failed: $(tail -3 "$home/log")"
+121 key Right
+127 key Return
+131 key Grave
+133 type /showboss
+134 key Return
+136 key Grave
+145 key Right
+185 key Right" 385 || fail "the boss node run failed: $(tail -3 "$home/log")"
 grep -q "Cannot read\|count as dead" "$home/log" && fail "the boss did not come whole: $(grep -m1 'Cannot\|dead' "$home/log")"
 at_boss=$(first 'v["map"] == 1 && v["node"] == 1')
 [ -n "$at_boss" ] || fail "no jump to the boss node: $(tail -1 "$home/trace")"
 boss_flight=$(first 'v["mode"] == 0 && v["node"] == 1 && v["enemies"] == 1')
 [ -n "$boss_flight" ] || fail "no flight with the boss at the boss node: $(tail -1 "$home/trace")"
-[ "$(value 374 node)" = 1 ] && [ "$(value 374 enemies)" = 1 ] && [ "$(value 374 mode)" = 0 ] ||
-  fail "the boss fight did not last: $(line 374)"
+[ "$(value 384 node)" = 1 ] && [ "$(value 384 enemies)" = 1 ] && [ "$(value 384 mode)" = 0 ] ||
+  fail "the boss fight did not last: $(line 384)"
 echo "4 passed, 0 failed (jump chosen at frame $chosen, started at $jumped, held at $held, flight at $flight;" \
   "the boss node's flight at $boss_flight)"

@@ -13,17 +13,17 @@ source "$here/lib/campaign.bash" "$1" 35
 export TESSAVAR_FIXED_CLOCK=1
 
 # Right twice to "Wait a minute", Return; Left to "Map view", Return; then Right every
-# 40 frames until frame 440, the last before the flight; Return at 700 in the in-game menu.
+# 40 frames until frame 450, the last before the flight; Return at 710 in the in-game menu.
 script="$to_zone_map
-111 key Right
-117 key Right
-123 key Return
-141 key Left
-147 key Return"
-for frame in $(seq 170 40 440); do script="$script
+121 key Right
+127 key Right
+133 key Return
+151 key Left
+157 key Return"
+for frame in $(seq 180 40 450); do script="$script
 $frame key Right"; done
 run "$script
-700 key Return" 760 || fail "the run failed: $(tail -3 "$home/log")"
+710 key Return" 770 || fail "the run failed: $(tail -3 "$home/log")"
 
 box=$(first 'v["chat"] == 78')
 [ -n "$box" ] || fail "the zone map's box never came: $(tail -1 "$home/trace")"
@@ -35,9 +35,9 @@ moved=$(awk -v b="$box" -v f="$flight" '$2 > b && $2 < f { for (i = 1; i < NF; i
 [ "$moved" -ge 2 ] || fail "the map did not go on jumping under the box"
 [ "$(value "$((flight + 1))" chat)" = -1 ] || fail "the box stayed open in flight: $(line "$((flight + 1))")"
 menu=$(first 'v["mode"] == 2')
-[ -n "$menu" ] && [ "$menu" -lt 700 ] || fail "no in-game menu before frame 700: $(tail -1 "$home/trace")"
-[ "$(value 699 focus)" = 1003 ] || fail "ship 1 is not focused in the in-game menu: $(line 699)"
-launched=$(first 'v["mode"] == 0 && v["frame"] > 700')
+[ -n "$menu" ] && [ "$menu" -lt 710 ] || fail "no in-game menu before frame 710: $(tail -1 "$home/trace")"
+[ "$(value 709 focus)" = 1003 ] || fail "ship 1 is not focused in the in-game menu: $(line 709)"
+launched=$(first 'v["mode"] == 0 && v["frame"] > 710')
 [ -n "$launched" ] || fail "Return in the in-game menu did not launch the ship: $(tail -1 "$home/trace")"
 [ "$(value "$launched" ship)" -gt 0 ] || fail "no ship flies after the launch: $(line "$launched")"
 echo "1 passed, 0 failed (box at frame $box, flight at $flight, menu at $menu, launched at $launched)"

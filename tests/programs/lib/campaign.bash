@@ -52,11 +52,13 @@ line() { awk -v f="$1" '$2 == f' "$home/trace"; }
 # A new game without the tutorial (a pilot's first game has the tutorial: the hall of
 # fame given says a game was played), the logo and the intro skipped as a player skips
 # them (startup_keys.sh): the bridge, with its zone map button focused; Return there
-# opens the zone map, which takes keys from frame 111.
+# opens the zone map, where a new game's zone shows its alien node with the zone's
+# arrival box: Return at 106 closes it, and the map takes keys from frame 116.
 . "$(dirname "${BASH_SOURCE[0]}")/../../support/startup_keys.sh"
 to_hub=$NEW_GAME_NO_TUTORIAL
 to_zone_map="$to_hub
-$HUB_FRAME key Return"
+$HUB_FRAME key Return
+106 key Return"
 
 # The test zones: zone 0 with ten normal nodes (nodes 4 to 13), its start node 13 at
 # (140, 100), node 12 at (180, 100), the boss node at (220, 100) and everything else
