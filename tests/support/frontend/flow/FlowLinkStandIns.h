@@ -4,23 +4,16 @@
 // are kept as they are set (so a new game and the tutorial choice lead where they
 // should); the campaign keeps the few values a run sets and reads back (gem stocks,
 // the ships' stored hull and energy, the difficulty, the score) in memory, with no
-// saves, records or research. Tests derive their own from these.
+// saves, records or research; the rest answers as with neither installed. Tests derive
+// their own from these and override only what they check.
 
 #include "frontend/campaign/GemStock.h"
 #include "frontend/saves/DirectorBlock.h"
-#include "frontend/flow/CampaignFlowLink.h"
-#include "frontend/flow/DirectorFlowLink.h"
+#include "frontend/flow/AbsentFlowLinks.h"
 
-class CHarnessDirectorFlow : public CDirectorFlowLink
+class CHarnessDirectorFlow : public CAbsentDirectorFlow
 {
 public:
-    void Update() override {}
-    bool PlaySequence(int, bool, int) override { return false; }
-    void StopSequence() override {}
-    bool IsSequencePlaying() const override { return false; }
-    int GetSequenceFrame() const override { return -1; }
-    void Draw() override {}
-    void DrawHintLine() override {}
     int GetProgressStage() const override { return m_stage; }
     void SetProgressStage(int stage) override { m_stage = stage; }
     int GetTutorialStep() const override { return m_step; }
@@ -30,11 +23,7 @@ public:
         m_stage = STAGE_NONE;
         m_step = -1;
     }
-    void ClearTutorialState() override {}
     void ClearAll() override { m_stage = STAGE_NONE; }
-    void SetBossGoFlags() override {}
-    bool HasChatPage() const override { return false; }
-    void StartChatPage(int) override {}
     // A loaded stage 0 is the campaign's; the step never carries over.
     void WriteState(std::vector<uint8_t>& out) const override;
     bool ReadState(const uint8_t* data, size_t size) override;
@@ -43,7 +32,7 @@ public:
     int m_step = -1;
 };
 
-class CHarnessCampaignFlow : public CCampaignFlowLink
+class CHarnessCampaignFlow : public CAbsentCampaignFlow
 {
 public:
     static constexpr int SLOTS = 8;
@@ -55,27 +44,10 @@ public:
     void SetStoredHull(int slot, int32_t hull) override;
     float GetStoredEnergy(int slot) const override { return IsSlot(slot) ? m_energy[slot] : 0.0f; }
     void SetStoredEnergy(int slot, float energy) override;
-    void SetNewGameResearch() override {}
-    void AddSkippedTutorialRewards() override {}
-    void OnRunStarted() override {}
-    EResearchSlotState GetResearchSlotState(int) const override { return RESEARCH_SLOT_EMPTY; }
-    void DrawResearchProgress() override {}
-    void RefreshPilotRecord() override {}
     int GetDifficulty() const override { return m_difficulty; }
     void SetDifficulty(int difficulty) override { m_difficulty = difficulty; }
     int32_t GetScore() const override { return m_score; }
     void SetScore(int32_t score) override { m_score = score; }
-    void PrepareSave() override {}
-    void AddSaveCount(int) override {}
-    void OnGameLoaded() override {}
-    bool IsFirstPlay() const override { return true; }
-    void EnterHallOfFame() override {}
-    uint32_t GetBestQuickActionTime() const override { return 0; }
-    int32_t GetBestSurvivalScore(int) const override { return 0; }
-    std::string GetSurvivalScoreCode(int) const override { return std::string(); }
-    void RecordQuickActionTime(uint32_t) override {}
-    void RecordSurvivalScore(int, int32_t) override {}
-    const SPilotRecord* GetHallOfFameEntry(int) const override { return nullptr; }
     void SetShownEntry(int entry) override { m_shownEntry = entry; }
     int GetShownEntry() const override { return m_shownEntry; }
 

@@ -28,14 +28,10 @@
 #include "tests/support/platform/VertexRecordingRenderer.h"
 #include "world/game/Game.h"
 #include "world/game/GameFrame.h"
-#include "world/links/CampaignLink.h"
-#include "world/links/DirectorLink.h"
-#include "world/links/GameFlowLink.h"
+#include "world/links/AbsentLinks.h"
 #include "world/objects/GameObject.h"
 #include "world/session/LevelConfig.h"
 #include "world/objects/ObjectFactory.h"
-#include "world/links/HudLink.h"
-#include "world/links/TextPageLink.h"
 #include "world/objects/World.h"
 #include "world/links/ZoneLink.h"
 #include "world/zones/ZoneNode.h"
@@ -94,20 +90,14 @@ private:
     uint8_t m_keys[256] = {};
 };
 
+// The links the harness installs: the world's neutral answers (world/links/AbsentLinks.h),
+// but for what a test sets or reads back. Tests derive their own from these and
+// override only what they check.
+
 // A game-flow link whose mode the test sets, and which counts what it is asked.
-class CHarnessGameFlow : public CGameFlowLink
+class CHarnessGameFlow : public CAbsentGameFlow
 {
 public:
-    void PlaceWarningQuotes() override {}
-    void SilenceLoopingSounds() override {}
-    void RestartLoopingSounds() override {}
-    bool IsTutorialPosition() const override { return false; }
-    void Update() override {}
-    void UpdateMusic() override {}
-    void DrawFrontEnd() override {}
-    void Draw() override {}
-    bool IsQuitRequested() const override { return false; }
-    int GetScreenId() const override { return 0; }
     void WatchQuickShipGoal() override { m_quickShipWatch = true; }
     EGameMode GetMode() const override { return m_mode; }
     bool IsExitWarningOpen() const override { return m_exitWarning; }
@@ -137,7 +127,8 @@ public:
 
 // The zone the test puts the game in: one node, whose record keeps the asteroid map
 // (asteroids removed from the world leave it, as the zone manager makes them), and
-// the zone's flags.
+// the zone's flags. The world's own zone manager has no neutral answers to start from:
+// the rest of the link answers as a zone where nothing happens.
 class CHarnessZones : public CZoneLink
 {
 public:
@@ -206,13 +197,9 @@ public:
 
 // The director's gates and states as the test sets them (all gates open), and what
 // it was told.
-class CHarnessDirector : public CDirectorLink
+class CHarnessDirector : public CAbsentDirector
 {
 public:
-    bool IsCoveringSequencePlaying() const override { return false; }
-    bool IsStationSequencePlaying() const override { return false; }
-    bool IsSequencePlaying() const override { return false; }
-    bool LetsHudDraw() const override { return true; }
     CHarnessDirector();
     bool IsGateOpen(int gate) const override;
     bool IsRuleInForce(int rule) const override { return rule >= 0 && rule < DIRECTOR_RULE_COUNT && m_rules[rule]; }
@@ -273,32 +260,9 @@ public:
 };
 
 // What the campaign and the pilot record were told, by storage slot.
-class CHarnessCampaign : public CCampaignLink
+class CHarnessCampaign : public CAbsentCampaign
 {
 public:
-    void FitStation(int) override {}
-    void Reset() override {}
-    void AdvanceResearch(uint32_t) override {}
-    uint32_t GetScore() const override { return 0; }
-    int GetGemStock(int) const override { return 0; }
-    void SpendGemStock(int, int) override {}
-    void EnableResearch(int) override {}
-    int GetFriendlyAlienCount() const override { return 0; }
-    int32_t GetStationMaxHealth() const override { return -1; }
-    int32_t GetStationHealth() const override { return -1; }
-    void SetStationHealth(int32_t, int32_t) override {}
-    bool GetStationMount(int, bool&, bool&, uint32_t&) const override { return false; }
-    void SetStationMountFitted(int, bool) override {}
-    void AddGemStock(int, int) override {}
-    int32_t SpendGems(int32_t) override { return 0; }
-    int32_t GetStoredShipHealth(int) const override { return 0; }
-    void SetStoredShipHealth(int, int32_t) override {}
-    int32_t GetShipFullHealth(int) const override { return 0; }
-    void AddCrew(int) override {}
-    void AddFriendlyAliens(int) override {}
-    void RefreshShipTable() override {}
-    bool WriteBlock(CFileInterface&) const override { return true; }
-    bool ReadBlock(CFileInterface&, bool) override { return true; }
     static constexpr int SLOTS = 8;
     void AddShipFlightTime(int slot, uint32_t ms) override;
     void ClearShipState(int slot) override;
@@ -344,21 +308,9 @@ public:
 };
 
 // A HUD that records the gauges it is given (hidden unless the test shows it).
-class CHarnessHud : public CHudLink
+class CHarnessHud : public CAbsentHud
 {
 public:
-    void OnLevelStart() override {}
-    void OnLevelEnd() override {}
-    void Update() override {}
-    void Draw(int32_t, int32_t) override {}
-    int32_t AddBlip(CGameObject&) override { return 0; }
-    void UpdateBlip(int32_t, CGameObject&) override {}
-    void RemoveBlip(int32_t) override {}
-    bool IsGaugeFlashing(int) const override { return false; }
-    void ShowStationIcon(int) override {}
-    void HideStationIcon(int) override {}
-    void SetStationIconFlashing(bool, int) override {}
-    void ClearStationIcons() override {}
     struct SGauge
     {
         float maximum = 0.0f;
@@ -378,12 +330,10 @@ public:
     EHudAmmoIcon m_ammoIcon = HUD_AMMO_HIDDEN;
 };
 
-class CHarnessTextPages : public CTextPageLink
+class CHarnessTextPages : public CAbsentTextPages
 {
 public:
-    void SetPilotName(const std::u16string&) override {}
     bool IsAnyPageShowing() const override { return m_showing; }
-    void Update() override {}
     bool m_showing = false;
 };
 
