@@ -99,7 +99,6 @@ public:
     size_t GetTakeInQueueLength() const { return m_takeInQueue.size(); }
     // The owner's position plus the catchment offset.
     CVector2D GetEntrancePoint(const CGameObject& owner) const;
-    const std::string& GetDeathEffect() const { return m_deathEffect; }
     CSpriteAnimSet& GetAnimSet() { return m_anims; }
     // The value the owner's warp gives the port (15 as the owner arrives, 0 as it leaves).
     void SetWarpValue(int32_t value) { m_warpValue = value; }

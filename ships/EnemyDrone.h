@@ -70,7 +70,6 @@ public:
     bool SwapsMainSprite() const { return m_swapMainSprite; }
     bool HasBeaconSprite() const { return m_beacon.GetInstance() != nullptr; }
     const CAnimatedSprite& GetBeacon() const { return m_beacon; }
-    const std::string& GetDeathEffect() const { return m_deathEffect; }
 
     // Explodes: the detonate effect starts for the drone, which dies.
     void Detonate();

@@ -62,7 +62,6 @@ public:
     float GetArmRange() const { return m_armRange; }
     float GetDefensiveRange() const { return m_defensiveRange; }
     float GetEngineForce() const { return m_engineForce; }
-    const std::string& GetDeathEffect() const { return m_deathEffect; }
     SFighterWeapon& GetWeapon(int index) { return m_weapons[index]; }
     int32_t GetLeader() const { return m_leader; }
     void SetLeader(int32_t handle) { m_leader = handle; }

@@ -97,7 +97,6 @@ public:
     bool IsThreatened() const { return m_threatened; }
     bool IsAllLaunchedGone() const { return m_allLaunchedGone; }
     void SetAlert(bool alert) { m_alert = alert; }
-    const std::string& GetDeathEffect() const { return m_deathEffect; }
     bool IsCoreInvulnerable() const { return m_coreInvulnerable; }
     void SetCoreInvulnerable(bool invulnerable) { m_coreInvulnerable = invulnerable; }
     int32_t GetMiningReserve() const { return m_miningReserve; }

@@ -37,7 +37,6 @@ public:
     float GetSweepRange() const { return m_sweepRange; }
     float GetSweepOffset() const { return m_sweepOffset; }
     float GetSweepRate() const { return m_sweepRate; }
-    const std::string& GetDeathEffect() const { return m_deathEffect; }
     // Whether something touched or hit it since the boss last cleared the flag.
     bool WasHit() const { return m_hit; }
     void ClearHit() { m_hit = false; }

@@ -52,20 +52,6 @@ void CGameFlow::SoundAlarm()
         m_alarmEmitters[ALARM_HIT].PlayAt(false, nullptr);
 }
 
-// While the effects reload, the looping chatter stops and starts again after.
-void CGameFlow::SilenceLoopingSounds()
-{
-    m_stationSoundWasPlaying = m_alarmEmitters[ALARM_STATION].IsPlaying();
-    m_alarmEmitters[ALARM_STATION].Stop();
-}
-
-void CGameFlow::RestartLoopingSounds()
-{
-    if (m_stationSoundWasPlaying)
-        m_alarmEmitters[ALARM_STATION].PlayAt(false, nullptr);
-    m_stationSoundWasPlaying = false;
-}
-
 CGameFlow::~CGameFlow()
 {
     StopAlarmSounds();

@@ -189,8 +189,6 @@ public:
     CSoundEmitter& GetAlarm(int which) { return m_alarmEmitters[which]; }
     // A surviving hit on the player's ship, while the station's gauge shows.
     void SoundAlarm() override;
-    void SilenceLoopingSounds() override;
-    void RestartLoopingSounds() override;
     // The gauges of the station's three gem stocks (normal, rare, very rare) that the
     // research and stores screens fill; drawn on those screens.
     CHudBar& GetGemGauge(int kind) { return m_gemGauges[kind]; }
@@ -298,6 +296,5 @@ private:
     CSurvivalGame m_survival;
     CSoundEffect m_alarmEffects[ALARM_COUNT];
     CSoundEmitter m_alarmEmitters[ALARM_COUNT];
-    bool m_stationSoundWasPlaying = false;
     CHudBar m_gemGauges[GEM_KIND_COUNT];
 };

@@ -18,7 +18,6 @@ SSoftAdapterProfile CSoftD3D::GetDefaultProfile()
     profile.textureFormats = {ESoftFormat::A8R8G8B8, ESoftFormat::X8R8G8B8, ESoftFormat::R5G6B5,
                               ESoftFormat::X1R5G5B5, ESoftFormat::A1R5G5B5, ESoftFormat::A4R4G4B4};
     profile.depthFormats = {ESoftFormat::D16, ESoftFormat::D24X8};
-    profile.textureStages = 1;
     return profile;
 }
 
@@ -72,14 +71,6 @@ bool CSoftD3D::CheckTextureFormat(ESoftFormat format) const
 {
     const auto& formats = m_profile.textureFormats;
     return std::find(formats.begin(), formats.end(), format) != formats.end();
-}
-
-void CSoftD3D::GetDeviceCaps(SSoftCaps& caps) const
-{
-    caps.maxTextureBlendStages = m_profile.textureStages;
-    caps.maxSimultaneousTextures = 1;
-    caps.maxTextureWidth = 4096;
-    caps.maxTextureHeight = 4096;
 }
 
 bool CSoftD3D::CreateDevice(const SSoftPresentParams& params, CSoftD3DDevice** device)

@@ -905,14 +905,6 @@ ESoftResult CSoftD3DDevice::Present()
     return ESoftResult::Ok;
 }
 
-void CSoftD3DDevice::GetDeviceCaps(SSoftCaps& caps) const
-{
-    caps.maxTextureBlendStages = m_state->profile.textureStages;
-    caps.maxSimultaneousTextures = 1;
-    caps.maxTextureWidth = kMaxSize;
-    caps.maxTextureHeight = kMaxSize;
-}
-
 bool CSoftD3DDevice::BeginScene()
 {
     if (m_state->inScene)

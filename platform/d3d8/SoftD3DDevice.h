@@ -163,7 +163,6 @@ public:
     uint32_t GetAdapterModeCount() const;
     bool EnumAdapterModes(uint32_t index, SSoftDisplayMode& mode) const;
     bool CheckTextureFormat(ESoftFormat format) const;
-    void GetDeviceCaps(SSoftCaps& caps) const;
 
     bool CreateDevice(const SSoftPresentParams& params, CSoftD3DDevice** device);
 
@@ -187,7 +186,6 @@ public:
     ESoftResult Reset(const SSoftPresentParams& params);
     // Shows the back buffer (copying it to the front buffer); DeviceLost when lost.
     ESoftResult Present();
-    void GetDeviceCaps(SSoftCaps& caps) const;
 
     bool BeginScene(); // false when already in a scene
     bool EndScene();   // false when not in a scene

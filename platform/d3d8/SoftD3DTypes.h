@@ -156,7 +156,6 @@ struct SSoftAdapterProfile
     std::vector<SSoftDisplayMode> modes;     // full-screen modes
     std::vector<ESoftFormat> textureFormats; // formats CreateTexture accepts
     std::vector<ESoftFormat> depthFormats;   // formats a depth buffer may use
-    uint32_t textureStages = 1;
 };
 
 struct SSoftPresentParams
@@ -169,14 +168,6 @@ struct SSoftPresentParams
     ESoftFormat depthFormat = ESoftFormat::Unknown; // D16 or D24X8 when autoDepthStencil
     bool presentImmediate = false;                  // the caller's wish; the device never waits for a refresh
     void* window = nullptr;                         // SDL_Window* to present into; null: headless (no presenting)
-};
-
-struct SSoftCaps
-{
-    uint32_t maxTextureBlendStages = 1;
-    uint32_t maxSimultaneousTextures = 1;
-    uint32_t maxTextureWidth = 0;
-    uint32_t maxTextureHeight = 0;
 };
 
 struct SSoftViewport

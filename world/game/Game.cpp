@@ -226,21 +226,6 @@ void CGame::Shutdown()
     m_state = GAME_SHUT_DOWN;
 }
 
-bool CGame::ReloadEffects()
-{
-    if (m_state == GAME_LEVEL_RUNNING)
-    {
-        if (g_console)
-            g_console->Printf("The effects cannot be reloaded while a level runs");
-        return false;
-    }
-    GetGameFlow().SilenceLoopingSounds();
-    m_effects = std::make_unique<CEffectCache>();
-    bool loaded = m_effects->Load(EFFECT_FILE);
-    GetGameFlow().RestartLoopingSounds();
-    return loaded;
-}
-
 void CGame::ResetLevelState()
 {
     m_run = SRunState();

@@ -110,10 +110,6 @@ public:
     // The effects: exists from construction to destruction, loaded by Init, emptied by
     // Shutdown.
     CEffectCache& GetEffectCache() const override { return *m_effects; }
-    // The effect definitions read again from "data\effect.txt", with the game flow's
-    // looping sounds silenced meanwhile. Refused (false, a console line) while a level
-    // runs, since the world's objects hold live effects of the old definitions.
-    bool ReloadEffects();
 
     // Channels handed over by CSoundEmitter::FadeOut, in the order they came. Each
     // frame (first thing) every one is lowered by 0.05 and stopped once below 0.05,

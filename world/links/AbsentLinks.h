@@ -49,8 +49,6 @@ class CAbsentGameFlow : public CGameFlowLink
 public:
     EGameMode GetMode() const override { return GAME_MODE_FRONT_END; }
     void PlaceWarningQuotes() override {}
-    void SilenceLoopingSounds() override {}
-    void RestartLoopingSounds() override {}
     bool IsExitWarningOpen() const override { return false; }
     void SoundAlarm() override {}
     void SpawnStation() override {}

@@ -17,9 +17,6 @@ public:
     virtual EGameMode GetMode() const = 0;
     // The exit warning's quotes follow the camera every flight frame.
     virtual void PlaceWarningQuotes() = 0;
-    // Looping sounds stop while the effects are reloaded, and start again after.
-    virtual void SilenceLoopingSounds() = 0;
-    virtual void RestartLoopingSounds() = 0;
     // The popup that warns the player before leaving the playfield (the effects
     // stand still while it is open).
     virtual bool IsExitWarningOpen() const = 0;
