@@ -1,5 +1,7 @@
 #include "tests/support/pilot/Pilot.h"
 
+#include "world/links/ZoneKinds.h"
+
 namespace
 {
 constexpr int STAGE_OVER = 4;
@@ -56,7 +58,12 @@ void CPilot::Tally(const SPilotView& view)
     if (view.zone != m_lastZone)
         m_plan.foughtInZone = false;
     else if (m_lastMode == 0 && view.mode == 1)
+    {
         m_plan.foughtInZone = true;
+        if (view.node >= 0 && view.node < static_cast<int>(view.nodes.size()) &&
+            view.nodes[view.node].kind == ZONE_NODE_ALIEN_2)
+            m_plan.alienAmbushDone = true;
+    }
     m_lastZone = view.zone;
     m_lastMode = view.mode;
 }

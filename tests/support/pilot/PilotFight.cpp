@@ -19,6 +19,7 @@ constexpr float BEAM_CLEARANCE = 110.0f;
 // Small enemies are fought within this of the station, where its guns reach.
 constexpr float HOME_REACH = 600.0f;
 constexpr float LEASH = 220.0f;
+constexpr float STATION_GUARD = 400.0f; // enemies this near the station come first
 constexpr int32_t MINING_CONFIG = 2; // a mothership's "mining" configuration
 
 // Where a bolt fired now meets a target moving steadily.
@@ -86,7 +87,9 @@ SPilotTarget CPilotFight::ChooseTarget(const SPilotView& view) const
         }
         else if (fromHome > HOME_REACH && distance > 400.0f)
             score += 2000.0f; // far from the station and from the ship: let it come
-        else if (object.type == OBJECT_ENEMY_DRONE)
+        else if (view.hasStation && (object.position - view.station.position).Length() < STATION_GUARD)
+            score -= 150.0f; // at the station: it must not be lost
+        if (object.type == OBJECT_ENEMY_DRONE && distance < 600.0f)
         {
             // A drone that comes close blows up on the ship: the soonest one first.
             const float closing = std::max(0.5f, (view.ship.velocity - object.velocity).Dot(
@@ -252,7 +255,12 @@ void CPilotFight::Fly(const SPilotView& view, CPilotKeys& keys, CPilotSteer& ste
     const float leadDistance = (lead - ship.position).Length();
     const float cone = std::max(FIRE_CONE, std::atan2(enemy.radius, std::max(leadDistance, 1.0f)) * 57.3f * 0.6f);
     if (off < cone && leadDistance < BOLT_REACH)
+    {
         keys.Hold(PILOT_KEY_FIRE_1);
+        // The second group (a missile rack) is kept for the big ships and fighters.
+        if (enemy.type != OBJECT_ENEMY_DRONE)
+            keys.Hold(PILOT_KEY_FIRE_2);
+    }
 }
 
 float CPilotFight::RetreatShare(const SPilotView& view) const

@@ -1,6 +1,7 @@
 #include "tests/support/pilot/PilotFlight.h"
 
 #include "world/asteroids/AsteroidKinds.h"
+#include "world/links/ZoneKinds.h"
 #include "world/objects/ObjectTypes.h"
 
 #include <algorithm>
@@ -76,16 +77,39 @@ void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
             Dock(view, keys);
             return;
         }
-        if (const SPilotObject* pod = FindDrivePod(view))
-        {
-            FetchPod(view, keys, *pod);
-            return;
-        }
     }
-    else if (view.stationAttention && view.hasStation && !m_fight.FindBarge(view))
+    if (m_plan.repairWanted)
+    {
+        Dock(view, keys);
+        return;
+    }
+    // What lies free in space: the drive pod, friendly aliens, crew men, wreck and
+    // equipment pods are beamed in while no enemy is near them; zone 0's broken alien
+    // station lets its aliens go as the ship comes near.
+    const SPilotObject* item = FindCollectable(view);
+    const bool secondAlienNode = view.node >= 0 && view.node < static_cast<int>(view.nodes.size()) &&
+                                 view.nodes[view.node].kind == ZONE_NODE_ALIEN_2;
+    const SPilotObject* broken = secondAlienNode && !view.brokenStationHandled
+                                     ? FindAsteroid(view, ASTEROID_BROKEN_ALIEN_STATION)
+                                     : nullptr;
+    if (item && IsQuietAround(view, item->position))
+    {
+        if (view.frame % 100 == 0)
+            m_plan.Log(view.frame, "fetching kind %d at (%.0f, %.0f); ship at (%.0f, %.0f)", item->kind,
+                       item->position.x, item->position.y, view.ship.position.x, view.ship.position.y);
+        FetchItem(view, keys, *item);
+        return;
+    }
+    if (broken && IsQuietAround(view, broken->position))
+    {
+        if (view.frame % 100 == 0)
+            m_plan.Log(view.frame, "to the broken station at (%.0f, %.0f)", broken->position.x, broken->position.y);
+        Hold(view, keys, broken->position + UnitOf(view.ship.position - broken->position) * (broken->radius + 90.0f));
+        return;
+    }
+    if (!bossNode && view.stationAttention && view.hasStation && !m_fight.FindBarge(view) && !item && !broken)
         m_plan.leaveNode = true;
-
-    if (m_plan.repairWanted || (m_plan.leaveNode && !bossNode))
+    if (m_plan.leaveNode && !bossNode)
     {
         Dock(view, keys);
         return;
@@ -106,12 +130,44 @@ void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
         Hold(view, keys, view.ship.position);
 }
 
-const SPilotObject* CPilotFlight::FindDrivePod(const SPilotView& view) const
+const SPilotObject* CPilotFlight::FindAsteroid(const SPilotView& view, int32_t kind) const
 {
     for (const SPilotObject& object : view.objects)
-        if (object.type == OBJECT_ASTEROID && object.kind == ASTEROID_DRIVE_POD && object.shown)
+        if (object.type == OBJECT_ASTEROID && object.kind == kind && object.shown)
             return &object;
     return nullptr;
+}
+
+const SPilotObject* CPilotFlight::FindCollectable(const SPilotView& view) const
+{
+    if (view.cargoLoad >= view.cargoCapacity)
+        return nullptr;
+    const SPilotObject* best = nullptr;
+    float nearest = 1e9f;
+    for (const SPilotObject& object : view.objects)
+    {
+        if (object.type != OBJECT_ASTEROID || !object.shown)
+            continue;
+        const bool wanted = object.kind == ASTEROID_DRIVE_POD || object.kind == ASTEROID_FRIENDLY_ALIEN ||
+                            object.kind == ASTEROID_CREW_MAN || object.kind == ASTEROID_WRECK_POD ||
+                            object.kind == ASTEROID_EQUIPMENT_POD;
+        const float distance = (object.position - view.ship.position).Length();
+        if (wanted && distance < nearest)
+        {
+            nearest = distance;
+            best = &object;
+        }
+    }
+    return best;
+}
+
+bool CPilotFlight::IsQuietAround(const SPilotView& view, const CVector2D& point) const
+{
+    for (const SPilotObject& object : view.objects)
+        if (IsPilotEnemy(object) && ((object.position - point).Length() < 450.0f + object.radius ||
+                                     (object.position - view.ship.position).Length() < 350.0f + object.radius))
+            return false;
+    return true;
 }
 
 void CPilotFlight::CallStation(const SPilotView& view, CPilotKeys& keys)
@@ -147,23 +203,25 @@ void CPilotFlight::Dock(const SPilotView& view, CPilotKeys& keys)
     }
     if (best)
     {
-        CVector2D wanted = CPilotSteer::Approach(ship.position, best->entrance, 6.0f, 0.05f) + view.station.velocity;
-        if (bestDistance > 150.0f)
-            wanted += m_fight.Avoid(view) * 0.5f;
+        const CVector2D wanted =
+            CPilotSteer::Approach(ship.position, best->entrance, 6.0f, 0.05f) + view.station.velocity;
         m_steer.Drive(keys, ship.velocity, wanted, ship.angle, false);
         return;
     }
-    // Near the station a call opens its ports; far off two calls bring it over.
+    // Near the station (within 300, where docking outweighs its keeping clear of a
+    // crowd) a call opens its ports; far off two calls bring it over. Enemies about
+    // the station are no reason to stay out.
     if (view.stationMode == 0 || view.stationMode == 1)
         if (distance < 280.0f || distance > 900.0f)
             CallStation(view, keys);
-    const CVector2D goal = view.station.position + UnitOf(ship.position - view.station.position) * 200.0f;
-    const CVector2D wanted =
-        CPilotSteer::Approach(ship.position, goal, 7.0f) + view.station.velocity + m_fight.Avoid(view) * 0.5f;
+    const CVector2D goal = view.station.position + UnitOf(ship.position - view.station.position) * 150.0f;
+    CVector2D wanted = CPilotSteer::Approach(ship.position, goal, 7.0f) + view.station.velocity;
+    if (distance > 500.0f)
+        wanted += m_fight.Avoid(view) * 0.5f;
     m_steer.Drive(keys, ship.velocity, wanted, ship.angle, false);
 }
 
-void CPilotFlight::FetchPod(const SPilotView& view, CPilotKeys& keys, const SPilotObject& pod)
+void CPilotFlight::FetchItem(const SPilotView& view, CPilotKeys& keys, const SPilotObject& pod)
 {
     const SPilotObject& ship = view.ship;
     const CVector2D to = pod.position - ship.position;

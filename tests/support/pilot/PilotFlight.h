@@ -17,11 +17,16 @@ public:
 private:
     // To the station, calling it when near, and into an open port.
     void Dock(const SPilotView& view, CPilotKeys& keys);
-    void FetchPod(const SPilotView& view, CPilotKeys& keys, const SPilotObject& pod);
+    // Beams in a pod, an alien or a crew man: the nose on it from a little way off.
+    void FetchItem(const SPilotView& view, CPilotKeys& keys, const SPilotObject& item);
     // Hovers near a point, the nose on the nearest enemy.
     void Hold(const SPilotView& view, CPilotKeys& keys, const CVector2D& point);
     void CallStation(const SPilotView& view, CPilotKeys& keys);
-    const SPilotObject* FindDrivePod(const SPilotView& view) const;
+    const SPilotObject* FindAsteroid(const SPilotView& view, int32_t kind) const;
+    // The nearest thing worth beaming in (while the hold has room), or null.
+    const SPilotObject* FindCollectable(const SPilotView& view) const;
+    // No enemy near the point, nor near the ship.
+    bool IsQuietAround(const SPilotView& view, const CVector2D& point) const;
 
     SPilotPlan& m_plan;
     CPilotSteer m_steer;

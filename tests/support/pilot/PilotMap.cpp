@@ -12,6 +12,8 @@ constexpr int MAP_BOSS_NODE = 1;
 // ship into a fight, a danger node worse.
 constexpr float ENEMY_COST = 4.0f;
 constexpr float DANGER_COST = 30.0f;
+// The gems of each kind that zones 1 to 3's aliens take for their research.
+constexpr int32_t ALIEN_PRICE = 50;
 // How far a group of enemies moves in one step (map units).
 constexpr float GROUP_MOVE_REACH = 50.0f;
 
@@ -29,8 +31,53 @@ bool IsDrawn(const SPilotNode& node)
 }
 } // namespace
 
+int CPilotMap::AlienErrand(const SPilotView& view) const
+{
+    int first = -1, second = -1;
+    for (int node = 0; node < static_cast<int>(view.nodes.size()); ++node)
+        if (view.nodes[node].shown && view.nodes[node].kind == ZONE_NODE_ALIEN_1)
+            first = node;
+        else if (view.nodes[node].shown && view.nodes[node].kind == ZONE_NODE_ALIEN_2)
+            second = node;
+    if (first < 0)
+        return -1;
+    // Every zone's aliens are met once; zone 0's give the shield's research for the
+    // friendly aliens freed at the second node and brought home, zones 1 to 3 theirs on
+    // a later visit for 50 of each gem, zone 4's at the first.
+    if (view.alienVisits == 0)
+        return first;
+    if (view.zone == 0)
+    {
+        if (view.friendlyAliens == 0 && second >= 0 && !m_plan.alienAmbushDone)
+            return second;
+        return view.friendlyAliens > 0 && view.alienVisits < 2 ? first : -1;
+    }
+    const bool paid = view.gems[0] >= ALIEN_PRICE && view.gems[1] >= ALIEN_PRICE && view.gems[2] >= ALIEN_PRICE;
+    return view.zone < 4 && !view.alienReward && paid ? first : -1;
+}
+
 int CPilotMap::ChooseGoal(const SPilotView& view) const
 {
+    const int errand = AlienErrand(view);
+    if (errand >= 0 && errand != view.node)
+        return errand;
+    if (errand >= 0)
+    {
+        // A visit is an arrival: out to the nearest other node and back again.
+        int best = -1;
+        float nearest = 1e9f;
+        for (int node = 0; node < static_cast<int>(view.nodes.size()); ++node)
+        {
+            const SPilotNode& record = view.nodes[node];
+            const float distance = (record.position - view.nodes[view.node].position).Length();
+            if (node != view.node && IsDrawn(record) && !IsDangerousNodeKind(record.kind) && distance < nearest)
+            {
+                nearest = distance;
+                best = node;
+            }
+        }
+        return best;
+    }
     const int count = static_cast<int>(view.nodes.size());
     if (view.bossBeaten)
     {

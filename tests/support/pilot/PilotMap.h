@@ -31,6 +31,8 @@ public:
     SMove ChooseMove(const SPilotView& view, int goal) const;
 
 private:
+    // The alien node the zone's aliens wait at for the pilot's business, or -1.
+    int AlienErrand(const SPilotView& view) const;
     // The nodes that can be chosen from a node: the shown nodes within the reach.
     std::vector<SMapCandidate> CandidatesAt(const SPilotView& view, int node) const;
     // The first node of the cheapest way from the current node to the goal (-1 none).

@@ -14,7 +14,7 @@ constexpr int MAIN_NEW = 2001, MAIN_CONTINUE = 2002, MAIN_LOAD = 2003, MAIN_SAVE
 constexpr int NAME_BOX = 102, NAME_DIFFICULTY = 103, NAME_WITHOUT_TUTORIAL = 106, EXIT_CONFIRM = 105;
 constexpr int HUB_ZONE_MAP = 5001, HUB_MAIN_MENU = 5005;
 constexpr int MAP_BACK = 4001, MAP_VIEW = 4002, MAP_WAIT = 4003;
-constexpr int IN_GAME_LAUNCH = 1002, IN_GAME_SHIP = 1003, IN_GAME_REPAIR = 1007;
+constexpr int IN_GAME_LAUNCH = 1002, IN_GAME_SHIP = 1003, IN_GAME_REPAIR = 1007, IN_GAME_STATION_REPAIR = 1015;
 constexpr int DEAD_CONTINUE = 3002;
 constexpr int SAVE_FIRST_SLOT = 8003, SAVE_FIRST_NAME = 8009, LOAD_FIRST_SLOT = 9003;
 constexpr int POPUP_CONFIRM = 102;
@@ -249,9 +249,19 @@ void CPilotMenus::ZoneMap(const SPilotView& view, CPilotKeys& keys)
     Press(view, keys, move.key, 12);
 }
 
+// The ship to fly: of the ships the menu offers, the one with the strongest hull.
+int CPilotMenus::ChooseShip(const SPilotView& view) const
+{
+    int best = 1;
+    for (int slot = 1; slot <= 4; ++slot)
+        if (IsControlUsable(IN_GAME_SHIP + slot - 1) && view.shipHullFull[slot] > view.shipHullFull[best])
+            best = slot;
+    return best;
+}
+
 void CPilotMenus::InGame(const SPilotView& view, CPilotKeys& keys)
 {
-    const int slot = 1;
+    const int slot = ChooseShip(view);
     const bool hurt = view.shipHull[slot] < view.shipHullFull[slot];
     const bool gems = view.gems[0] + view.gems[1] + view.gems[2] > 0;
     if (hurt && gems && IsControlUsable(IN_GAME_REPAIR + slot - 1))
@@ -260,6 +270,13 @@ void CPilotMenus::InGame(const SPilotView& view, CPilotKeys& keys)
         return;
     }
     m_plan.repairWanted = false;
+    // The station mends itself from the stocks only when badly hurt: mended here first.
+    if (view.hasStation && view.stationFull > 0 && view.station.health * 10 < view.stationFull * 7 && gems &&
+        IsControlUsable(IN_GAME_STATION_REPAIR))
+    {
+        Choose(view, keys, IN_GAME_STATION_REPAIR);
+        return;
+    }
     if (m_plan.leaveNode && IsControlUsable(IN_GAME_LAUNCH))
     {
         m_plan.Log(view.frame, "launch: the station leaves node %d", view.node);

@@ -30,6 +30,7 @@ private:
     void Save(const SPilotView& view, CPilotKeys& keys);
     void Load(const SPilotView& view, CPilotKeys& keys);
     SPilotSnapshot Snapshot(const SPilotView& view) const;
+    int ChooseShip(const SPilotView& view) const;
 
     SPilotPlan& m_plan;
     CPilotMap& m_map;

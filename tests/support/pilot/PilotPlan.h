@@ -56,6 +56,7 @@ struct SPilotPlan
     bool leaveNode = false; // the flight asks the in-game menu for the launch button
     bool repairWanted = false;
     bool foughtInZone = false; // a flight in the current zone came back to the map
+    bool alienAmbushDone = false; // zone 0's second alien node was flown (its aliens freed)
     int runsLost = 0; // dead screens
     SPilotZoneRecord zones[5];
     std::FILE* log = nullptr;

@@ -174,6 +174,13 @@ void ReadMap(CGame& game, SPilotView& view)
             }
             view.nodes.push_back(node);
         }
+    if (state)
+    {
+        view.alienVisits = state->m_visitCounter;
+        view.alienReward = state->m_rewardFlag;
+        view.alienNode2Shown = state->m_flags[ZONE_FLAG_ALIEN_NODE_2_SHOWN];
+        view.brokenStationHandled = state->m_flags[ZONE_FLAG_BROKEN_ALIEN_STATION_HANDLED];
+    }
     const CGalaxyMap& map = zones->GetGalaxyMap();
     view.mapState = static_cast<int>(map.GetJumpState());
     view.mapView = static_cast<int>(map.GetView());
@@ -228,6 +235,7 @@ void ReadPilotView(SPilotView& view, uint32_t frame)
             view.gems[i] = gems.count[i];
         view.reached = campaign->GetPilot().reachedZone;
         view.difficulty = campaign->GetDifficulty();
+        view.friendlyAliens = campaign->GetFriendlyAlienCount();
         for (int slot = 0; slot < 5; ++slot)
         {
             view.shipHull[slot] = campaign->GetStoredHealth(slot);

@@ -113,6 +113,14 @@ struct SPilotView
     int32_t shipHullFull[5] = {}; // ... their designs' full hulls (0: no design)
     uint32_t zoneClock = 0;
 
+    // The zone's alien nodes: the visits of its first, its reward taken, zone 0's
+    // second node shown and its broken station dealt with; the friendly aliens home.
+    int alienVisits = 0;
+    bool alienReward = false;
+    bool alienNode2Shown = false;
+    bool brokenStationHandled = false;
+    int friendlyAliens = 0;
+
     // The zone map.
     std::vector<SPilotNode> nodes;
     int mapState = 0; // 0 choosing, 1 jumping, 2 arrived
