@@ -2,7 +2,8 @@
 
 #include "frontend/files/FileWriteLayer.h"
 #include "platform/CoreInput.h"
-#include "utility/source/QelMemoryReader.h"
+#include "utility/source/QelBlockReader.h"
+#include "utility/source/QelMemoryFile.h"
 
 #include <algorithm>
 
@@ -17,34 +18,18 @@ void SetReason(std::string* reason, const char* text)
         *reason = text;
 }
 
-bool ReadFlag(CQelMemoryReader& reader, bool& flag)
-{
-    uint8_t byte = 0;
-    if (!reader.Read(&byte, 1) || byte > 1)
-        return false;
-    flag = byte != 0;
-    return true;
-}
-
 // The 8 bindings, each 7 bytes; false when a flag byte is neither 0 nor 1.
-bool ReadBindings(CQelMemoryReader& reader, SJoystickBinding* bindings)
+bool ReadBindings(CQelBlockReader& in, SJoystickBinding* bindings)
 {
     for (int i = 0; i < CControls::JOYSTICK_ACTIONS; ++i)
     {
-        uint32_t number = 0;
         SJoystickBinding& binding = bindings[i];
-        if (!reader.ReadU32(number) || !ReadFlag(reader, binding.isButton) || !ReadFlag(reader, binding.positive) ||
-            !ReadFlag(reader, binding.firstAxis))
-            return false;
-        binding.number = static_cast<int32_t>(number);
+        in.S32(binding.number, "a binding's number");
+        in.Flag(binding.isButton, "a binding's button flag");
+        in.Flag(binding.positive, "a binding's direction flag");
+        in.Flag(binding.firstAxis, "a binding's axis flag");
     }
-    return true;
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
+    return !in.Failed();
 }
 } // namespace
 
@@ -97,13 +82,14 @@ EKeyMapRead ParseKeyMap(const uint8_t* data, size_t size, CCoreInput* input, SKe
         SetReason(reason, size < SKeyMap::FILE_SIZE ? "is too short" : "is too long");
         return EKeyMapRead::DefaultsWhole;
     }
-    CQelMemoryReader reader;
-    reader.Open(data, size);
+    // The size is checked, so only a flag byte can fail a read.
+    CQelMemoryFile file(data, size);
+    CQelBlockReader in(file);
     SKeyMap read;
     for (int32_t& key : read.keys)
     {
         uint32_t code = 0;
-        reader.ReadU32(code);
+        in.U32(code, "a key code");
         if (code > 255)
         {
             SetReason(reason, "holds a key code above 255");
@@ -113,8 +99,8 @@ EKeyMapRead ParseKeyMap(const uint8_t* data, size_t size, CCoreInput* input, SKe
     }
     uint32_t step = 0;
     uint32_t joystick = 0;
-    reader.ReadU32(step);
-    reader.ReadU32(joystick);
+    in.U32(step, "the dead-zone step");
+    in.U32(joystick, "the joystick");
     std::copy(read.keys, read.keys + CControls::ACTION_COUNT, map.keys);
     // Unsigned, so a negative step is the largest of all.
     map.deadZoneStep = static_cast<int32_t>(std::min<uint32_t>(step, SKeyMap::MAX_DEAD_ZONE_STEP));
@@ -128,7 +114,7 @@ EKeyMapRead ParseKeyMap(const uint8_t* data, size_t size, CCoreInput* input, SKe
         return EKeyMapRead::DefaultBindings;
     }
     map.joystick = index;
-    if (!ReadBindings(reader, read.bindings))
+    if (!ReadBindings(in, read.bindings))
     {
         SetReason(reason, "holds a binding flag other than 0 or 1");
         return EKeyMapRead::DefaultBindings;
@@ -144,20 +130,19 @@ EKeyMapRead ParseKeyMap(const uint8_t* data, size_t size, CCoreInput* input, SKe
 
 std::vector<uint8_t> EncodeKeyMap(const SKeyMap& map)
 {
-    std::vector<uint8_t> out;
-    out.reserve(SKeyMap::FILE_SIZE);
+    CQelMemoryFile file;
     for (int32_t key : map.keys)
-        PutU32(out, static_cast<uint32_t>(key));
-    PutU32(out, static_cast<uint32_t>(map.deadZoneStep));
-    PutU32(out, static_cast<uint32_t>(map.joystick));
+        file.WriteS32(key);
+    file.WriteS32(map.deadZoneStep);
+    file.WriteS32(map.joystick);
     for (const SJoystickBinding& binding : map.bindings)
     {
-        PutU32(out, static_cast<uint32_t>(binding.number));
-        out.push_back(binding.isButton ? 1 : 0);
-        out.push_back(binding.positive ? 1 : 0);
-        out.push_back(binding.firstAxis ? 1 : 0);
+        file.WriteS32(binding.number);
+        file.WriteU8(binding.isButton ? 1 : 0);
+        file.WriteU8(binding.positive ? 1 : 0);
+        file.WriteU8(binding.firstAxis ? 1 : 0);
     }
-    return out;
+    return file.GetBytes();
 }
 
 EKeyMapRead LoadKeyMapFile(const char* path, CCoreInput* input, SKeyMap& map, std::string* reason,
