@@ -12,6 +12,7 @@ namespace
 // The boss node and the boss states of a fight's end.
 constexpr int FLIGHT_BOSS_NODE = 1;
 constexpr int BOSS_DELIVERED = 1, BOSS_STATION_AWAY = 2, BOSS_STATION_BACK = 3;
+constexpr float GEM_REACH = 600.0f;
 } // namespace
 
 void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
@@ -148,10 +149,12 @@ const SPilotObject* CPilotFlight::FindCollectable(const SPilotView& view) const
     {
         if (object.type != OBJECT_ASTEROID || !object.shown)
             continue;
+        const float distance = (object.position - view.ship.position).Length();
+        // Gems are mined where they lie near the ship: the stocks pay for research and
+        // the aliens' price, and a hunt across the field would cost the node's time.
         const bool wanted = object.kind == ASTEROID_DRIVE_POD || object.kind == ASTEROID_FRIENDLY_ALIEN ||
                             object.kind == ASTEROID_CREW_MAN || object.kind == ASTEROID_WRECK_POD ||
-                            object.kind == ASTEROID_EQUIPMENT_POD;
-        const float distance = (object.position - view.ship.position).Length();
+                            object.kind == ASTEROID_EQUIPMENT_POD || (IsGemKind(object.kind) && distance < GEM_REACH);
         if (wanted && distance < nearest)
         {
             nearest = distance;

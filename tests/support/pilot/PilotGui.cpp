@@ -71,3 +71,12 @@ bool IsControlUsable(int controlId)
     const CGuiControl* control = g_gui->GetControl(handle);
     return control && control->IsVisible() && control->IsEnabled();
 }
+
+int GetListSelection(int controlId)
+{
+    int handle = -1;
+    if (!g_gui || !g_gui->FindControlById(controlId, handle))
+        return -1;
+    const auto* list = dynamic_cast<const CGuiListButton*>(g_gui->GetControl(handle));
+    return list ? list->GetSelection() : -1;
+}

@@ -12,3 +12,6 @@ EPilotKey FindFocusStep(int focusHandle, int controlId);
 
 // Whether a control of that id is on the page, visible and enabled.
 bool IsControlUsable(int controlId);
+
+// The selected option of a list button of that id, or -1.
+int GetListSelection(int controlId);

@@ -8,11 +8,12 @@ namespace
 {
 // Screens, as the game flow numbers them.
 constexpr int SCREEN_IN_GAME = 1, SCREEN_MAIN = 2, SCREEN_DEAD = 3, SCREEN_ZONE_MAP = 4, SCREEN_HUB = 5,
-              SCREEN_SAVE = 8, SCREEN_LOAD = 9, SCREEN_HALL_OF_FAME = 16;
+              SCREEN_SAVE = 8, SCREEN_LOAD = 9, SCREEN_RESEARCH = 10, SCREEN_STATION = 12, SCREEN_GRAV_DRIVE = 13,
+              SCREEN_HALL_OF_FAME = 16;
 // Controls.
 constexpr int MAIN_NEW = 2001, MAIN_CONTINUE = 2002, MAIN_LOAD = 2003, MAIN_SAVE = 2004, MAIN_EXIT = 2008;
 constexpr int NAME_BOX = 102, NAME_DIFFICULTY = 103, NAME_WITHOUT_TUTORIAL = 106, EXIT_CONFIRM = 105;
-constexpr int HUB_ZONE_MAP = 5001, HUB_MAIN_MENU = 5005;
+constexpr int HUB_ZONE_MAP = 5001, HUB_STATION = 5002, HUB_RESEARCH = 5004, HUB_MAIN_MENU = 5005;
 constexpr int MAP_BACK = 4001, MAP_VIEW = 4002, MAP_WAIT = 4003;
 constexpr int IN_GAME_LAUNCH = 1002, IN_GAME_SHIP = 1003, IN_GAME_REPAIR = 1007, IN_GAME_STATION_REPAIR = 1015;
 constexpr int DEAD_CONTINUE = 3002;
@@ -120,6 +121,15 @@ void CPilotMenus::Step(const SPilotView& view, CPilotKeys& keys)
     case SCREEN_LOAD:
         Load(view, keys);
         return;
+    case SCREEN_RESEARCH:
+        Research(view, keys);
+        return;
+    case SCREEN_STATION:
+        Station(view, keys);
+        return;
+    case SCREEN_GRAV_DRIVE:
+        GravDrive(view, keys);
+        return;
     case SCREEN_HALL_OF_FAME:
     default:
         Press(view, keys, PILOT_KEY_ESCAPE, 15);
@@ -179,6 +189,11 @@ void CPilotMenus::NamePopup(const SPilotView& view, CPilotKeys& keys)
     Choose(view, keys, NAME_WITHOUT_TUTORIAL);
 }
 
+bool CPilotMenus::IsGravDriveDue(const SPilotView& view) const
+{
+    return !m_plan.gravDriveSeen && AreAlienArmsAllEnabled(view);
+}
+
 void CPilotMenus::Hub(const SPilotView& view, CPilotKeys& keys)
 {
     if (m_plan.saveStep == PILOT_SAVE_CHECK)
@@ -203,7 +218,12 @@ void CPilotMenus::Hub(const SPilotView& view, CPilotKeys& keys)
         Choose(view, keys, HUB_MAIN_MENU);
         return;
     }
-    Choose(view, keys, HUB_ZONE_MAP);
+    if (IsLabDue(view, m_plan))
+        Choose(view, keys, HUB_RESEARCH);
+    else if (IsGravDriveDue(view))
+        Choose(view, keys, HUB_STATION);
+    else
+        Choose(view, keys, HUB_ZONE_MAP);
 }
 
 void CPilotMenus::ZoneMap(const SPilotView& view, CPilotKeys& keys)
@@ -214,6 +234,15 @@ void CPilotMenus::ZoneMap(const SPilotView& view, CPilotKeys& keys)
     if (m_plan.saveStep == PILOT_SAVE_NONE && m_plan.savedZone != view.zone)
     {
         // A new zone: back to the bridge for its save and load.
+        if (view.mapEnabled)
+            Press(view, keys, PILOT_KEY_FIRE_2, 10);
+        else
+            Choose(view, keys, MAP_BACK);
+        return;
+    }
+    if (m_plan.saveStep == PILOT_SAVE_NONE && (IsLabDue(view, m_plan) || IsGravDriveDue(view)))
+    {
+        // Back to the bridge for the laboratory or the station's screens.
         if (view.mapEnabled)
             Press(view, keys, PILOT_KEY_FIRE_2, 10);
         else

@@ -6,6 +6,7 @@
 // in-game menu, skips what may be skipped, and leaves the game after its end.
 
 #include "tests/support/pilot/PilotKeys.h"
+#include "tests/support/pilot/PilotLab.h"
 #include "tests/support/pilot/PilotMap.h"
 #include "tests/support/pilot/PilotPlan.h"
 #include "tests/support/pilot/PilotView.h"
@@ -29,6 +30,13 @@ private:
     void InGame(const SPilotView& view, CPilotKeys& keys);
     void Save(const SPilotView& view, CPilotKeys& keys);
     void Load(const SPilotView& view, CPilotKeys& keys);
+    // The research screen: the job chosen as it came, started through its tabs and
+    // lists; the station's screen and its grav drive screen.
+    void Research(const SPilotView& view, CPilotKeys& keys);
+    void StepList(const SPilotView& view, CPilotKeys& keys, int wanted);
+    void Station(const SPilotView& view, CPilotKeys& keys);
+    void GravDrive(const SPilotView& view, CPilotKeys& keys);
+    bool IsGravDriveDue(const SPilotView& view) const;
     SPilotSnapshot Snapshot(const SPilotView& view) const;
     int ChooseShip(const SPilotView& view) const;
 
@@ -41,4 +49,7 @@ private:
     bool m_nameTyped = false;   // the save's name is in its box
     bool m_slotWritten = false; // the save screen said it saved
     int m_typeStep = 0;         // the keys typed into the name box so far
+    SPilotLabJob m_labJob;      // the research screen's job for this look
+    bool m_labStarted = false;
+    int m_labPresses = 0;       // keys pressed on the research screen in this look
 };

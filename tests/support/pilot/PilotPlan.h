@@ -57,6 +57,10 @@ struct SPilotPlan
     bool repairWanted = false;
     bool foughtInZone = false; // a flight in the current zone came back to the map
     bool alienAmbushDone = false; // zone 0's second alien node was flown (its aliens freed)
+    uint32_t labArmsSeen = 0;     // the arms enabled at the last look at the research screen
+    uint32_t labLookFrame = 0;    // ... and its frame
+    uint32_t manufactured = 0;    // the kinds the pilot had built (a mask)
+    bool gravDriveSeen = false;   // the grav drive screen with every arm's star
     int runsLost = 0; // dead screens
     SPilotZoneRecord zones[5];
     std::FILE* log = nullptr;

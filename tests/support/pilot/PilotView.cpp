@@ -3,6 +3,7 @@
 #include "core/app/DirectorStartup.h"
 #include "frontend/campaign/Campaign.h"
 #include "frontend/campaign/GameCampaign.h"
+#include "frontend/campaign/ResearchRules.h"
 #include "frontend/director/SequenceDirector.h"
 #include "frontend/flow/CampaignInstall.h"
 #include "frontend/flow/CampaignServices.h"
@@ -12,6 +13,7 @@
 #include "ships/CargoHold.h"
 #include "ships/DockingPort.h"
 #include "ships/Mothership.h"
+#include "ships/ComponentKind.h"
 #include "ships/PlayerShip.h"
 #include "ships/ShipRuntime.h"
 #include "ships/Station.h"
@@ -90,6 +92,12 @@ void ReadFlight(CGame& game, SPilotView& view)
     const CWorld* world = game.GetWorld();
     view.objects.clear();
     view.hasShip = view.hasStation = false;
+    // What the station showed goes with it: a station away holds no ship.
+    view.stationAttention = view.stationHoldsShip = view.stationWarping = false;
+    view.stationMode = 0;
+    view.ports.clear();
+    view.podInHold = false;
+    view.cargoLoad = view.cargoCapacity = 0;
     if (!world)
         return;
     const int32_t shipHandle = game.GetPlayerShipHandle();
@@ -194,6 +202,45 @@ void ReadMap(CGame& game, SPilotView& view)
         view.zoneBeaten[index] = other && other->m_nodeState && other->m_nodeState->m_flags[ZONE_FLAG_BOSS_BEATEN];
     }
 }
+void ReadLab(const CCampaign& campaign, SPilotView::SLab& lab)
+{
+    static_assert(LAB_KINDS == COMPONENT_KIND_COUNT, "the pilot's lab reads every component kind");
+    const SCampaignState& state = campaign.GetState();
+    const CShipComponentDatabase* database = campaign.GetComponentDatabase();
+    lab.crew = state.crew;
+    lab.freeCrew = GetFreeCrew(state);
+    lab.researchBusy = state.researchSlot.IsActive();
+    lab.manufactureBusy = state.manufactureSlot.IsActive();
+    lab.researchRate = state.researchSlot.rate;
+    lab.manufactureRate = state.manufactureSlot.rate;
+    lab.projects = ListResearchProjects(state, database);
+    lab.buildKinds = ListManufactureKinds(state, database);
+    lab.buildable.clear();
+    for (int32_t kind : lab.buildKinds)
+        for (int32_t definition : ListBuildableDefinitions(state, database, kind))
+        {
+            SPilotView::SBuildable item;
+            item.kind = kind;
+            item.definition = definition;
+            SCostVector cost;
+            GetShownCost(state, database, false, kind, definition, cost);
+            for (int g = 0; g < 3; ++g)
+                item.cost[g] = cost.gems[g];
+            const int record = campaign.FindStoredItem(kind, definition);
+            item.stored = record >= 0 ? state.store[record].count : 0;
+            lab.buildable.push_back(item);
+        }
+    for (int kind = 0; kind < LAB_KINDS; ++kind)
+    {
+        const SResearchRecord& research = state.research[kind];
+        lab.enabled[kind] = research.enabled;
+        lab.stage[kind] = research.stage;
+        for (int g = 0; g < 3; ++g)
+            lab.researchCost[kind][g] = research.stage >= 0 && research.stage < CAMPAIGN_COST_STAGES
+                                            ? research.cost[research.stage].gems[g]
+                                            : 0.0f;
+    }
+}
 } // namespace
 
 void ReadPilotView(SPilotView& view, uint32_t frame)
@@ -236,6 +283,7 @@ void ReadPilotView(SPilotView& view, uint32_t frame)
         view.reached = campaign->GetPilot().reachedZone;
         view.difficulty = campaign->GetDifficulty();
         view.friendlyAliens = campaign->GetFriendlyAlienCount();
+        ReadLab(*campaign, view.lab);
         for (int slot = 0; slot < 5; ++slot)
         {
             view.shipHull[slot] = campaign->GetStoredHealth(slot);

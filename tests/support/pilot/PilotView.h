@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+constexpr int LAB_KINDS = 19; // the component kinds
+
 // A spot of a big object that shots can hurt: a body part or a gun.
 struct SPilotSpot
 {
@@ -120,6 +122,28 @@ struct SPilotView
     bool alienNode2Shown = false;
     bool brokenStationHandled = false;
     int friendlyAliens = 0;
+
+    // The laboratory, as its research screen lists it: the crew, the two slots, the
+    // kinds the research tab offers and the next stage's cost of each kind, and the
+    // components the manufacture tab can build with their costs and stored counts.
+    struct SBuildable
+    {
+        int32_t kind = 0, definition = 0;
+        float cost[3] = {};
+        int32_t stored = 0;
+    };
+    struct SLab
+    {
+        int32_t crew = 0, freeCrew = 0;
+        bool researchBusy = false, manufactureBusy = false;
+        int32_t researchRate = 0, manufactureRate = 0;
+        std::vector<int32_t> projects;   // the research tab's kinds, in its order
+        std::vector<int32_t> buildKinds; // the manufacture tab's kinds, in its order
+        std::vector<SBuildable> buildable;
+        bool enabled[LAB_KINDS] = {};
+        int32_t stage[LAB_KINDS] = {};
+        float researchCost[LAB_KINDS][3] = {};
+    } lab;
 
     // The zone map.
     std::vector<SPilotNode> nodes;
