@@ -103,6 +103,19 @@ SPilotTarget CPilotFight::ChooseTarget(const SPilotView& view) const
         }
     }
     if (!target.object)
+    {
+        // Nothing else left: a carrier far off that never comes keeps the station from
+        // calling, so it is hunted too.
+        float nearest = 1e9f;
+        for (const SPilotObject& object : view.objects)
+            if (IsPilotEnemy(object) && IsBigShip(object) &&
+                (object.position - view.ship.position).Length() < nearest)
+            {
+                nearest = (object.position - view.ship.position).Length();
+                target.object = &object;
+            }
+    }
+    if (!target.object)
         return target;
     const SPilotObject& chosen = *target.object;
     target.anchored = !IsBigShip(chosen) && view.hasStation;
