@@ -7,18 +7,19 @@
 # its end, and the records the game writes say that the first play is over. The second
 # is the pilot's, in that folder: a new game without the tutorial at difficulty 1, and
 # in each zone a save and a load on the bridge (the loaded game must show what was
-# saved), the zone map's jumps toward the mining barges that hide the boss node and
-# then toward the boss, each zone's alien node (zone 0's second node with its ambush
-# and broken station, the friendly aliens beamed in and brought home; 50 of each gem
-# paid on a second visit in zones 1 to 3), the fights where enemies waiting on the way
-# pull the ship into flight (docked once the station calls, out by the launch
-# button; home for repairs when hurt), the boss shot down and the zone's boss beaten,
-# the drive pod drawn into the hold by the gravity beam and brought home (its
-# delivery), the station leaving
-# the boss node alone, called back with R and taking the ship out with it, the jumps to
-# the transfer node and the galaxy view's jump into the next zone; through all five
-# zones to the magma boss's queen, the station's strike, the last drive section, the
-# outro and the hall of fame; then the pilot leaves the game from the main menu.
+# saved), the zone map's jumps toward the mining barges that hide the boss node and then
+# toward the boss, each zone's alien node (zone 0's second node with its ambush and
+# broken station, the friendly aliens beamed in and brought home; 50 of each gem paid on
+# a second visit in zones 1 to 3; the gems mined near the ship), the research screen
+# looked at and its work started, the grav drive screen's stars, the fights where
+# enemies waiting on the way pull the ship into flight (docked once the station calls,
+# out by the launch button; home for repairs when hurt), the boss shot down and the
+# zone's boss beaten, the drive pod drawn into the hold by the gravity beam and brought
+# home (its delivery), the station leaving the boss node alone, called back with R and
+# taking the ship out with it, the jumps to the transfer node and the galaxy view's jump
+# into the next zone; through all five zones to the magma boss's queen, the station's
+# strike, the last drive section, the outro and the hall of fame; then the pilot leaves
+# the game from the main menu.
 #
 # 1. Every step must show in the trace, in order (the step table below): breaking a stage
 #    of the way on (the boss-beaten flag, the pod's delivery, the launch, the transfer)
@@ -34,7 +35,7 @@
 . "$(dirname "$0")/lib/preamble.bash" "$1"
 tutorial_script=$here/playthrough/tutorial.txt
 tutorial_frames=9850
-# The pilot wins in about 190000 frames; a game it cannot win ends here.
+# The pilot wins in about 210000 frames; a game it cannot win ends here.
 most_frames=330000
 replay_frames=20000
 home=$work
