@@ -2,8 +2,9 @@
 # Sets up, builds and then runs the game or the tests.
 #   ./tess.sh run [game options]   install what is missing, build, make the sample data, play
 #   ./tess.sh test                 install what is missing, build, run every test
-#   ./tess.sh harden [SECONDS]     every test under the sanitizers, then each fuzz
-#                                  harness for SECONDS (default 30): tests/harden.sh
+#   ./tess.sh harden [SECONDS]     the style of the changed files, every test under the
+#                                  sanitizers, then each fuzz harness for SECONDS
+#                                  (default 30): tests/harden.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,8 +14,8 @@ usage: ./tess.sh [run|test|harden] [ARGS...]
   run [game options]   install what is missing, build, make the sample data and play
                        (the default; options such as -c go to the game)
   test                 install what is missing, build and run every test
-  harden [SECONDS]     every test under the sanitizers, then each fuzz harness for
-                       SECONDS (default 30)
+  harden [SECONDS]     the style of the changed files, every test under the
+                       sanitizers, then each fuzz harness for SECONDS (default 30)
 TESS_BUILD_DIR names the build folder (default build); TESS_CMAKE_ARGS adds CMake
 arguments. Packages are installed with apt-get, through sudo when not root.
 EOF
@@ -34,8 +35,9 @@ packages=(cmake ninja-build g++ pkg-config git ccache
           libfreetype-dev fonts-dejavu-core zlib1g-dev
           libgtest-dev libbenchmark-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool x11-utils openbox python3 locales
           strace)
-# The sanitizer builds and the fuzz harnesses are built with clang.
-[ "$mode" = harden ] && packages+=(clang libclang-rt-14-dev)
+# The sanitizer builds and the fuzz harnesses are built with clang; the style stage
+# checks the changed files with clang-format and clang-tidy.
+[ "$mode" = harden ] && packages+=(clang libclang-rt-14-dev clang-format clang-tidy)
 # A player on a desktop gets what opens web pages ("-u", the launcher's two pages).
 if [ "$mode" = run ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   packages+=(xdg-utils)

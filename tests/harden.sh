@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The hardening stages of CI, each in its own build folder with clang at -O1:
+# The hardening stages of CI: first the style of the changed files (tests/style.sh: the
+# format and the static checks), then, each in its own build folder with clang at -O1:
 #   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer: the whole test suite,
 #               and the fuzz harnesses of the file readers
 #   build-tsan  ThreadSanitizer: the test programs whose code starts threads
@@ -33,6 +34,10 @@ if [ -f "$release/build.ninja" ] && cmake --build "$release" --target tesstool >
   data_tool=(-DTESS_DATA_TOOL="$(cd "$release" && pwd)/bin/tesstool")
 fi
 
+# A file out of style fails the run at its end; the stages after it run all the same.
+style=0
+bash tests/style.sh || style=$?
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test"
 stage_begin
 configure build-asan address,undefined -DTESS_BUILD_FUZZERS=ON "${data_tool[@]}"
@@ -63,4 +68,5 @@ stage_begin
 status=0
 TESS_FUZZ_BUILD=build-asan TESS_FUZZ_JOBS=$jobs bash fuzz/run.sh "$seconds" || status=$?
 stage_end "fuzzers"
+[ $style -eq 0 ] || status=1
 exit $status

@@ -207,7 +207,7 @@ TEST_F(PooledList, MovedListTakesItsNodesAlong)
     a.Insert(&g_values[1]);
     a.Insert(&g_values[2]);
     CPooledList<int> b(std::move(a));
-    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_TRUE(a.IsEmpty()); // NOLINT(bugprone-use-after-move): a moved list is left empty
     EXPECT_EQ(Values(b), (std::vector<int>{1, 2}));
     CPooledList<int> c;
     c.Insert(&g_values[3]);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -69,7 +70,8 @@ protected:
         ASSERT_TRUE(first < last) << "nothing audible was written";
         std::vector<int16_t> audible(first, last);
         EXPECT_NEAR(static_cast<double>(audible.size()), SECONDS * 44100, 0.05 * SECONDS * 44100);
-        std::vector<int16_t> middle(audible.begin() + audible.size() / 4, audible.end() - audible.size() / 4);
+        const auto quarter = static_cast<std::ptrdiff_t>(audible.size() / 4);
+        std::vector<int16_t> middle(audible.begin() + quarter, audible.end() - quarter);
         EXPECT_NEAR(MeasureRms(middle), SOURCE_RMS * LEVEL_NINE_GAIN, 0.05 * SOURCE_RMS * LEVEL_NINE_GAIN);
         EXPECT_NEAR(MeasurePitch(middle, 44100), hz, hz * 0.01);
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <thread>
 
@@ -124,7 +125,8 @@ protected:
     {
         EXPECT_NEAR(static_cast<double>(audible.size()), seconds * OUTPUT_RATE, 0.02 * seconds * OUTPUT_RATE);
         // Measured away from the encoder's fade-in and fade-out.
-        std::vector<int16_t> middle(audible.begin() + audible.size() / 4, audible.end() - audible.size() / 4);
+        const auto quarter = static_cast<std::ptrdiff_t>(audible.size() / 4);
+        std::vector<int16_t> middle(audible.begin() + quarter, audible.end() - quarter);
         EXPECT_NEAR(MeasureRms(middle), TONE_RMS, 0.05 * TONE_RMS);
         EXPECT_NEAR(MeasurePitch(middle, OUTPUT_RATE), TONE_HZ, 5.0);
     }

@@ -56,7 +56,7 @@ class CGame : public CGameServices
 {
 public:
     CGame();
-    ~CGame();
+    ~CGame() override;
     CGame(const CGame&) = delete;
     CGame& operator=(const CGame&) = delete;
 

@@ -10,6 +10,7 @@
 #include "world/objects/Quadtree.h"
 #include "world/objects/World.h"
 #include "world/session/GameServices.h"
+#include "world/zones/ZoneDefinition.h"
 #include "world/zones/ZoneNodeState.h"
 
 #include <algorithm>

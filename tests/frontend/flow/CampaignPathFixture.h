@@ -481,7 +481,7 @@ protected:
         ASSERT_TRUE(ReadPage("ingame48.txt")) << "the magma boss's own chat; chat page " << m_director->GetChatPage();
         ASSERT_TRUE(WaitForStationInPlay());
         ASSERT_TRUE(RunUntil([&] { return Ship() && !Ship()->GetInfo().frozen; }, 300)) << "out of the port";
-        const int32_t scoreBefore = GetGameCampaign()->GetScore();
+        const uint32_t scoreBefore = GetGameCampaign()->GetScore();
 
         CGameObject* queen = FellBoss(OBJECT_MAGMA_BOSS);
         ASSERT_NE(queen, nullptr);
