@@ -223,51 +223,23 @@ TEST(KeyMap, BindingsAreKeptOnlyWhenTheirJoystickIsThereAndTheyFit)
         int32_t joystickRead;
         bool bindingsKept;
     };
+    constexpr EKeyMapRead READ = EKeyMapRead::Read;
+    constexpr EKeyMapRead DEFAULTS = EKeyMapRead::DefaultBindings;
+    // clang-format off
     const SCase cases[] = {
-        {"fits", 1, true, 0, {7, true, false, false}, -1, EKeyMapRead::Read, 0, true},
-        {"the last axis pair", 1, true, 0, {1, false, true, false}, -1, EKeyMapRead::Read, 0, true},
-        {"no joystick stored", 1, true, 0xFFFFFFFFu, {7, true, false, false}, -1, EKeyMapRead::Read, -1, false},
-        {"a button beyond the count", 1, true, 0, {8, true, false, false}, -1, EKeyMapRead::DefaultBindings, 0, false},
-        {"an axis pair beyond the count",
-         1,
-         true,
-         0,
-         {2, false, false, false},
-         -1,
-         EKeyMapRead::DefaultBindings,
-         0,
-         false},
-        {"a negative number", 1, true, 0, {-1, true, false, false}, -1, EKeyMapRead::DefaultBindings, 0, false},
-        {"a flag byte of 2", 1, true, 0, {1, true, false, false}, 5, EKeyMapRead::DefaultBindings, 0, false},
-        {"the joystick is not active",
-         1,
-         false,
-         0,
-         {1, true, false, false},
-         -1,
-         EKeyMapRead::DefaultBindings,
-         0,
-         false},
-        {"the joystick has gone", 0, true, 0, {1, true, false, false}, -1, EKeyMapRead::DefaultBindings, -1, false},
-        {"an index beyond the devices",
-         2,
-         true,
-         2,
-         {1, true, false, false},
-         -1,
-         EKeyMapRead::DefaultBindings,
-         -1,
-         false},
-        {"an index below -1",
-         1,
-         true,
-         0xFFFFFFFEu,
-         {1, true, false, false},
-         -1,
-         EKeyMapRead::DefaultBindings,
-         -1,
-         false},
+        {"fits",                          1, true,  0,           {7, true, false, false},  -1, READ,     0,  true},
+        {"the last axis pair",            1, true,  0,           {1, false, true, false},  -1, READ,     0,  true},
+        {"no joystick stored",            1, true,  0xFFFFFFFFu, {7, true, false, false},  -1, READ,     -1, false},
+        {"a button beyond the count",     1, true,  0,           {8, true, false, false},  -1, DEFAULTS, 0,  false},
+        {"an axis pair beyond the count", 1, true,  0,           {2, false, false, false}, -1, DEFAULTS, 0,  false},
+        {"a negative number",             1, true,  0,           {-1, true, false, false}, -1, DEFAULTS, 0,  false},
+        {"a flag byte of 2",              1, true,  0,           {1, true, false, false},  5,  DEFAULTS, 0,  false},
+        {"the joystick is not active",    1, false, 0,           {1, true, false, false},  -1, DEFAULTS, 0,  false},
+        {"the joystick has gone",         0, true,  0,           {1, true, false, false},  -1, DEFAULTS, -1, false},
+        {"an index beyond the devices",   2, true,  2,           {1, true, false, false},  -1, DEFAULTS, -1, false},
+        {"an index below -1",             1, true,  0xFFFFFFFEu, {1, true, false, false},  -1, DEFAULTS, -1, false},
     };
+    // clang-format on
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.what);
