@@ -293,6 +293,42 @@ TEST_F(LeavingANodeTest, ThrustHeldAsTheShipDocksLeavesTheMenusFocus)
     EXPECT_NE(m_harness.GetFocusId(), CInGameScreen::FIRST_SHIP);
 }
 
+// The keys from the station's repair button down to Launch: unlit, Launch is not
+// skipped for the first ship below it (whose Return would launch a ship), Down stays
+// where it is; lit, Down reaches it.
+TEST_F(LeavingANodeTest, DownFromTheStationsRepairNeverSkipsAnUnlitLaunch)
+{
+    CGameFlow& flow = m_harness.GetFlow();
+    // A player's press, and its key up seen.
+    auto press = [&](int key) {
+        m_harness.HoldKey(key, 130);
+        m_harness.RunFrame();
+    };
+    const CScreenLayout& page = GetFrontEndScreen(flow, SCREEN_IN_GAME)->GetPage();
+    Station()->m_attention = false;
+    m_harness.RunFrame();
+    ASSERT_FALSE(page.IsEnabled(CInGameScreen::LAUNCH));
+    ASSERT_EQ(m_harness.GetFocusId(), CInGameScreen::FIRST_SHIP);
+    // Right to the first repair button, Down past the three others (the empty slot's
+    // is skipped) to the station's.
+    press(Dik::RIGHT);
+    for (int i = 0; i < 3 && m_harness.GetFocusId() != CInGameScreen::STATION_REPAIR; ++i)
+        press(Dik::DOWN);
+    ASSERT_EQ(m_harness.GetFocusId(), CInGameScreen::STATION_REPAIR);
+
+    press(Dik::DOWN);
+    EXPECT_EQ(m_harness.GetFocusId(), CInGameScreen::STATION_REPAIR);
+    press(Dik::RETURN);
+    m_harness.RunFrame();
+    EXPECT_EQ(flow.GetMode(), GAME_MODE_IN_GAME_MENU);
+    EXPECT_EQ(Station()->m_launches, 0);
+
+    Station()->m_attention = true;
+    m_harness.RunFrame();
+    press(Dik::DOWN);
+    EXPECT_EQ(m_harness.GetFocusId(), CInGameScreen::LAUNCH);
+}
+
 TEST_F(LeavingANodeTest, LaunchFollowsItsRuleWhileTheMenuIsOpen)
 {
     struct SCase
