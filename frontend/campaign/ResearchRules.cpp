@@ -144,10 +144,15 @@ bool GetShownCost(const SCampaignState& state, const CShipComponentDatabase* dat
     return true;
 }
 
+bool IsWorkSlotStaffed(const SWorkSlot& slot, bool research)
+{
+    return slot.rate > 0 && (research || slot.units > 0);
+}
+
 EWorkSlotStatus GetWorkSlotStatus(const SCampaignState& state, bool research, const SCostVector& shownCost)
 {
     const SWorkSlot& slot = research ? state.researchSlot : state.manufactureSlot;
-    const bool staffed = slot.rate > 0 && (research || slot.units > 0);
+    const bool staffed = IsWorkSlotStaffed(slot, research);
     if (!slot.IsActive())
         return staffed && state.gems.CanPay(shownCost.gems) ? WORK_READY : WORK_IDLE;
     if (slot.stalled)

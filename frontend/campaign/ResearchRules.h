@@ -66,6 +66,8 @@ bool GetShownCost(const SCampaignState& state, const CShipComponentDatabase* dat
 // The status of the research or manufacturing slot; `shownCost` is what an idle slot
 // would have to pay.
 EWorkSlotStatus GetWorkSlotStatus(const SCampaignState& state, bool research, const SCostVector& shownCost);
+// The slot has crew (and a manufacture its units) to work.
+bool IsWorkSlotStaffed(const SWorkSlot& slot, bool research);
 
 // Starts the research of the kind's next stage at the zone clock (a clock of 0 counts
 // as 1, since 0 marks an idle slot). False for a kind without a cost at its stage.

@@ -330,7 +330,13 @@ void CResearchScreen::RefreshStatus()
     SCostVector cost;
     GetShownCost(campaign->GetState(), GetDatabase(), m_researchTab, GetSelectedKind(), GetSelectedDefinition(), cost);
     const EWorkSlotStatus status = GetWorkSlotStatus(campaign->GetState(), m_researchTab, cost);
-    m_page.SetTextById(STATUS, GetWorkSlotText(status));
+    // A project with its crew that the stocks cannot pay for says so: Start stays off,
+    // and "none running" alone gave no reason.
+    const SWorkSlot* slot = GetTabSlot();
+    if (m_panelOpen && status == WORK_IDLE && slot && IsWorkSlotStaffed(*slot, m_researchTab))
+        m_page.SetText(STATUS, LookUpKeyedText(u"RD_TooFewGems"));
+    else
+        m_page.SetTextById(STATUS, GetWorkSlotText(status));
     m_page.SetEnabled(PAUSE, m_panelOpen && status == WORK_RUNNING);
     m_page.SetEnabled(CANCEL,
                       m_panelOpen && (status == WORK_RUNNING || status == WORK_STARVED || status == WORK_PAUSED));

@@ -136,6 +136,28 @@ TEST_F(ResearchScreenTest, AManufactureRunsOnZoneTimeIntoTheStoresAndSellsForHal
     EXPECT_EQ(m_fixture.GetCampaign().FindStoredItem(COMPONENT_CARGO, 0), -1);
 }
 
+// A project the stocks cannot pay for: Start stays off, and once the crew is on it the
+// status line says why instead of "none running".
+TEST_F(ResearchScreenTest, TooFewGemsForAStaffedProjectAreSaidWhereStartStaysOff)
+{
+    m_fixture.SetGems(0, 0, 0);
+    m_fixture.ShowScreen(SCREEN_RESEARCH);
+    ASSERT_TRUE(Act(R::MANUFACTURE_TAB));
+    ASSERT_TRUE(SelectKind(COMPONENT_CARGO));
+    const std::u16string idle = LookUpText(0x25000003);
+    EXPECT_EQ(Page().GetText(R::STATUS), idle) << "no crew yet: nothing to explain";
+    SetCrew(5);
+    m_fixture.GetHarness().RunFrame();
+    EXPECT_FALSE(Page().IsEnabled(R::START));
+    const std::u16string said = Page().GetText(R::STATUS);
+    EXPECT_EQ(said, LookUpKeyedText(u"RD_TooFewGems"));
+    EXPECT_NE(said.find(u"gems"), std::u16string::npos);
+    // The crew taken off again, the reason goes with it.
+    SetCrew(0);
+    m_fixture.GetHarness().RunFrame();
+    EXPECT_EQ(Page().GetText(R::STATUS), idle);
+}
+
 TEST_F(ResearchScreenTest, ResearchUnlocksTheNextDefinitionOverZoneTime)
 {
     m_fixture.SetGems(100, 100, 100);
