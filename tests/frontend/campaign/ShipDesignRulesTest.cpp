@@ -291,11 +291,35 @@ TEST_F(ShipDesignRulesTest, FiguresCompareDemandWithSupply)
         for (int i = 0; i < DESIGN_FIGURE_COUNT; ++i)
             EXPECT_EQ(Figure(figures, i), step.figures[i]) << "kind " << step.kind << ", figure " << i;
     }
-    // A heavy engine rated for more than the mass; a mass above the rating is marked.
-    Fit(1, 2, COMPONENT_ENGINE, 0); // the pod's engine: rated 60, 4 energy
+    // A mass above the rating is marked.
+    Fit(1, 2, COMPONENT_ENGINE, 0); // the pod's engine: mass 5, rated 150, 4 energy
     const SDesignFigures figures = ComputeDesignFigures(Design(), Database());
-    EXPECT_EQ(Figure(figures, FIGURE_MASS), "180/60!");
+    EXPECT_EQ(Figure(figures, FIGURE_MASS), "180/150!");
     EXPECT_EQ(Figure(figures, FIGURE_ENGINE_ENERGY), "4/40");
+}
+
+// Flight school's last lesson fits the parts it gives (the first engine, generator and
+// beam, two of the first guns and missile racks) on the Dart hull it had built: the
+// ship that says it is ready to fly is within its engine's rating and its power.
+TEST_F(ShipDesignRulesTest, FlightSchoolsGiftsOnItsDartAreWithinEveryLimit)
+{
+    constexpr int32_t DART = 2;
+    ASSERT_TRUE(CreateDesign(Campaign(), Database(), SLOT, "Kestrel"));
+    ASSERT_TRUE(SetDesignHull(Campaign(), Database(), SLOT, DART));
+    Fit(0, 2, COMPONENT_ENGINE, 0);
+    Fit(0, 1, COMPONENT_GENERATOR, 0);
+    Fit(1, 1, COMPONENT_GRAVITY_BEAM, 0);
+    Fit(0, 0, COMPONENT_PROJECTILE_GUN, 0, 1);
+    Fit(1, 0, COMPONENT_PROJECTILE_GUN, 0, 1);
+    Fit(1, 2, COMPONENT_MISSILE, 0, 2);
+    Fit(1, 3, COMPONENT_MISSILE, 0, 2);
+    // Mass: the Dart 70, the thruster 5, the cell 0, the beam 10, the guns 10 each, the
+    // racks 15 each: 135, under the thruster's 150. Power: the thruster's 4 of the cell's
+    // 36; with the guns' 10 and the racks' 5 each, 34.
+    const SDesignFigures figures = ComputeDesignFigures(Design(), Database());
+    const char* expected[DESIGN_FIGURE_COUNT] = {"135/150", "4/36", "34/36", "2", "2", "yes", "yes"};
+    for (int i = 0; i < DESIGN_FIGURE_COUNT; ++i)
+        EXPECT_EQ(Figure(figures, i), expected[i]) << "figure " << i;
 }
 
 TEST(ShipDesignCondition, PercentOfTheHullNeverDividesByZero)
