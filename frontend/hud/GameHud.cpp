@@ -69,10 +69,14 @@ void CGameHud::Show(bool show)
     if (!m_hud)
         return;
     m_hud->SetVisible(show);
-    // The front end's screens show the HUD for its station gauges; the radar has no
-    // flight to show there, and its frame would stand alone in the corner.
+    // The front end's screens show the HUD for its station gauges; the radar and the
+    // station icons have no flight to show there (the radar's frame would stand alone
+    // in the corner, and icons that no flight had placed yet in the top-left one).
     if (show && m_game.GetGameFlow().GetMode() == GAME_MODE_FRONT_END)
+    {
         m_hud->GetRadar().SetVisible(false);
+        m_hud->GetStationIcons().Hide(-1);
+    }
 }
 
 void CGameHud::SetGauge(int gauge, float maximum, float value)

@@ -82,16 +82,27 @@ TEST_F(ZoneMapScreenTest, ShowingOpensTheMapWithTheButtonsAndTexts)
 
 // The zone map and the research screen show the HUD for its station gauges, never the
 // radar: it has no flight to show, and its frame stood alone in the top-left corner.
-TEST_F(ZoneMapScreenTest, TheFrontEndsHudShowsNoRadar)
+// Nor station icons: before any flight had placed them they stood in the screen's
+// top-left corner.
+TEST_F(ZoneMapScreenTest, TheFrontEndsHudShowsNoRadarAndNoStationIcons)
 {
     const CHud* hud = GetGameHud() ? GetGameHud()->GetHud() : nullptr;
     ASSERT_NE(hud, nullptr);
+    const CHudStationIcons& icons = hud->GetStationIcons();
+    ASSERT_GT(icons.GetIconCount(), 0);
     for (int screen : {SCREEN_ZONE_MAP, SCREEN_RESEARCH})
     {
         SCOPED_TRACE(screen);
         m_fixture.ShowScreen(screen);
         EXPECT_TRUE(hud->IsVisible());
         EXPECT_FALSE(hud->GetRadar().IsVisible());
+        m_fixture.GetHarness().RunFrames(2);
+        for (int icon = 0; icon < icons.GetIconCount(); ++icon)
+        {
+            EXPECT_FALSE(icons.IsShown(icon)) << "icon " << icon;
+            ASSERT_NE(icons.GetIcon(icon), nullptr);
+            EXPECT_FALSE(icons.GetIcon(icon)->IsVisible()) << "icon " << icon;
+        }
     }
 }
 
