@@ -735,3 +735,37 @@ TEST_F(SaveGamesTest, ASlotsDateShowsTheDayAMonthNameAndTheTimeInTwoDigits)
     CWString text;
     EXPECT_FALSE(FormatSlotDate(m_folder, 4, text)); // no such slot file
 }
+
+// The save and load screens stand over the cryo deck, whose pods fill its picture from
+// x 260 of the 640 across: a slot's date is written in the slots' column, under its
+// name, and never over the pods or another control of the page.
+TEST_F(SaveGamesTest, ASlotsDateStandsInTheSlotsColumnClearOfThePods)
+{
+    constexpr int32_t PODS_LEFT = 260;
+    ASSERT_TRUE(Saves().Save(0, "ALPHA"));
+    for (int screen : {SCREEN_SAVE, SCREEN_LOAD})
+    {
+        SCOPED_TRACE(screen);
+        m_fixture.ShowScreen(screen);
+        const CScreenLayout& page = m_fixture.GetPage(screen);
+        const int firstDate = screen == SCREEN_SAVE ? int(CSaveScreen::FIRST_DATE) : int(CLoadScreen::FIRST_DATE);
+        EXPECT_FALSE(page.GetText(firstDate).empty()) << "slot 1 shows its date";
+        for (int slot = 0; slot < 6; ++slot)
+        {
+            const CGuiControl* date = page.Find(firstDate + slot);
+            ASSERT_NE(date, nullptr) << "slot " << slot + 1;
+            const SGuiRect a = date->GetScreenRect();
+            EXPECT_LE(a.x + a.w, PODS_LEFT) << "slot " << slot + 1;
+            for (int handle : page.GetHandles())
+            {
+                const CGuiControl* other = g_gui ? g_gui->GetControl(handle) : nullptr;
+                if (!other || other == date || !other->IsVisible() || other->GetControlId() <= 0 ||
+                    other->GetControlId() == GetPageId(screen))
+                    continue;
+                const SGuiRect b = other->GetScreenRect();
+                const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                EXPECT_TRUE(apart) << "slot " << slot + 1 << "'s date over control " << other->GetControlId();
+            }
+        }
+    }
+}
