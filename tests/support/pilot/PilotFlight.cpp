@@ -13,6 +13,9 @@ namespace
 constexpr int FLIGHT_BOSS_NODE = 1;
 constexpr int BOSS_DELIVERED = 1, BOSS_STATION_AWAY = 2, BOSS_STATION_BACK = 3;
 constexpr float GEM_REACH = 600.0f;
+// A ship slower than this for so many frames while it flies at a target is caught.
+constexpr float STILL_SPEED = 0.05f;
+constexpr uint32_t STILL_FRAMES = 200;
 } // namespace
 
 void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
@@ -123,6 +126,20 @@ void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
                    view.ship.health, view.station.position.x, view.station.position.y, view.stationMode,
                    target.object ? target.object->type : -1, target.object ? target.object->position.x : 0.0f,
                    target.object ? target.object->position.y : 0.0f, target.aim.x, target.aim.y);
+    // A ship that stays still while it flies at a target is caught on something: it
+    // backs off turning for a moment.
+    if (!target.object || view.ship.velocity.Length() > STILL_SPEED)
+        m_stillSince = 0;
+    else if (m_stillSince == 0)
+        m_stillSince = view.frame;
+    if (m_stillSince != 0 && view.frame > m_stillSince + STILL_FRAMES)
+    {
+        if (view.frame == m_stillSince + STILL_FRAMES + 1)
+            m_plan.Log(view.frame, "caught at (%.0f, %.0f): backing off", view.ship.position.x, view.ship.position.y);
+        keys.Hold(PILOT_KEY_DOWN);
+        keys.Hold(PILOT_KEY_LEFT);
+        return;
+    }
     if (target.object)
         m_fight.Fly(view, keys, m_steer, target);
     else if (view.hasStation)

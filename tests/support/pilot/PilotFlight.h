@@ -33,5 +33,6 @@ private:
     CPilotFight m_fight;
     uint32_t m_lastCall = 0;   // the frame R was last pressed
     uint32_t m_nextReturn = 0; // the frame a page may be turned again
+    uint32_t m_stillSince = 0; // the frame the ship stopped while flying at a target
     int m_lastMode = -1;
 };
