@@ -13,6 +13,8 @@ namespace
 constexpr int FLIGHT_BOSS_NODE = 1;
 constexpr int BOSS_DELIVERED = 1, BOSS_STATION_AWAY = 2, BOSS_STATION_BACK = 3;
 constexpr float GEM_REACH = 600.0f;
+// A station called back is in play again before its arrival ends (some 10 s).
+constexpr uint32_t ARRIVAL_FRAMES = 400;
 // A ship slower than this for so many frames while it flies at a target is caught.
 constexpr float STILL_SPEED = 0.05f;
 constexpr uint32_t STILL_FRAMES = 200;
@@ -52,6 +54,8 @@ void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
         m_plan.Log(view.frame, "home for repairs: health %d of %d", view.ship.health, view.shipFull);
     }
 
+    if (!bossNode || view.bossState != BOSS_STATION_BACK)
+        m_backSince = 0;
     if (bossNode)
     {
         if (view.bossState == BOSS_STATION_AWAY)
@@ -62,8 +66,15 @@ void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
         }
         if (view.bossState == BOSS_STATION_BACK)
         {
+            // Docked before the station's arrival has run out (the world stands still
+            // in the menu), a launch leaves the ship behind: the arrival ends first.
             m_plan.leaveNode = true;
-            Dock(view, keys);
+            if (m_backSince == 0)
+                m_backSince = view.frame;
+            if (view.warps > 0 && view.hasStation && view.frame < m_backSince + ARRIVAL_FRAMES)
+                Hold(view, keys, view.station.position + UnitOf(view.ship.position - view.station.position) * 300.0f);
+            else
+                Dock(view, keys);
             return;
         }
         if (view.bossState == BOSS_DELIVERED)

@@ -34,5 +34,6 @@ private:
     uint32_t m_lastCall = 0;   // the frame R was last pressed
     uint32_t m_nextReturn = 0; // the frame a page may be turned again
     uint32_t m_stillSince = 0; // the frame the ship stopped while flying at a target
+    uint32_t m_backSince = 0;  // the frame the station called back to the boss node came
     int m_lastMode = -1;
 };

@@ -92,6 +92,7 @@ void ReadFlight(CGame& game, SPilotView& view)
     const CWorld* world = game.GetWorld();
     view.objects.clear();
     view.hasShip = view.hasStation = false;
+    view.warps = world ? world->GetActiveWarpCount() : 0;
     // What the station showed goes with it: a station away holds no ship.
     view.stationAttention = view.stationHoldsShip = view.stationWarping = false;
     view.stationMode = 0;

@@ -93,6 +93,7 @@ struct SPilotView
     bool stationAttention = false; // the HUD's station icon flashes
     bool stationHoldsShip = false;
     bool stationWarping = false;
+    int warps = 0; // the warps under way (a station's arrival runs on after it is back in play)
     int stationMode = 0; // its behaviour's mode (0 idle, 2 open to the ship, 3 docking, 4 coming)
     struct SPort
     {
