@@ -74,6 +74,9 @@ void CStraightLaserEffect::Start()
     const uint32_t now = Now();
     m_firstFrame = true;
     m_finished = false;
+    // Running from its start until its beams are done, as any effect is: a turret holds
+    // its aim while its beam burns, and starts the next only after it.
+    m_running = true;
     m_endTime = now + emitter.GetOnTimeMs();
     m_offset.x = static_cast<float>(DrawRangeInt(emitter.GetOffsetRangeX().x, emitter.GetOffsetRangeX().y));
     m_offset.y = static_cast<float>(DrawRangeInt(emitter.GetOffsetRangeY().x, emitter.GetOffsetRangeY().y));
@@ -110,6 +113,7 @@ void CStraightLaserEffect::Start()
 void CStraightLaserEffect::Finish()
 {
     m_finished = true;
+    m_running = false;
     // Recyclable lasers give themselves back, as other fire-and-forget effects do.
     if (m_recyclable && !IsTrailChild() && IsInUse())
         Release(true);

@@ -124,6 +124,32 @@ TEST_F(LaserTest, AStraightBeamStopsAtItsFirstHitAndDrawsForItsTimeOn)
     EXPECT_FALSE(lance->IsInUse()) << "a recyclable laser gives itself back when its time is over";
 }
 
+// A beam runs from its start for its time on, as any effect runs until it is done (a
+// turret that stops to fire holds its aim while its beam runs, and fires the next only
+// after it); started again, it runs again.
+TEST_F(LaserTest, AStraightBeamRunsForItsTimeOnAndAgainWhenStartedAgain)
+{
+    ASSERT_TRUE(m_scene.Load(Laser("lance", "maxBeamLength 400; onTimeSec 0.2")));
+    MakeOwner();
+    m_scene.RunFrames(1);
+    CStraightLaserEffect* lance = Fire("lance", 0.0f);
+    ASSERT_NE(lance, nullptr);
+    std::vector<bool> running;
+    for (int frame = 0; frame < 7; ++frame)
+    {
+        running.push_back(lance->IsRunning());
+        m_scene.RunFrames(1);
+    }
+    // Drawn in the frames at 0, 40, 80, 120 and 160 ms: running until the frame at 200
+    // finds its time over.
+    EXPECT_EQ(running, (std::vector<bool>{true, true, true, true, true, true, false}));
+    EXPECT_TRUE(lance->IsInUse()) << "a laser that is not recyclable is kept for the next shot";
+    lance->Start();
+    EXPECT_TRUE(lance->IsRunning());
+    lance->Stop();
+    EXPECT_FALSE(lance->IsRunning());
+}
+
 TEST_F(LaserTest, AStraightBeamSparesItsOwnSideAndTestsLateComersOnlyWhenAskedTo)
 {
     ASSERT_TRUE(m_scene.Load(Laser("once", "maxBeamLength 400; onTimeSec 1; damage 3") +
