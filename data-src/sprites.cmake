@@ -37,11 +37,17 @@ tess_sprite(drivePod 2 --page 128)
 tess_sprite(alienStation 2 --page 512)
 tess_sprite(alienStationBroken 2 --page 512)
 tess_sprite(alien 2 --page 64)
+# The crew node's site and its crew men, a carrier's wreck pod, an equipment pod.
+tess_sprite(crewSite 2 --page 256)
+tess_sprite(crewMan 2 --page 64)
+tess_sprite(wreckPod 2 --page 128)
+tess_sprite(equipmentPod 2 --page 128)
 tess_sprite(stars 1 --page 32)
 tess_sprite(nebula 1 --page 256)
 file(MAKE_DIRECTORY ${sprite_out}/bgelements)
 tess_sprite(bgelements/backdrops 0 --page 512)
 foreach(name rockSmall rockMedium rockLarge rockExplosive gemNormal gemNormalLarge gemRare gemRareLarge
-             gemVeryRare gemVeryRareLarge drivePod alienStation alienStationBroken alien stars nebula bgelements/backdrops)
+             gemVeryRare gemVeryRareLarge drivePod alienStation alienStationBroken alien crewSite crewMan wreckPod
+             equipmentPod stars nebula bgelements/backdrops)
   list(APPEND TESS_RESPACK_FILES ${sprite_out}/${name}.spr)
 endforeach()
