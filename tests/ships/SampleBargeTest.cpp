@@ -1,10 +1,9 @@
-// The sample campaign's mining barge: in zone 1 the barge's group is the first to form
-// at the enemy base, and the boss node, hidden while the barge is still to come or at
-// work, shows once the barge is destroyed. A survival run's other groups wait until
-// it has seen a barge, and send no more barges once one is destroyed. Zone 0, which has
-// no barge, shows its boss node at the first check and sends its survival groups without
-// waiting. The zones and enemy files are the sample sources themselves, their sprites
-// left out (the test world draws none).
+// The sample campaign's mining barges: in each zone from 1 on the barge's group is the
+// first to form at the enemy base, and the boss node, hidden while a barge is still to come or at
+// work, shows once the last is destroyed. A survival run's other groups wait until it
+// has seen a barge, and send no more barges once one is destroyed. The zones and enemy
+// files are the sample sources themselves, their sprites left out (the test world draws
+// none).
 
 #include "core/Random.h"
 #include "ships/Mothership.h"
@@ -52,8 +51,9 @@ protected:
     void SetUp() override
     {
         const std::regex sprite("spriteFile\\t[^\\r\\n]*");
-        for (const char* name :
-             {"drone", "fighter", "barge", "carrier", "bossstar", "bossdisc", "bosstron", "bossrain", "bossmagma"})
+        for (const char* name : {"drone", "fighter", "barge", "carrier", "bossstar", "bossdisc", "bosstron", "bossrain",
+                                 "bossmagma", "minelayer", "mine", "dronecarrier", "beacondrone", "crusher", "interdictor",
+                                 "megabomb", "spiral"})
         {
             const std::string text = ReadSource(std::string("data-src/enemies/") + name + ".txt");
             ASSERT_FALSE(text.empty()) << name;
@@ -244,43 +244,3 @@ TEST_F(SampleBarge, SurvivalGroupsFollowTheBargeAsTheRunSeesIt)
         EXPECT_NE(group, 2);
 }
 
-// Zone 0 sends no barge, so its groups have none to wait for: with the run having seen
-// no barge, every step after the groups' delays forms one of them (the base has room for
-// all three, and its records for the drones and fighters they ask).
-TEST_F(SampleBarge, SurvivalGroupsOfAZoneWithoutABargeComeAtOnce)
-{
-    CZoneManager& zones = m_scene.Zones();
-    SRunState& run = m_scene.Game().GetRun();
-    StartSurvivalAwayFromTheBase(zones, run);
-    ASSERT_FALSE(HasFatalFailure());
-
-    zones.ActivateSurvivalWave(0);
-    CZoneDefinition& zone = *zones.GetZone(0);
-    ASSERT_EQ(zone.m_attackGroups.size(), 3u);
-    for (int step = 0; step < 3; ++step)
-    {
-        zone.m_clock += 10u * 60u * 1000u;
-        zones.SurvivalAttackStep();
-    }
-    EXPECT_FALSE(run.miningPresent);
-    const std::vector<int32_t> formed = SurvivalGroupsFormed(zones);
-    ASSERT_EQ(formed.size(), 3u);
-    for (int32_t group : formed)
-        EXPECT_TRUE(group >= 0 && group < 3) << group;
-}
-
-// Zone 0 has no mining barge to hide its boss behind: the first check (as the front end
-// opens on the zone map after a flight) shows the boss node, which a new zone keeps
-// hidden until then.
-TEST_F(SampleBarge, ZoneZeroWithoutABargeShowsItsBossNodeAtTheFirstCheck)
-{
-    CScopedMetRecord met;
-    CZoneManager& zones = m_scene.Zones();
-    zones.SetCurrentZone(0);
-    zones.InitNodeState();
-    ASSERT_EQ(zones.CountMiningBargesLeft(), 0);
-    EXPECT_FALSE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN));
-    zones.CheckFixedResources();
-    EXPECT_TRUE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN));
-    EXPECT_FALSE(met.Has("bossnode.barges.z0")) << "no barge was destroyed for it";
-}

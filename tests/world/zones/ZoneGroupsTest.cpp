@@ -3,7 +3,9 @@
 // right as their objects go.
 
 #include "core/Random.h"
+#include "tests/support/core/ScopedMetRecord.h"
 #include "tests/support/world/zones/ZoneScene.h"
+#include "world/game/Game.h"
 #include "world/asteroids/AsteroidKinds.h"
 #include "world/objects/World.h"
 #include "world/zones/ZoneManager.h"
@@ -309,6 +311,53 @@ TEST(ZoneGroups, MiningBargesComeFirstAndGroupsWithFixedEntriesStopWhenNoneAreLe
         zones.AttackStep(false);
     for (const SParkedGroup& group : state.m_nodes[1].parked)
         EXPECT_TRUE(!group.used || group.entries[0].attackGroup == 0);
+}
+
+// A zone without a mining barge keeps nothing hidden behind one: the first check (as the
+// front end opens on the zone map after a flight) shows the boss node, which a new zone
+// keeps hidden until then; no barge's destruction is recorded for it.
+TEST(ZoneGroups, AZoneWithoutABargeShowsItsBossNodeAtTheFirstCheck)
+{
+    CZoneScene scene;
+    ASSERT_TRUE(scene.Load(MakeZoneText({SZoneSpec::MakeStart()})));
+    CScopedMetRecord met;
+    CZoneManager& zones = scene.Zones();
+    zones.InitNodeState();
+    ASSERT_EQ(zones.CountMiningBargesLeft(), 0);
+    EXPECT_FALSE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN));
+    zones.CheckFixedResources();
+    EXPECT_TRUE(zones.GetZoneFlag(ZONE_FLAG_BOSS_NODE_SHOWN));
+    EXPECT_FALSE(met.Has("bossnode.barges.z0"));
+}
+
+// In a survival run on a zone that sends no barge the groups have none to wait for:
+// with the run having seen no barge, every step after the group's delay forms one more
+// (the base has room for them, and the record for the fighters they ask).
+TEST(ZoneGroups, SurvivalGroupsOfAZoneWithoutABargeComeAtOnce)
+{
+    CZoneScene scene;
+    ASSERT_TRUE(scene.Load(MakeZoneText({SZoneSpec::MakeStart()})));
+    CZoneManager& zones = scene.Zones();
+    SRunState& run = scene.Game().GetRun();
+    run.survival = true;
+    zones.InitNodeState();
+    ASSERT_TRUE(zones.SetCurrentNode(13));
+    CZoneNodeState& state = *zones.GetZone(0)->m_nodeState;
+    for (SZoneNode& node : state.m_nodes)
+        for (SParkedGroup& group : node.parked)
+            group = SParkedGroup();
+    zones.ActivateSurvivalWave(0);
+    CZoneDefinition& zone = *zones.GetZone(0);
+    for (int step = 0; step < 3; ++step)
+    {
+        zone.m_clock += 10u * 60u * 1000u;
+        zones.SurvivalAttackStep();
+    }
+    EXPECT_FALSE(run.miningPresent);
+    int formed = 0;
+    for (const SParkedGroup& group : state.GetNode(1)->parked)
+        formed += group.used ? 1 : 0;
+    EXPECT_EQ(formed, 3);
 }
 
 TEST(ZoneGroups, NoGroupFormsUntilARandomTimeUnderAMinuteAfterAnEnemyGoes)
