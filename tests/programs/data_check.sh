@@ -48,6 +48,16 @@ copy
 printf 'LEVEL\n{\n\tworldWidth\t3000\n\t-1\n}\nLEVEL\n{\n\tworldWidth\t3000\n}\n' >"$work/game/data/init7.txt"
 expect_problem 'data/init7.txt:1: section "LEVEL" does not parse'
 
+# What the zones' nodes need: a level without the crew node's site or the wreck pod
+# (their definitions turned into rocks).
+copy
+sed -i 's/type\tcrewSite/type\tmedium/; s/type\twreckPod/type\tlarge/' "$work/game/data/init1.txt"
+expect_problem 'data/game1.txt:0: zone 0.s nodes place "crewSite" asteroids, which level file data.init1.txt does not define'
+expect_problem 'zone 4.s nodes place "wreckPod" asteroids, which level file data.init1.txt does not define'
+copy
+rm "$work/game/data/chat/ingame29.txt"
+expect_problem 'zone 2.s enemies and crew node need data.chat.ingame29.txt, which is not there'
+
 # A HUD layout block the HUD has no part for (and every part left out).
 copy
 printf 'COMPASS\n{\n}\n' >"$work/game/data/hud.txt"

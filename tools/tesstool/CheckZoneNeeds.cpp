@@ -1,13 +1,19 @@
 // What each zone's nodes find in the data when they are played: in the level file
 // the zone plays, the asteroids its nodes place (the rocks and the gems they break
 // into, the explosive rocks of the dangerous nodes, the alien stations of its alien
-// nodes, the friendly aliens zone 0's broken station lets go); the friendly station's
-// glow; the alien nodes' chats, the zone-arrival box and the research boxes of the
-// kinds its alien reward enables, with a component of each kind to research; the
-// ambush of zone 0's second alien node.
+// nodes, the friendly aliens zone 0's broken station lets go, the crew node's site and
+// its crew men) and its enemies and boss leave (the wreck pod of its named carrier or
+// last barge, the drive pod, the equipment pods its motherships and a lost ship of the
+// player's drop); the friendly station's glow; the alien nodes' chats, the
+// zone-arrival box and the research boxes of the kinds its alien reward enables, with
+// a component of each kind to research; the ambush of zone 0's second alien node; the
+// chats its motherships, its crew site and its prize bring. A missing asteroid kind is
+// no error to the game (the asteroid is simply not made), which is why it is checked
+// here.
 
 #include "core/DataFile.h"
 #include "core/DefinitionProblems.h"
+#include "ships/Mothership.h"
 #include "ships/ShipComponentDatabase.h"
 #include "tools/tesstool/DataCheck.h"
 #include "utility/source/QelFile.h"
@@ -36,13 +42,24 @@ const int ALIEN_CHATS[][2] = {{30, 31}, {32, 33}, {34, 35}, {36, 37}, {38, -1}};
 const int BROKEN_STATION_CHAT = 63;
 const int ARRIVAL_BOX_ZONE0 = 10;
 const int ARRIVAL_BOX = 11;
+// The chats of the motherships by configuration (the mining barge's, 26 in zone 0 and
+// 27 later, and its zone's clear chat 39 + zone are its own); the crew site's and the
+// prize's.
+const int MOTHERSHIP_CHATS[MOTHERSHIP_CONFIG_COUNT] = {22, 21, -1, -1, -1, -1, -1, 23, 24, 25};
+const int MINING_CHAT_ZONE0 = 26;
+const int MINING_CHAT = 27;
+const int MINING_CLEAR_CHAT = 39;
+const int PRIZE_CHAT = 28;
+const int CREW_SITE_CHAT = 29;
 
 struct SZoneNeeds
 {
     std::set<int32_t> kinds;
-    std::set<std::string> files;
+    std::set<std::string> files;          // of its alien nodes
+    std::set<std::string> encounterFiles; // of its enemies, crew site and prize
     std::set<int32_t> components;
     bool heal = false;
+    bool namedCarrier = false; // it sends the carrier whose wreck holds its prize
 };
 
 std::string ChatFile(int chat)
@@ -59,9 +76,60 @@ std::string BoxFile(int box)
     return file;
 }
 
+// The configuration of a mothership record: a fixed record keeps it, an infinite one
+// has it in its definition; -1 for other records.
+int32_t GetRecordConfig(const SResourceRecord& record)
+{
+    if (record.type != OBJECT_ENEMY_MOTHERSHIP || !record.definition)
+        return -1;
+    char text[DATA_VALUE_MAX + 1] = "";
+    if (!record.definition->GetString("config", text, sizeof(text)))
+        return MOTHERSHIP_DRONE;
+    return MothershipConfigFromName(text);
+}
+
+// What the zone's enemies, boss and crew node ask of the data.
+void FindEncounterNeeds(const CZoneDefinition& zone, int32_t index, SZoneNeeds& needs)
+{
+    const int32_t named = index >= 0 && index < ZONE_MAX_ZONES ? CEnemyMothership::PRIZE_CARRIER[index] : -1;
+    bool mining = false;
+    for (const auto* list : {&zone.m_fixed, &zone.m_infinite})
+        for (const SResourceRecord& record : *list)
+        {
+            const int32_t config = GetRecordConfig(record);
+            if (config < 0 || config >= MOTHERSHIP_CONFIG_COUNT)
+                continue;
+            needs.kinds.insert(ASTEROID_EQUIPMENT_POD);
+            needs.namedCarrier = needs.namedCarrier || config == named;
+            mining = mining || config == MOTHERSHIP_MINING;
+            if (MOTHERSHIP_CHATS[config] >= 0)
+                needs.encounterFiles.insert(ChatFile(MOTHERSHIP_CHATS[config]));
+        }
+    if (mining)
+    {
+        needs.encounterFiles.insert(ChatFile(index == 0 ? MINING_CHAT_ZONE0 : MINING_CHAT));
+        needs.encounterFiles.insert(ChatFile(MINING_CLEAR_CHAT + index));
+    }
+    if (needs.namedCarrier || mining)
+    {
+        needs.kinds.insert(ASTEROID_WRECK_POD);
+        needs.encounterFiles.insert(ChatFile(PRIZE_CHAT));
+    }
+    // The boss's drive pod, and the pods a lost ship of the player's scatters.
+    needs.kinds.insert(ASTEROID_DRIVE_POD);
+    needs.kinds.insert(ASTEROID_EQUIPMENT_POD);
+    if (zone.m_map.crewNode >= 0)
+    {
+        needs.kinds.insert(ASTEROID_CREW_SITE);
+        needs.kinds.insert(ASTEROID_CREW_MAN);
+        needs.encounterFiles.insert(ChatFile(CREW_SITE_CHAT));
+    }
+}
+
 SZoneNeeds FindNeeds(const CZoneDefinition& zone, int32_t index)
 {
     SZoneNeeds needs;
+    FindEncounterNeeds(zone, index, needs);
     const SZoneMap& map = zone.m_map;
     for (int32_t node = 0; node < map.GetNodeCount(); ++node)
     {
@@ -152,6 +220,10 @@ void CheckZoneNeeds(CDataCheckReport& report)
         for (const std::string& name : need.files)
             if (!FileExists("", name.c_str()))
                 needs.AddAtLine(0, false, "zone %zu's alien nodes need %s, which is not there", z, name.c_str());
+        for (const std::string& name : need.encounterFiles)
+            if (!FileExists("", name.c_str()))
+                needs.AddAtLine(0, false, "zone %zu's enemies and crew node need %s, which is not there", z,
+                                name.c_str());
         if (need.heal && effectsRead && !effects.FindDefinition(HEAL_EFFECT))
             needs.AddAtLine(0, false, "zone %zu's friendly alien station glows with \"%s\", which is not in the effect list",
                             z, HEAL_EFFECT);
