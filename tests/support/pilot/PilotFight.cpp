@@ -20,7 +20,8 @@ constexpr float BEAM_CLEARANCE = 110.0f;
 constexpr float HOME_REACH = 600.0f;
 constexpr float LEASH = 220.0f;
 constexpr float STATION_GUARD = 400.0f; // enemies this near the station come first
-constexpr int32_t MINING_CONFIG = 2; // a mothership's "mining" configuration
+constexpr int32_t MINING_CONFIG = 2;      // a mothership's "mining" configuration
+constexpr int32_t INTERDICTOR_CONFIG = 8; // ... holds the station's call back while it lives
 
 // Where a bolt fired now meets a target moving steadily.
 CVector2D Lead(const CVector2D& from, const CVector2D& shooterVelocity, const CVector2D& target,
@@ -79,8 +80,10 @@ SPilotTarget CPilotFight::ChooseTarget(const SPilotView& view) const
         if (IsBigShip(object))
         {
             // A carrier far off is left alone: its escorts come to the station. A barge
-            // (what hides the boss) and the bosses are hunted once nothing else is near.
-            const bool hunted = object.config == MINING_CONFIG || object.type != OBJECT_ENEMY_MOTHERSHIP;
+            // (what hides the boss), an interdictor (what keeps the station from calling)
+            // and the bosses are hunted once nothing else is near.
+            const bool hunted = object.config == MINING_CONFIG || object.config == INTERDICTOR_CONFIG ||
+                                object.type != OBJECT_ENEMY_MOTHERSHIP;
             if (!hunted && fromHome > HOME_REACH)
                 continue;
             score += 600.0f; // its launches and escorts first
@@ -127,7 +130,7 @@ SPilotTarget CPilotFight::ChooseTarget(const SPilotView& view) const
         bool any = false;
         for (const SPilotSpot& spot : chosen.spots)
         {
-            if (spot.turret && !spot.armed)
+            if (spot.turret && (!spot.armed || !spot.hittable))
                 continue;
             const float distance = (spot.position - view.ship.position).Length() + (spot.turret ? 0.0f : 120.0f);
             if (distance < nearest)

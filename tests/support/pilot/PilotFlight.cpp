@@ -122,8 +122,19 @@ void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
         Hold(view, keys, broken->position + UnitOf(view.ship.position - broken->position) * (broken->radius + 90.0f));
         return;
     }
-    if (!bossNode && view.stationAttention && view.hasStation && !m_fight.FindBarge(view) && !item && !broken)
+    // The crew node's site lets its crew drift out as the ship comes near.
+    const SPilotObject* crewSite =
+        view.crewWaiting && view.node == view.crewNode ? FindAsteroid(view, ASTEROID_CREW_SITE) : nullptr;
+    if (crewSite && IsQuietAround(view, crewSite->position))
+    {
+        Hold(view, keys, crewSite->position + UnitOf(view.ship.position - crewSite->position) * 200.0f);
+        return;
+    }
+    if (!bossNode && view.stationAttention && view.hasStation && !m_fight.FindBarge(view) && !item && !broken &&
+        !crewSite)
         m_plan.leaveNode = true;
+    else if (!bossNode && view.hasStation && !view.stationAttention)
+        m_plan.leaveNode = false; // the station stopped calling (an interdictor came): fight on
     if (m_plan.leaveNode && !bossNode)
     {
         Dock(view, keys);

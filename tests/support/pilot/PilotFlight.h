@@ -1,6 +1,7 @@
 #pragma once
 // The pilot in flight: what it makes of the node it is at (enemies to fight, a boss,
-// the drive pod to beam in, the station calling or gone) and how it flies there.
+// the drive pod and what else drifts for the beam, the crew site, the station calling
+// or gone) and how it flies there.
 
 #include "tests/support/pilot/PilotFight.h"
 #include "tests/support/pilot/PilotKeys.h"

@@ -86,6 +86,12 @@ int CPilotMap::ChooseGoal(const SPilotView& view) const
                 return node;
         return -1;
     }
+    // The crew node's site holds survivors: in the first zone, where it lies beside the
+    // start node, the pilot goes there and waits on the map until enemies come and the
+    // flight begins (a quiet node keeps the map). Later zones' sites lie off its way.
+    if (view.zone == 0 && view.crewWaiting && view.crewNode >= 0 && view.crewNode < count &&
+        IsDrawn(view.nodes[view.crewNode]))
+        return view.crewNode == view.node ? -1 : view.crewNode;
     if (MAP_BOSS_NODE < count && view.nodes[MAP_BOSS_NODE].shown)
         return MAP_BOSS_NODE;
     // The barges keep the boss node hidden: the nearest node where one waits; without

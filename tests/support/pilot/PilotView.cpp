@@ -79,6 +79,7 @@ void ReadObject(const CGameObject& object, SPilotObject& out)
             spot.turret = true;
             spot.beam = turret->chargeTime > 0;
             spot.armed = !turret->disabled;
+            spot.hittable = turret->collisionTag != 0;
             spot.angle = turret->defaultAngle;
             spot.range = turret->range;
             if (spot.armed)
@@ -154,6 +155,9 @@ void ReadMap(CGame& game, SPilotView& view)
     view.node = zones->GetCurrentNodeIndex();
     const CZoneDefinition* zone = zones->GetCurrentZone();
     const CZoneNodeState* state = zone ? zone->m_nodeState.get() : nullptr;
+    view.crewNode = zone ? zone->m_map.crewNode : -1;
+    view.crewWaiting = state && view.crewNode >= 0 && !state->m_flags[ZONE_FLAG_CREW_RELEASED] &&
+                       !state->m_flags[ZONE_FLAG_CREW_SITE_DESTROYED];
     if (zone)
         for (int32_t index = 0; index < zone->m_map.GetNodeCount(); ++index)
         {

@@ -22,6 +22,7 @@ struct SPilotSpot
     bool turret = false;
     bool beam = false;   // a gun that charges and fires a long beam along its heading
     bool armed = true;   // a gun that aims and fires (not one switched off for good)
+    bool hittable = true; // a shot can reach it (a gun deep in the armour has no shape of its own)
     float angle = 0.0f;  // a gun's resting heading, degrees
     float range = 0.0f;  // a gun's reach
 };
@@ -148,6 +149,10 @@ struct SPilotView
 
     // The zone map.
     std::vector<SPilotNode> nodes;
+    // The zone's crew node (-1 none), which the README names for each zone, and
+    // whether its site still holds its crew.
+    int crewNode = -1;
+    bool crewWaiting = false;
     int mapState = 0; // 0 choosing, 1 jumping, 2 arrived
     int mapView = 1;  // 0 the galaxy, 1 the zone
     int mapTarget = -1;
