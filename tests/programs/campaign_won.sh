@@ -155,8 +155,10 @@ check_met_list "$home/campaign.met" campaign_won
 
 # The pilot's record in the hall of fame: zone 5 reached, the score the trace ends
 # with, and the play time the sum of the five zone clocks (each as the trace last
-# shows it; a galaxy view's jump is in its zone's clock).
-read -r score play <<<"$(awk '{ for (i = 1; i < NF; i += 2) v[$i] = $(i + 1); clock[v["zone"]] = v["zclock"] }
+# shows it; a galaxy view's jump is in its zone's clock). The main menu and the load
+# screen after a lost run show no game yet (zone 0, clock 1): they count for none.
+read -r score play <<<"$(awk '{ for (i = 1; i < NF; i += 2) v[$i] = $(i + 1)
+  if (v["screen"] != 2 && v["screen"] != 9) clock[v["zone"]] = v["zclock"] }
   END { for (z in clock) sum += clock[z]; print v["score"], sum }' "$home/campaign.trace")"
 "$bin/tesstool" save info "$home/user/Tessavar/data/records.bin" 2>&1 |
   grep -q "^entry 0: \".*\" score $score difficulty 1 reached zone 5 play time $play ms$" ||
