@@ -16,7 +16,7 @@ foreach(text drone fighter basicdrone basicfighter worm queen carrier barge boss
 endforeach()
 
 # name, pixel format, page side
-foreach(sprite drone:2:128 fighter:2:256 worm:2:64 turret:2:128 carrier:2:128 carrierdoor:2:64 barge:2:128 bargetank:2:64 bossparts:2:128 discblade:2:128 bossdisc:2:256
+foreach(sprite drone:2:128 fighter:2:256 worm:2:64 turret:2:128 carrier:2:128 carrierdoor:2:64 baydoor:2:64 barge:2:128 bargetank:2:64 bossparts:2:128 discblade:2:128 bossdisc:2:256
                bossstar:2:256 bossmagma:2:256 bossrain:2:256 bosstron:2:256 flame:2:128 minelayer:2:128 mine:2:32
                beacondrone:2:128 megabomb:2:32 crusher:2:256 interdictor:2:256 spiral:2:256 shieldgen:2:32)
   string(REPLACE ":" ";" parts ${sprite})
