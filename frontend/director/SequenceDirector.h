@@ -94,6 +94,7 @@ public:
     void ClearAll() override;
     void SetBossGoFlags() override;
     bool HasChatPage() const override { return m_chatPage >= 0; }
+    bool IsBoxWaiting() const override { return m_boxChat >= 0; }
     void StartChatPage(int page) override;
     int GetChatPage() const { return m_chatPage; }
     // The tutorial page on show (0 to 11), or -1.

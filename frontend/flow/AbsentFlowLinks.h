@@ -27,6 +27,7 @@ public:
     void ClearAll() override {}
     void SetBossGoFlags() override {}
     bool HasChatPage() const override { return false; }
+    bool IsBoxWaiting() const override { return false; }
     void StartChatPage(int) override {}
     // A save still carries a well-formed block.
     void WriteState(std::vector<uint8_t>& out) const override { WriteDirectorBlock(SDirectorBlock(), out); }

@@ -97,6 +97,8 @@ public:
     virtual void SetBossGoFlags() = 0;
     virtual bool HasChatPage() const = 0;
     virtual void StartChatPage(int page) = 0;
+    // A box of the zone map or the research screen waits for its OK.
+    virtual bool IsBoxWaiting() const = 0;
 
     // The director's block of a save game (SDirectorBlock::SIZE bytes, appended to
     // out), and reading one back: false, and nothing changed, for a block that

@@ -210,7 +210,14 @@ void CZoneMapScreen::Update()
         return;
     const bool requested = m_jumpRequested;
     m_jumpRequested = false;
+    // Under a box that waits for its OK the map takes no keys: no jump starts beneath
+    // it, and a target chosen before it waits until it has closed.
+    const bool takesKeys = map->IsEnabled();
+    const bool boxWaiting = m_flow.GetDirector().IsBoxWaiting();
+    if (boxWaiting)
+        map->SetEnabled(false);
     map->Update(requested);
+    map->SetEnabled(takesKeys);
     if (m_flow.GetCurrentScreenId() != SCREEN_ZONE_MAP || !map->IsShown())
         return;
     if (map->TakeJumpFinished())
@@ -223,10 +230,11 @@ void CZoneMapScreen::Update()
             m_page.SetEnabled(INFO, m_flow.GetDirector().GetProgressStage() != STAGE_TUTORIAL);
         }
     }
-    // The back action while the map has the keys: from the galaxy to the zone's map,
-    // from there out of the map view.
+    // The back action while the map has the keys (not under a box, whose focus it would
+    // take): from the galaxy to the zone's map, from there out of the map view.
     const bool back = IsBackActionPressed();
-    if (!m_mapView || !back || !IsInputGateOpen() || map->GetJumpState() != MAP_CHOOSING || IsTutorialMapStep())
+    if (!m_mapView || !back || boxWaiting || !IsInputGateOpen() || map->GetJumpState() != MAP_CHOOSING ||
+        IsTutorialMapStep())
         return;
     if (map->GetView() == MAP_VIEW_GALAXY)
     {

@@ -220,17 +220,21 @@ line 3140 click left 545 448
 press 3180 Escape
 # Step 8 (its frames count from the start of the run, moved on by the 1000 frames that
 # step 4's mining and flight back take): on the bridge Return opens the
-# zone map, Right and Return "Map view", Right jumps node by node to node 7, where no
-# enemies wait yet: back a node (Left) and on again (Right), as in step 3, until the map
-# holds at node 7. Return in the in-game menu launches ship 1; Q and Left held turn it on
+# zone map, Right and Return "Map view", Right jumps node by node to node 7 (Return
+# closes the box on the enemies gathering as it comes at node 9: the map takes no keys
+# under it); where none wait there yet, back a node (Left) and on again (Right), as in
+# step 3, until the map holds at node 7 (where it holds at once, those keys fall on the
+# station's arrival). Return in the in-game menu launches ship 1; Q and Left held turn it on
 # the spot, firing, for the minute until the station's icon flashes; R, and Down backs
 # the ship into the port behind it; Up to the lit launch button, Return: the station
-# warps out with the ship aboard, and the zone map comes up with its box "A transfer
-# node leads on to the next zone.", which Return closes.
+# warps out with the ship aboard, and the zone map comes up (its box on the enemies
+# read already at node 9).
 offset=1000
 press 3940 Return
 press 3960 Right Return
-for at in 3990 4030 4070 4110 4150 4190; do press $at Right; done
+for at in 3990 4030 4070 4110; do press $at Right; done
+press 4140 Return # the box on the enemies gathering, at node 9
+for at in 4150 4190; do press $at Right; done
 press 4230 Left
 press 4270 Right
 press 4310 Left
@@ -244,7 +248,6 @@ press 6230 R
 hold 6240 6280 Down
 press 6320 Up
 press 6340 Return
-press 6620 Return
 # Step 9 (its frames and step 10's count from the start of the run): Right and Return
 # "Map view", Right: the jump to node 6, where the groups formed at the boss node hold
 # the map; Return in the in-game menu launches ship 1; Q and Left held turn it on the
@@ -332,8 +335,7 @@ for check in \
   'the fight on the spot: five kills, the ship still flying|v["mode"] == 0 && v["kills"] >= 5 && v["ship"] > 0' \
   'docked at node 7: the in-game menu|v["mode"] == 2 && v["screen"] == 1 && v["node"] == 7 && v["ship"] > 0' \
   'the launch button: the station warps out with the ship aboard|p["mode"] == 2 && p["focus"] == 1002 && v["mode"] == 0 && v["warps"] > 0' \
-  'the zone map at node 7 with its box|v["mode"] == 1 && v["screen"] == 4 && v["node"] == 7 && v["chat"] == 78' \
-  'the box closed|v["screen"] == 4 && v["chat"] == -1' \
+  'the zone map at node 7|v["mode"] == 1 && v["screen"] == 4 && v["node"] == 7 && v["chat"] == -1' \
   'the map view'"'"'s jump to node 6: the groups from the boss node hold the map|v["screen"] == 4 && v["node"] == 6 && v["map"] == 2' \
   'ship 1 launched at node 6 among a dozen and more|v["mode"] == 0 && v["node"] == 6 && v["ship"] > 0 && v["enemies"] >= 12' \
   'the fight on the spot: all but two down, the ship still flying|v["mode"] == 0 && v["node"] == 6 && v["enemies"] <= 2 && v["ship"] > 0' \

@@ -85,7 +85,8 @@ focus=$(value 144 focus)
   fail "the galaxy map differs from golden/galaxy_map.png (see above)"
 # 4. The boss node: on the test zones with the sample star boss at zone 0's boss node,
 # the map view takes the keys, the console reveals the boss node ("/showboss"), Right
-# jumps to node 12 and Right again to the boss node, where the group forming there holds
+# jumps to node 12, where Return closes the box on the enemies gathering (the map takes
+# no keys under it), and Right again to the boss node, where the group forming there holds
 # the map; the flight begins at the boss node (1) with the boss its only enemy in the
 # world (groups are not made at a boss node), and the fight goes on.
 use_zones normal boss
@@ -99,7 +100,8 @@ run "$to_zone_map
 134 key Return
 136 key Grave
 145 key Right
-185 key Right" 385 || fail "the boss node run failed: $(tail -3 "$home/log")"
+195 key Return
+205 key Right" 385 || fail "the boss node run failed: $(tail -3 "$home/log")"
 grep -q "Cannot read\|count as dead" "$home/log" && fail "the boss did not come whole: $(grep -m1 'Cannot\|dead' "$home/log")"
 at_boss=$(first 'v["map"] == 1 && v["node"] == 1')
 [ -n "$at_boss" ] || fail "no jump to the boss node: $(tail -1 "$home/trace")"

@@ -139,8 +139,18 @@ protected:
         Flow().SetScreen(SCREEN_ZONE_MAP);
         m_harness.WaitForInputGate();
     }
-    // The galaxy map's jump to the target; the map holds and hands over to a flight
-    // where one begins (true), or goes back to choosing.
+    // A box that waits over the zone map is read (the map takes no keys under it); true.
+    bool ReadBox()
+    {
+        if (m_pages.IsBoxWaiting())
+        {
+            m_pages.PressOk();
+            Frame();
+        }
+        return true;
+    }
+    // The galaxy map's jump to the target (the boxes that come over it read); the map
+    // holds and hands over to a flight where one begins (true), or goes back to choosing.
     bool JumpOnMap(int32_t target, const std::function<void()>& onArrival = nullptr)
     {
         CGalaxyMap& map = Zones().GetGalaxyMap();
@@ -153,10 +163,13 @@ protected:
         // to the zone's map.
         if (target < 256 && map.GetView() == MAP_VIEW_GALAXY)
         {
+            ReadBox();
+            m_harness.WaitForInputGate();
             m_harness.TapKey(BACK_KEY);
             RunUntil([&] { return map.GetView() == MAP_VIEW_ZONE; }, 50);
             m_harness.WaitForInputGate();
         }
+        ReadBox();
         if (!map.ChooseTarget(target))
         {
             std::string targets;
@@ -167,7 +180,7 @@ protected:
                           << " boxes " << m_pages.GetShownBoxes().size() << " waiting " << m_pages.IsBoxWaiting();
             return false;
         }
-        RunUntil([&] { return map.GetJumpState() != MAP_CHOOSING; }, 20);
+        RunUntil([&] { return ReadBox() && map.GetJumpState() != MAP_CHOOSING; }, 40);
         if (onArrival)
         {
             RunUntil([&] { return map.GetJumpState() != MAP_JUMPING; }, 400);
@@ -449,6 +462,7 @@ protected:
         ASSERT_EQ(Flow().GetMode(), GAME_MODE_FRONT_END);
         m_harness.Activate(SCREEN_ZONE_MAP, CZoneMapScreen::MAP_VIEW);
         m_harness.WaitForInputGate();
+        ReadBox();
         CGalaxyMap& map2 = Zones().GetGalaxyMap();
         EXPECT_EQ(map2.GetView(), MAP_VIEW_GALAXY);
         int32_t into = MAP_NO_TARGET;
