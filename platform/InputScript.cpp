@@ -65,7 +65,6 @@ bool ReadFrame(std::istringstream& in, uint64_t& frame, std::string& reason)
     return true;
 }
 
-
 // The rest of the line after the word, less its first blank.
 std::string RestOfLine(std::istringstream& in)
 {
@@ -90,8 +89,8 @@ bool ParseLine(const std::string& line, std::vector<SScriptInput>& entries, std:
     }
     if ((what == "key" || what == "click") && frame == LAST_FRAME)
     {
-        reason = what + " at frame " + std::to_string(frame) + " would release in frame " +
-                 std::to_string(frame + 1) + ", beyond the last that the frame counter holds";
+        reason = what + " at frame " + std::to_string(frame) + " would release in frame " + std::to_string(frame + 1) +
+                 ", beyond the last that the frame counter holds";
         return false;
     }
     SScriptInput entry;

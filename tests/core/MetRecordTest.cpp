@@ -38,8 +38,7 @@ TEST(MetRecord, WritesEachKeyOnceAtItsFirstFrame)
     EXPECT_TRUE(HasMet("mine.wake"));
     EXPECT_FALSE(HasMet("mine.creep"));
     StopMetRecord();
-    EXPECT_EQ(ReadWhole(path),
-              "mine.wake frame 7 time 280\ndrone.beacon frame 9 time 360\nchat.21 frame 9 time 360\n");
+    EXPECT_EQ(ReadWhole(path), "mine.wake frame 7 time 280\ndrone.beacon frame 9 time 360\nchat.21 frame 9 time 360\n");
     std::remove(path.c_str());
 }
 

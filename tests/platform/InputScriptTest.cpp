@@ -79,8 +79,8 @@ TEST(InputScript, FramesRunToTheLastTheCounterHolds)
     {
         const char* line;
         bool reads;
-        uint32_t frame;        // the first entry's frame, when it reads
-        const char* inReason;  // a part of the reason, when it does not
+        uint32_t frame;       // the first entry's frame, when it reads
+        const char* inReason; // a part of the reason, when it does not
     };
     const SCase cases[] = {
         {"100001 key A", true, 100001, ""},

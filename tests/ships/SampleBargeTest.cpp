@@ -51,9 +51,9 @@ protected:
     void SetUp() override
     {
         const std::regex sprite("spriteFile\\t[^\\r\\n]*");
-        for (const char* name : {"drone", "fighter", "barge", "carrier", "bossstar", "bossdisc", "bosstron", "bossrain",
-                                 "bossmagma", "minelayer", "mine", "dronecarrier", "beacondrone", "crusher", "interdictor",
-                                 "megabomb", "spiral"})
+        for (const char* name :
+             {"drone", "fighter", "barge", "carrier", "bossstar", "bossdisc", "bosstron", "bossrain", "bossmagma",
+              "minelayer", "mine", "dronecarrier", "beacondrone", "crusher", "interdictor", "megabomb", "spiral"})
         {
             const std::string text = ReadSource(std::string("data-src/enemies/") + name + ".txt");
             ASSERT_FALSE(text.empty()) << name;
@@ -243,4 +243,3 @@ TEST_F(SampleBarge, SurvivalGroupsFollowTheBargeAsTheRunSeesIt)
     for (int32_t group : formed)
         EXPECT_NE(group, 2);
 }
-

@@ -46,8 +46,8 @@ protected:
     {
         // The sprites are the scene's particle picture; sounds are left out.
         const std::regex sprite("spriteFile\\t[^\\r\\n]*");
-        for (const char* name : {"minelayer", "mine", "dronecarrier", "beacondrone", "interdictor", "megabomb", "crusher",
-                                 "spiral", "barge", "fighter"})
+        for (const char* name : {"minelayer", "mine", "dronecarrier", "beacondrone", "interdictor", "megabomb",
+                                 "crusher", "spiral", "barge", "fighter"})
         {
             const std::string text = ReadSource(std::string("data-src/enemies/") + name + ".txt");
             ASSERT_FALSE(text.empty()) << name;

@@ -215,8 +215,9 @@ void CheckZoneNeeds(CDataCheckReport& report)
         if (LoadAsteroids(level, table))
             for (int32_t kind : need.kinds)
                 if (table.GetCount(kind) == 0)
-                    needs.AddAtLine(0, false, "zone %zu's nodes place \"%s\" asteroids, which level file %s does not define",
-                                    z, AsteroidKindName(kind), GetLevelFileName(level).c_str());
+                    needs.AddAtLine(0, false,
+                                    "zone %zu's nodes place \"%s\" asteroids, which level file %s does not define", z,
+                                    AsteroidKindName(kind), GetLevelFileName(level).c_str());
         for (const std::string& name : need.files)
             if (!FileExists("", name.c_str()))
                 needs.AddAtLine(0, false, "zone %zu's alien nodes need %s, which is not there", z, name.c_str());
@@ -225,11 +226,13 @@ void CheckZoneNeeds(CDataCheckReport& report)
                 needs.AddAtLine(0, false, "zone %zu's enemies and crew node need %s, which is not there", z,
                                 name.c_str());
         if (need.heal && effectsRead && !effects.FindDefinition(HEAL_EFFECT))
-            needs.AddAtLine(0, false, "zone %zu's friendly alien station glows with \"%s\", which is not in the effect list",
-                            z, HEAL_EFFECT);
+            needs.AddAtLine(0, false,
+                            "zone %zu's friendly alien station glows with \"%s\", which is not in the effect list", z,
+                            HEAL_EFFECT);
         for (int32_t kind : need.components)
             if (componentsRead && (!components.GetCategory(kind) || components.GetCategory(kind)->m_defCount == 0))
-                needs.AddAtLine(0, false, "zone %zu's alien reward opens the research of component kind %d, which has no "
+                needs.AddAtLine(0, false,
+                                "zone %zu's alien reward opens the research of component kind %d, which has no "
                                 "component in data/ships/shipComponents.txt",
                                 z, static_cast<int>(kind));
     }

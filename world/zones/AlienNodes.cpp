@@ -13,7 +13,7 @@ int32_t GetAlienStationKind(int32_t zone, bool secondNode)
 {
     // The last zone's and the second node's stations are broken ones.
     return zone == ALIEN_LAST_ZONE || (zone == 0 && secondNode) ? ASTEROID_BROKEN_ALIEN_STATION
-                                                          : ASTEROID_FRIENDLY_ALIEN_STATION;
+                                                                : ASTEROID_FRIENDLY_ALIEN_STATION;
 }
 
 int GetAlienRewardKinds(int32_t zone, int32_t (&kinds)[ALIEN_REWARD_KINDS_MAX])

@@ -71,8 +71,8 @@ protected:
     {
         for (int tries = 0; tries < 10; ++tries)
         {
-            CGameObject* target = FindFirst(
-                OBJECT_ASTEROID, [&](CGameObject& object) { return object.GetAsteroidKind() == kind; });
+            CGameObject* target =
+                FindFirst(OBJECT_ASTEROID, [&](CGameObject& object) { return object.GetAsteroidKind() == kind; });
             if (!target)
                 return;
             const int32_t handle = target->GetHandle();
@@ -114,9 +114,8 @@ TEST_F(AlienNodesTest, ZoneZerosAlienNodesFromTheArrivalToTheResearchOfShields)
     ASSERT_NO_FATAL_FAILURE(FlyInto(ALIEN_NODE_2));
     EXPECT_EQ(CountAsteroids(ASTEROID_BROKEN_ALIEN_STATION), 1);
     ASSERT_TRUE(RunUntil([&] { return m_director->IsFlagRaised(DIRECTOR_VISIT_CHAT, 10); }, 100)) << "no ambush";
-    CGameObject* broken = FindFirst(OBJECT_ASTEROID, [](CGameObject& object) {
-        return object.GetAsteroidKind() == ASTEROID_BROKEN_ALIEN_STATION;
-    });
+    CGameObject* broken = FindFirst(
+        OBJECT_ASTEROID, [](CGameObject& object) { return object.GetAsteroidKind() == ASTEROID_BROKEN_ALIEN_STATION; });
     ASSERT_NE(broken, nullptr);
     if (Ship())
         Ship()->SetPosition(broken->GetPosition() + CVector2D(150.0f, 0.0f));

@@ -19,7 +19,7 @@ constexpr float BEAM_CLEARANCE = 110.0f;
 // Small enemies are fought within this of the station, where its guns reach.
 constexpr float HOME_REACH = 600.0f;
 constexpr float LEASH = 220.0f;
-constexpr float STATION_GUARD = 400.0f; // enemies this near the station come first
+constexpr float STATION_GUARD = 400.0f;   // enemies this near the station come first
 constexpr int32_t MINING_CONFIG = 2;      // a mothership's "mining" configuration
 constexpr int32_t INTERDICTOR_CONFIG = 8; // ... holds the station's call back while it lives
 
@@ -95,8 +95,8 @@ SPilotTarget CPilotFight::ChooseTarget(const SPilotView& view) const
         if (object.type == OBJECT_ENEMY_DRONE && distance < 600.0f)
         {
             // A drone that comes close blows up on the ship: the soonest one first.
-            const float closing = std::max(0.5f, (view.ship.velocity - object.velocity).Dot(
-                                                     UnitOf(object.position - view.ship.position)) + 2.0f);
+            const float closing = std::max(
+                0.5f, (view.ship.velocity - object.velocity).Dot(UnitOf(object.position - view.ship.position)) + 2.0f);
             score = std::min(score, distance / closing * 4.0f) - 200.0f;
         }
         if (score < bestScore)
@@ -111,8 +111,7 @@ SPilotTarget CPilotFight::ChooseTarget(const SPilotView& view) const
         // calling, so it is hunted too.
         float nearest = 1e9f;
         for (const SPilotObject& object : view.objects)
-            if (IsPilotEnemy(object) && IsBigShip(object) &&
-                (object.position - view.ship.position).Length() < nearest)
+            if (IsPilotEnemy(object) && IsBigShip(object) && (object.position - view.ship.position).Length() < nearest)
             {
                 nearest = (object.position - view.ship.position).Length();
                 target.object = &object;
@@ -193,7 +192,8 @@ CVector2D CPilotFight::Avoid(const SPilotView& view) const
                 const CVector2D miss = away + relative * time;
                 if (time > 0.0f && time < 45.0f && miss.Length() < clearance)
                 {
-                    const CVector2D side = miss.Length() > 1.0f ? UnitOf(miss) : UnitOf(CVector2D(-relative.y, relative.x));
+                    const CVector2D side =
+                        miss.Length() > 1.0f ? UnitOf(miss) : UnitOf(CVector2D(-relative.y, relative.x));
                     push += side * (object.kind == ASTEROID_EXPLOSIVE ? 8.0f : 5.0f);
                 }
             }

@@ -41,7 +41,8 @@ void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
     if (view.frame % 250 == 0)
         for (const SPilotObject& object : view.objects)
             if (IsBigShip(object))
-                m_plan.Log(view.frame, "big ship type %d config %d health %d at (%.0f, %.0f) spots %d warping %d shown %d",
+                m_plan.Log(view.frame,
+                           "big ship type %d config %d health %d at (%.0f, %.0f) spots %d warping %d shown %d",
                            object.type, object.config, object.health, object.position.x, object.position.y,
                            static_cast<int>(object.spots.size()), object.warping ? 1 : 0, object.shown ? 1 : 0);
     m_steer.Observe(view.ship.angle);
@@ -104,9 +105,8 @@ void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
     const SPilotObject* item = FindCollectable(view);
     const bool secondAlienNode = view.node >= 0 && view.node < static_cast<int>(view.nodes.size()) &&
                                  view.nodes[view.node].kind == ZONE_NODE_ALIEN_2;
-    const SPilotObject* broken = secondAlienNode && !view.brokenStationHandled
-                                     ? FindAsteroid(view, ASTEROID_BROKEN_ALIEN_STATION)
-                                     : nullptr;
+    const SPilotObject* broken =
+        secondAlienNode && !view.brokenStationHandled ? FindAsteroid(view, ASTEROID_BROKEN_ALIEN_STATION) : nullptr;
     if (item && IsQuietAround(view, item->position))
     {
         if (view.frame % 100 == 0)
@@ -142,7 +142,8 @@ void CPilotFlight::Step(const SPilotView& view, CPilotKeys& keys)
     }
     const SPilotTarget target = m_fight.ChooseTarget(view);
     if (view.frame % 50 == 0)
-        m_plan.Log(view.frame, "ship (%.0f, %.0f) v (%.1f, %.1f) health %d; station (%.0f, %.0f) mode %d; target type %d "
+        m_plan.Log(view.frame,
+                   "ship (%.0f, %.0f) v (%.1f, %.1f) health %d; station (%.0f, %.0f) mode %d; target type %d "
                    "at (%.0f, %.0f) aim (%.0f, %.0f)",
                    view.ship.position.x, view.ship.position.y, view.ship.velocity.x, view.ship.velocity.y,
                    view.ship.health, view.station.position.x, view.station.position.y, view.stationMode,

@@ -17,9 +17,9 @@ struct SGuiArrow
     EPilotKey key;
 };
 const SGuiArrow GUI_ARROWS[] = {{GUI_ACTION_UP, PILOT_KEY_UP},
-                         {GUI_ACTION_DOWN, PILOT_KEY_DOWN},
-                         {GUI_ACTION_LEFT, PILOT_KEY_LEFT},
-                         {GUI_ACTION_RIGHT, PILOT_KEY_RIGHT}};
+                                {GUI_ACTION_DOWN, PILOT_KEY_DOWN},
+                                {GUI_ACTION_LEFT, PILOT_KEY_LEFT},
+                                {GUI_ACTION_RIGHT, PILOT_KEY_RIGHT}};
 
 // Where an arrow takes the focus from a control, as the control's own action does:
 // a list button and an edit box keep left and right for themselves.

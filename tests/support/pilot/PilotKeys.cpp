@@ -10,7 +10,7 @@ namespace
 {
 // The keys as the script names them: the game's default key map (Q, W, E, R, the
 // cursor keys, Return) and the two the menus and the name boxes need.
-const char* const KEY_NAMES[PILOT_KEY_COUNT] = {"Up", "Down", "Left", "Right", "Q", "W",
+const char* const KEY_NAMES[PILOT_KEY_COUNT] = {"Up", "Down", "Left",   "Right",  "Q",     "W",
                                                 "E",  "R",    "Return", "Escape", "Delete"};
 } // namespace
 
@@ -66,8 +66,8 @@ void CPilotKeys::SendPointer(uint32_t frame, int kind)
     if (entry.kind == EScriptInput::Move)
         std::fprintf(m_record, "%u move %d %d\n", frame, m_clickX, m_clickY);
     else
-        std::fprintf(m_record, "%u %s left %d %d\n", frame, entry.kind == EScriptInput::ButtonDown ? "press" : "release",
-                     m_clickX, m_clickY);
+        std::fprintf(m_record, "%u %s left %d %d\n", frame,
+                     entry.kind == EScriptInput::ButtonDown ? "press" : "release", m_clickX, m_clickY);
 }
 
 void CPilotKeys::ReleaseAll()

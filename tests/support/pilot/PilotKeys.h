@@ -57,8 +57,8 @@ private:
     bool m_wanted[PILOT_KEY_COUNT] = {};
     bool m_tapAgain[PILOT_KEY_COUNT] = {}; // a tap on a key that was down: down next frame
     std::string m_text;
-    bool m_click = false;       // a click to start in the coming frame
-    bool m_clickUp = false;     // ... its release in the next
+    bool m_click = false;           // a click to start in the coming frame
+    bool m_clickUp = false;         // ... its release in the next
     int m_clickX = 0, m_clickY = 0; // back-buffer pixels
     std::FILE* m_record = nullptr;
 };

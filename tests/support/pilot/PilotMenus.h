@@ -51,5 +51,5 @@ private:
     int m_typeStep = 0;         // the keys typed into the name box so far
     SPilotLabJob m_labJob;      // the research screen's job for this look
     bool m_labStarted = false;
-    int m_labPresses = 0;       // keys pressed on the research screen in this look
+    int m_labPresses = 0; // keys pressed on the research screen in this look
 };

@@ -31,17 +31,17 @@ struct SPilotZoneRecord
     int32_t bossHealthLeft = -1;            // the ship's health as its boss fell
     int32_t bossHealthFull = 0;
     int shipsLost = 0;
-    int docks = 0;     // times the ship docked
-    int fights = 0;    // flights at nodes with enemies
+    int docks = 0;  // times the ship docked
+    int fights = 0; // flights at nodes with enemies
     bool saved = false, loaded = false, restored = false;
 };
 
 enum EPilotSaveStep : int
 {
-    PILOT_SAVE_NONE,    // nothing under way
-    PILOT_SAVE_WRITE,   // to the main menu and the save screen
-    PILOT_SAVE_LOAD,    // written: to the load screen
-    PILOT_SAVE_CHECK,   // loaded: compare on the bridge
+    PILOT_SAVE_NONE,  // nothing under way
+    PILOT_SAVE_WRITE, // to the main menu and the save screen
+    PILOT_SAVE_LOAD,  // written: to the load screen
+    PILOT_SAVE_CHECK, // loaded: compare on the bridge
 };
 
 struct SPilotPlan
@@ -55,13 +55,13 @@ struct SPilotPlan
     SPilotSnapshot beforeSave;
     bool leaveNode = false; // the flight asks the in-game menu for the launch button
     bool repairWanted = false;
-    bool foughtInZone = false; // a flight in the current zone came back to the map
+    bool foughtInZone = false;    // a flight in the current zone came back to the map
     bool alienAmbushDone = false; // zone 0's second alien node was flown (its aliens freed)
     uint32_t labArmsSeen = 0;     // the arms enabled at the last look at the research screen
     uint32_t labLookFrame = 0;    // ... and its frame
     uint32_t manufactured = 0;    // the kinds the pilot had built (a mask)
     bool gravDriveSeen = false;   // the grav drive screen with every arm's star
-    int runsLost = 0; // dead screens
+    int runsLost = 0;             // dead screens
     SPilotZoneRecord zones[5];
     std::FILE* log = nullptr;
 

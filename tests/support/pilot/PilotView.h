@@ -20,11 +20,11 @@ struct SPilotSpot
     CVector2D position;
     int32_t health = 0;
     bool turret = false;
-    bool beam = false;   // a gun that charges and fires a long beam along its heading
-    bool armed = true;   // a gun that aims and fires (not one switched off for good)
+    bool beam = false;    // a gun that charges and fires a long beam along its heading
+    bool armed = true;    // a gun that aims and fires (not one switched off for good)
     bool hittable = true; // a shot can reach it (a gun deep in the armour has no shape of its own)
-    float angle = 0.0f;  // a gun's resting heading, degrees
-    float range = 0.0f;  // a gun's reach
+    float angle = 0.0f;   // a gun's resting heading, degrees
+    float range = 0.0f;   // a gun's reach
 };
 
 struct SPilotObject
@@ -42,9 +42,9 @@ struct SPilotObject
     bool shown = true;
     bool collidable = true;
     bool warping = false;
-    bool counted = true; // counted as an enemy
-    int32_t config = -1; // motherships: their configuration
-    bool coreOpen = true; // motherships: hits on the core count
+    bool counted = true;   // counted as an enemy
+    int32_t config = -1;   // motherships: their configuration
+    bool coreOpen = true;  // motherships: hits on the core count
     float gunReach = 0.0f; // motherships: the farthest reach of their armed guns
     std::vector<SPilotSpot> spots;
 };
@@ -94,14 +94,14 @@ struct SPilotView
     bool stationAttention = false; // the HUD's station icon flashes
     bool stationHoldsShip = false;
     bool stationWarping = false;
-    int warps = 0; // the warps under way (a station's arrival runs on after it is back in play)
+    int warps = 0;       // the warps under way (a station's arrival runs on after it is back in play)
     int stationMode = 0; // its behaviour's mode (0 idle, 2 open to the ship, 3 docking, 4 coming)
     struct SPort
     {
         CVector2D entrance;
         bool open = false;
     };
-    std::vector<SPort> ports; // the station's docking ports
+    std::vector<SPort> ports;          // the station's docking ports
     std::vector<SPilotObject> objects; // all but the ship and the station
     int bossState = 0;
     bool shieldJam = false;
